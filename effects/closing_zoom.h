@@ -1,0 +1,7 @@
+#pragma once
+
+namespace effects {
+
+void ClosingZoom();
+
+}  // namespace effects

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace effects {
+
+void RotatingRibbon();
+
+}  // namespace effects

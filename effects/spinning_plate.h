@@ -1,0 +1,7 @@
+#pragma once
+
+namespace effects {
+
+void SpinningPlate();
+
+}  // namespace effects

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace music {
+
+void PlaySong();
+void StopSong();
+
+}  // namespace music

@@ -1,0 +1,27 @@
+// What the emulated PC asks of the world outside it. One front end drives the machine: the
+// headless one (virtual clock, scripted keys, files) or the window one (SDL2).
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // A whole frame has been copied to video memory: pace, show, capture.
+  virtual void FrameCompleted() = 0;
+  // The program waits for a key and the queue is empty: return once a key is queued.
+  virtual void WaitForKey() = 0;
+  // WaitMilliseconds: let that much time pass.
+  virtual void Delay(uint16_t milliseconds) = 0;
+  // The program asked whether a key waits: a chance to take in outside events.
+  virtual void KeyPolled() = 0;
+  // The video mode or the text screen changed outside a frame.
+  virtual void ScreenChanged() = 0;
+};
+
+void SetFrontEnd(FrontEnd* front_end);
+FrontEnd& CurrentFrontEnd();
+
+}  // namespace platform

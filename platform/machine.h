@@ -1,0 +1,28 @@
+// The one emulated PC: its configuration and its power-on state.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+enum class OplCore { kNuked, kDosBox, kMame };
+
+struct MachineOptions {
+  // No synthesiser on the bus: its ports stay unclaimed, as on a PC without the card.
+  bool sound = true;
+  OplCore opl_core = OplCore::kNuked;
+  // The output rate of the sound renderer.
+  uint32_t sound_rate_hz = 48000;
+  // Replaces the time of day as the random seed, so a run is repeatable.
+  std::optional<uint32_t> random_seed;
+  // The running program's full path, as the environment block carries it.
+  std::string program_path;
+};
+
+// Puts every device of the PC into its power-on state. Tests call it before each case.
+void ResetMachine(const MachineOptions& options);
+const MachineOptions& CurrentMachineOptions();
+
+}  // namespace platform

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace shell {
+
+// The text page before the show; returns once a key is pressed, with LastKey holding its code.
+void ShowCreditsPage();
+
+}  // namespace shell

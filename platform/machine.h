@@ -19,6 +19,11 @@ struct MachineOptions {
   std::optional<uint32_t> random_seed;
   // The running program's full path, as the environment block carries it.
   std::string program_path;
+  // The sound of the whole run, as 16-bit stereo PCM WAV (headless); empty for none.
+  std::string wav_path;
+  // The sound is pulled by a front end's audio device (PullSound) instead of following the
+  // main flow's clock.
+  bool sound_pulled_by_device = false;
 };
 
 // Puts every device of the PC into its power-on state. Tests call it before each case.

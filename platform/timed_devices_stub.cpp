@@ -29,7 +29,7 @@ void CallInterruptHandler(InterruptHandler handler) {
 }
 void ResetTimedDevices(const MachineOptions&) { now = 0; }
 void ShutDownTimedDevices() {}
-uint32_t BiosTickCount() { return static_cast<uint32_t>(now * 65536ull / kTimerInputHz / 65536); }
+uint32_t BiosTickCount() { return static_cast<uint32_t>(now / 65536); }
 void PullSound(int16_t* out, uint32_t frames) { std::memset(out, 0, frames * 4u); }
 
 }  // namespace platform

@@ -1,0 +1,42 @@
+#include "gfx/rotation.h"
+
+#include "gfx/angle_tables.h"
+#include "gfx/scaled_product.h"
+
+namespace gfx {
+
+int16_t RotationAngle = 0;
+
+namespace {
+
+constexpr int16_t kEyeDistance = 160;
+
+// The remainder alone would index the tables with a negative angle; no caller passes one, so
+// reducing into 0..359 changes nothing the show draws.
+int16_t TableAngle(int16_t angle) {
+  const int16_t remainder = static_cast<int16_t>(angle % 360);
+  return remainder < 0 ? static_cast<int16_t>(remainder + 360) : remainder;
+}
+
+}  // namespace
+
+void Rotate(int16_t& x, int16_t& y) {
+  const int16_t angle = TableAngle(RotationAngle);
+  const int16_t c = CosTable[angle];
+  const int16_t s = SinTable[angle];
+  const auto rotated_x = static_cast<int16_t>(ScaledProduct(c, x) - ScaledProduct(s, y));
+  const auto rotated_y = static_cast<int16_t>(ScaledProduct(c, y) + ScaledProduct(s, x));
+  x = rotated_x;
+  y = rotated_y;
+}
+
+// A point at or behind the eye has no projection; it is taken as one unit in front of it,
+// the strongest magnification a real depth gives, which throws any |c| > 1 off the screen.
+int16_t Project(int16_t c, int16_t depth) {
+  const auto scaled = static_cast<int16_t>(c * kEyeDistance);
+  auto distance = static_cast<int16_t>(depth + kEyeDistance);
+  if (distance <= 0) distance = 1;
+  return static_cast<int16_t>(scaled / distance);
+}
+
+}  // namespace gfx

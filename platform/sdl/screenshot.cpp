@@ -1,0 +1,65 @@
+#include "platform/sdl/screenshot.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/png_writer.h"
+#include "platform/text_renderer.h"
+#include "platform/vga_state.h"
+#include "platform/video.h"
+
+namespace platform {
+
+namespace {
+
+bool FileExists(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0;
+}
+
+std::string FreeScreenshotName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local_time{};
+  localtime_r(&now, &local_time);
+  std::string name;
+  for (int count = 1;; ++count) {
+    name = ScreenshotFileName(local_time, count);
+    if (!FileExists(name)) return name;
+  }
+}
+
+std::string InCurrentDirectory(const std::string& name) {
+  char directory[4096];
+  if (getcwd(directory, sizeof directory) == nullptr) return name;
+  return std::string(directory) + "/" + name;
+}
+
+}  // namespace
+
+std::string ScreenshotFileName(const std::tm& local_time, int same_second_count) {
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local_time);
+  std::string name = std::string("vgashow-") + stamp;
+  if (same_second_count > 1) name += "-" + std::to_string(same_second_count);
+  return name + ".png";
+}
+
+void SaveScreenshot(const uint8_t* text_rgb) {
+  const std::string path = InCurrentDirectory(FreeScreenshotName());
+  const bool saved =
+      CurrentVideoMode() == kGraphicsMode
+          ? WriteIndexedPng(path, VideoMemory(), kScreenWidth, kScreenHeight, DacPalette(), true)
+          : WriteRgbPng(path, text_rgb, kTextPixelWidth, kTextPixelHeight);
+  if (saved) {
+    std::fprintf(stderr, "vgashow: screenshot saved to %s\n", path.c_str());
+  } else {
+    std::fprintf(stderr, "vgashow: cannot save the screenshot to %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+  }
+}
+
+}  // namespace platform

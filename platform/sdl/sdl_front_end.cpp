@@ -1,0 +1,281 @@
+#include "platform/sdl/sdl_front_end.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/key_input.h"
+#include "platform/machine.h"
+#include "platform/machine_time.h"
+#include "platform/program.h"
+#include "platform/sdl/bios_keys.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_screen.h"
+
+namespace platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Nanoseconds = std::chrono::nanoseconds;
+
+constexpr uint32_t kTextRefreshHz = 70;
+// The cursor changes every 8 refreshes and blinking characters every 16.
+constexpr uint32_t kRefreshesPerBlinkPhase = 8;
+// Below this a wait sleeps on the clock alone; above it, on window events until just before.
+constexpr Nanoseconds kEventWaitMargin = std::chrono::milliseconds(2);
+
+Cycles CyclesIn(Nanoseconds elapsed) {
+  const auto count = static_cast<uint64_t>(elapsed.count());
+  constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
+  return count / kNanosecondsPerSecond * kTimerInputHz +
+         count % kNanosecondsPerSecond * kTimerInputHz / kNanosecondsPerSecond;
+}
+
+// Rounded up, so that a frame is never shown early.
+Nanoseconds FramePeriod(uint32_t fps) {
+  if (fps == 0) return Nanoseconds(0);
+  constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
+  return Nanoseconds((kNanosecondsPerSecond + fps - 1) / fps);
+}
+
+bool HasDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && *driver != '\0') return true;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+class SdlFrontEnd;
+SdlFrontEnd* live_front_end = nullptr;
+
+class SdlFrontEnd final : public FrontEnd {
+ public:
+  explicit SdlFrontEnd(const WindowOptions& options)
+      : frame_period_(FramePeriod(options.fps)), keys_(options.keys) {}
+  ~SdlFrontEnd() override { Shutdown(); }
+
+  bool Open(const WindowOptions& options, std::string& error) {
+    if (!HasDisplay()) {
+      error = "vgashow: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless";
+      return false;
+    }
+    // Ctrl-C and SIGTERM are the program's own (a flag looked at between frames and waits).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!screen_.Open(options, error)) return false;
+    StartSound();
+    origin_ = Clock::now();
+    machine_origin_ = MachineNow();
+    live_front_end = this;
+    // Leaving by exit() alone must still stop the audio thread before anything it uses goes.
+    static const bool shutdown_registered = std::atexit(ShutdownAtExit) == 0;
+    (void)shutdown_registered;
+    dirty_ = true;
+    return true;
+  }
+
+  void FrameCompleted() override {
+    TakeEvents();
+    if (frame_period_.count() > 0 && shown_once_) WaitUntil(last_shown_ + frame_period_);
+    DriveSilentClock();
+    Show();
+    ++frames_completed_;
+    QueueScriptedFrameKeys();
+  }
+
+  void WaitForKey() override {
+    if (next_wait_key_ < keys_.at_waits.size()) {
+      QueueKey(keys_.at_waits[next_wait_key_++]);
+      return;
+    }
+    const uint64_t keys_before = keys_queued_;
+    while (true) {
+      TakeEvents();
+      DriveSilentClock();
+      if (keys_queued_ != keys_before) return;
+      if (dirty_ || BlinkPhase() != shown_blink_phase_) Show();
+      WaitForEvent(NextBlinkPhaseStart());
+    }
+  }
+
+  void Delay(uint16_t milliseconds) override {
+    WaitUntil(Clock::now() + std::chrono::milliseconds(milliseconds));
+    DriveSilentClock();
+  }
+
+  void KeyPolled() override {
+    TakeEvents();
+    DriveSilentClock();
+    ShowIfDirty();
+  }
+
+  void ScreenChanged() override {
+    dirty_ = true;
+    ShowIfDirty();
+  }
+
+ private:
+  static void ShutdownAtExit() {
+    if (live_front_end != nullptr) live_front_end->Shutdown();
+  }
+
+  // The audio device stops first, so no interrupt runs on its thread while the rest goes.
+  void Shutdown() {
+    audio_.Close();
+    audio_running_ = false;
+    screen_.Close();
+    if (live_front_end == this) {
+      live_front_end = nullptr;
+      SDL_Quit();
+    }
+  }
+
+  void StartSound() {
+    const MachineOptions& current = CurrentMachineOptions();
+    if (!current.sound || !audio_.Open(current.sound_rate_hz)) return;
+    if (!current.sound_pulled_by_device) {
+      MachineOptions pulled = current;
+      pulled.sound_pulled_by_device = true;
+      ResetMachine(pulled);
+    }
+    audio_.Start();
+    audio_running_ = true;
+  }
+
+  // With no audio device the machine clock follows the wall clock, moved on from here.
+  void DriveSilentClock() {
+    if (audio_running_) return;
+    RunMachineUntil(machine_origin_ + CyclesIn(Clock::now() - origin_));
+  }
+
+  uint32_t Refresh() const {
+    const auto elapsed = std::chrono::duration_cast<Nanoseconds>(Clock::now() - origin_);
+    return static_cast<uint32_t>(elapsed.count() * kTextRefreshHz / 1'000'000'000);
+  }
+  uint32_t BlinkPhase() const { return Refresh() / kRefreshesPerBlinkPhase; }
+  Clock::time_point NextBlinkPhaseStart() const {
+    const uint64_t refresh = uint64_t{BlinkPhase() + 1} * kRefreshesPerBlinkPhase;
+    return origin_ + Nanoseconds((refresh * 1'000'000'000 + kTextRefreshHz - 1) / kTextRefreshHz);
+  }
+
+  void Show() {
+    const uint32_t refresh = Refresh();
+    last_shown_ = Clock::now();
+    shown_once_ = true;
+    shown_blink_phase_ = refresh / kRefreshesPerBlinkPhase;
+    dirty_ = false;
+    screen_.Show(refresh);
+  }
+
+  // Screen changes outside frames are shown at most at the frame pace; the next frame or wait
+  // shows the rest.
+  void ShowIfDirty() {
+    if (!dirty_) return;
+    if (shown_once_ && Clock::now() < last_shown_ + frame_period_) return;
+    Show();
+  }
+
+  void WaitUntil(Clock::time_point deadline) {
+    while (true) {
+      TakeEvents();
+      ShowIfDirty();
+      const Clock::time_point now = Clock::now();
+      if (now >= deadline) return;
+      if (deadline - now <= kEventWaitMargin) {
+        std::this_thread::sleep_until(deadline);
+        return;
+      }
+      WaitForEvent(deadline - kEventWaitMargin);
+    }
+  }
+
+  void WaitForEvent(Clock::time_point until) {
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+    if (wait.count() <= 0) return;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) == 1) Take(event);
+  }
+
+  void TakeEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) Take(event);
+    if (UserInterruptRequested()) EndByUserInterrupt();
+  }
+
+  [[noreturn]] void EndByUserInterrupt() {
+    Shutdown();
+    platform::EndByUserInterrupt();
+  }
+
+  void QueueScriptedFrameKeys() {
+    for (const KeyScript::FrameKey& entry : keys_.at_frames) {
+      if (entry.frame == frames_completed_) QueueKey(entry.key);
+    }
+  }
+
+  void Take(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        EndByUserInterrupt();
+      case SDL_WINDOWEVENT:
+        screen_.Relayout();
+        dirty_ = true;
+        break;
+      case SDL_KEYDOWN:
+        TakeKey(event.key.keysym);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void TakeKey(const SDL_Keysym& key) {
+    const bool alt = key.mod & KMOD_ALT;
+    const bool modified = key.mod & (KMOD_ALT | KMOD_CTRL | KMOD_SHIFT | KMOD_GUI);
+    const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+    if ((alt && enter) || (key.scancode == SDL_SCANCODE_F11 && !modified)) {
+      screen_.ToggleFullscreen();
+      dirty_ = true;
+      return;
+    }
+    if (key.scancode == SDL_SCANCODE_F12 && !modified) {
+      SaveScreenshot(screen_.TextPixels());
+      return;
+    }
+    if (const std::optional<KeyWord> word = BiosKeyFor(key.scancode, key.mod)) {
+      QueueKey(*word);
+      ++keys_queued_;
+    }
+  }
+
+  const Nanoseconds frame_period_;
+  const KeyScript keys_;
+  size_t next_wait_key_ = 0;
+  uint32_t frames_completed_ = 0;
+  SdlScreen screen_;
+  SdlAudio audio_;
+  bool audio_running_ = false;
+  Clock::time_point origin_;
+  Cycles machine_origin_ = 0;
+  Clock::time_point last_shown_;
+  bool shown_once_ = false;
+  uint32_t shown_blink_phase_ = 0;
+  bool dirty_ = false;
+  uint64_t keys_queued_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> CreateSdlFrontEnd(const WindowOptions& options, std::string& error) {
+  auto front_end = std::make_unique<SdlFrontEnd>(options);
+  if (!front_end->Open(options, error)) return nullptr;
+  return front_end;
+}
+
+}  // namespace platform

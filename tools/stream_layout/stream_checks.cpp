@@ -1,0 +1,96 @@
+#include "tools/stream_layout/stream_checks.h"
+
+#include "tools/stream_layout/stream_blocks.h"
+
+namespace tools {
+
+namespace {
+
+constexpr size_t kSongHeaderBytes = 100;
+constexpr size_t kInstrumentRecordBytes = 19;
+constexpr size_t kUnpackedBytes = 64768;
+
+}  // namespace
+
+size_t SongBlockLength(const uint8_t* block, size_t available) {
+  if (available < kSongHeaderBytes + 3 || block[0] != 'F' || block[1] != 'M' || block[2] != '9' ||
+      block[3] != '@')
+    return 0;
+  const size_t instruments = block[100], tracks = block[101];
+  size_t at = kSongHeaderBytes + 3 + kInstrumentRecordBytes * instruments;
+  for (size_t t = 0; t < tracks; ++t) {
+    if (at + 2 > available) return 0;
+    at += 2 + (block[at] * 256u + block[at + 1]);
+  }
+  return at;
+}
+
+bool CheckPictureBlock(const uint8_t* block, size_t bytes, std::string& problem) {
+  if (bytes < 6) {
+    problem = "too short for a picture";
+    return false;
+  }
+  const uint8_t a = block[0], b = block[1];
+  if (a == b) {
+    problem = "its two escapes are equal";
+    return false;
+  }
+  size_t in = 2, out = 0;
+  while (out < kUnpackedBytes && in < bytes) {
+    const uint8_t t = block[in];
+    if (t == a) {
+      if (in + 4 > bytes) break;
+      out += block[in + 2] * 256u + block[in + 3];
+      in += 4;
+    } else if (t == b) {
+      if (in + 3 > bytes) break;
+      out += block[in + 2];
+      in += 3;
+    } else {
+      ++out;
+      ++in;
+    }
+  }
+  if (out != kUnpackedBytes) {
+    problem = "its tokens produce " + std::to_string(out) + " bytes, not 64768";
+    return false;
+  }
+  if (in + 4 != bytes) {
+    problem =
+        "its tokens end " + std::to_string(bytes - in) + " bytes before the block's end, not 4";
+    return false;
+  }
+  if (block[in] != a || block[in + 1] != a || block[in + 2] != 0 || block[in + 3] != 1) {
+    problem = "it does not end with the token A, A, 0, 1";
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> CheckStream(const std::vector<uint8_t>& stream) {
+  std::vector<std::string> problems;
+  if (stream.size() != kStreamBytes)
+    problems.push_back("the stream is " + std::to_string(stream.size()) + " bytes, not " +
+                       std::to_string(kStreamBytes));
+  size_t offset = 0;
+  for (const StreamBlock& block : kStreamBlocks) {
+    if (offset + block.bytes > stream.size()) {
+      problems.push_back(std::string(block.name) + ": the stream ends inside it");
+      break;
+    }
+    const uint8_t* bytes = stream.data() + offset;
+    std::string problem;
+    if (offset == 0) {
+      const size_t length = SongBlockLength(bytes, block.bytes);
+      if (length != block.bytes)
+        problems.push_back("song: its contents give " + std::to_string(length) + " bytes, not " +
+                           std::to_string(block.bytes));
+    } else if (!CheckPictureBlock(bytes, block.bytes, problem)) {
+      problems.push_back(std::string(block.name) + ": " + problem);
+    }
+    offset += block.bytes;
+  }
+  return problems;
+}
+
+}  // namespace tools

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/text_capture.h"
+#include "platform/machine.h"
+#include "platform/text_font.h"
+#include "platform/text_renderer.h"
+#include "platform/text_screen.h"
+
+namespace {
+
+class TextCapture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::MachineOptions options;
+    options.sound = false;
+    platform::ResetMachine(options);
+    platform::SetTextBackground(1);
+    platform::SetTextColor(14);
+    platform::ClearScreen();
+    platform::MoveCursor(3, 2);
+    platform::SetTextColor(0x8F);
+    platform::WriteText("Hi");
+    platform::SetCursorShape(0x20, 0x20);
+  }
+
+  std::string TempPath(const char* name) const { return ::testing::TempDir() + name; }
+};
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(TextCapture, DumpGivesCharactersThenAttributes) {
+  const std::string path = TempPath("text_dump.txt");
+  ASSERT_TRUE(platform::WriteTextDump(path));
+  const std::vector<std::string> lines = ReadLines(path);
+  ASSERT_EQ(lines.size(), 50u);
+  for (int row = 0; row < 25; ++row) {
+    ASSERT_EQ(lines[row].size(), 80u) << "row " << row + 1;
+    ASSERT_EQ(lines[25 + row].size(), 80u * 3 - 1) << "row " << row + 1;
+  }
+  EXPECT_EQ(lines[1].substr(0, 6), "  Hi  ");
+  EXPECT_EQ(lines[26].substr(0, 15), "1E 1E 9F 9F 1E ");
+  EXPECT_EQ(lines[49].substr(lines[49].size() - 2), "1E");
+}
+
+TEST_F(TextCapture, DumpToAMissingFolderFails) {
+  EXPECT_FALSE(platform::WriteTextDump(TempPath("no/such/folder/dump.txt")));
+}
+
+// The picture is read back with libpng: the blinking "H" is drawn in its visible phase.
+TEST_F(TextCapture, PngShowsTheCellsGlyphInItsColours) {
+  const std::string path = TempPath("text.png");
+  ASSERT_TRUE(platform::WriteTextPng(path));
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  ASSERT_EQ(image.width, 720u);
+  ASSERT_EQ(image.height, 400u);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+
+  const uint8_t* glyph = platform::kTextFont['H'];
+  const int left = 2 * 9;
+  const int top = 1 * 16;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 9; ++x) {
+      const uint8_t* pixel = &rgb[((top + y) * 720 + left + x) * 3];
+      const bool lit = x < 8 && (glyph[y] & (0x80 >> x));
+      const std::vector<uint8_t> expected =
+          lit ? std::vector<uint8_t>{255, 255, 255} : std::vector<uint8_t>{0, 0, 170};
+      ASSERT_EQ(std::vector<uint8_t>(pixel, pixel + 3), expected) << "pixel " << x << "," << y;
+    }
+  }
+}
+
+}  // namespace

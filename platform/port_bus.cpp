@@ -1,0 +1,56 @@
+#include "platform/port_bus.h"
+
+#include <array>
+#include <mutex>
+
+#include "platform/machine_lock.h"
+#include "platform/ports.h"
+
+namespace platform {
+
+namespace {
+
+std::array<PortDevice*, 0x10000> port_devices{};
+PortAccessObserver access_observer = nullptr;
+void* access_observer_context = nullptr;
+
+void Observe(bool is_write, uint16_t port, uint8_t value) {
+  if (access_observer)
+    access_observer({is_write, port, value, AccessTime()}, access_observer_context);
+}
+
+}  // namespace
+
+void ClaimPorts(uint16_t first, uint16_t count, PortDevice* device) {
+  MachineLock lock;
+  for (uint32_t port = first; port < uint32_t{first} + count; ++port) port_devices[port] = device;
+}
+
+void ReleaseAllPorts() {
+  MachineLock lock;
+  port_devices.fill(nullptr);
+}
+
+void SetPortAccessObserver(PortAccessObserver observer, void* context) {
+  MachineLock lock;
+  access_observer = observer;
+  access_observer_context = context;
+}
+
+void PortOut(uint16_t port, uint8_t value) {
+  MachineLock lock;
+  ChargePortAccess();
+  Observe(true, port, value);
+  if (PortDevice* device = port_devices[port]) device->Out(port, value);
+}
+
+uint8_t PortIn(uint16_t port) {
+  MachineLock lock;
+  ChargePortAccess();
+  PortDevice* device = port_devices[port];
+  const uint8_t value = device ? device->In(port) : 0xFF;
+  Observe(false, port, value);
+  return value;
+}
+
+}  // namespace platform

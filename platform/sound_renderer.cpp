@@ -1,0 +1,153 @@
+#include "platform/sound_renderer.h"
+
+#include <adplug/emuopl.h>
+#include <adplug/nemuopl.h>
+#include <adplug/wemuopl.h>
+#include <soxr.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/machine_lock.h"
+#include "platform/sound_capture.h"
+
+namespace platform {
+
+namespace {
+
+SoundSink sound_sink = nullptr;
+void* sound_sink_context = nullptr;
+
+// CKemuopl keeps global state, so it is not offered.
+std::unique_ptr<Copl> MakeChip(OplCore core) {
+  switch (core) {
+    case OplCore::kDosBox:
+      return std::make_unique<CWemuopl>(kOplSampleRateHz, true, true);
+    case OplCore::kMame: {
+      auto chip = std::make_unique<CEmuopl>(kOplSampleRateHz, true, true);
+      chip->settype(Copl::TYPE_OPL2);  // it starts as a dual OPL2
+      return chip;
+    }
+    case OplCore::kNuked:
+      break;
+  }
+  return std::make_unique<CNemuopl>(kOplSampleRateHz);
+}
+
+soxr* MakeResampler(uint32_t rate_hz) {
+  const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+  const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+  soxr_error_t error = nullptr;
+  soxr* resampler = soxr_create(kOplSampleRateHz, rate_hz, 2, &error, &io, &quality, nullptr);
+  if (error) {
+    std::fprintf(stderr, "vgashow: the resampler refused %u Hz (%s); choose another --rate\n",
+                 rate_hz, error);
+    return nullptr;
+  }
+  return resampler;
+}
+
+}  // namespace
+
+void SetSoundSink(SoundSink sink, void* context) {
+  MachineLock lock;
+  sound_sink = sink;
+  sound_sink_context = context;
+}
+
+SoundRenderer::SoundRenderer(const MachineOptions& options)
+    : chip_(MakeChip(options.opl_core)),
+      resampler_(MakeResampler(options.sound_rate_hz)),
+      pulled_(options.sound_pulled_by_device) {
+  chip_->init();
+  if (!options.wav_path.empty()) wav_open_ = wav_.Open(options.wav_path, options.sound_rate_hz);
+}
+
+SoundRenderer::~SoundRenderer() {
+  Finish();
+  if (resampler_) soxr_delete(resampler_);
+}
+
+bool SoundRenderer::Listened() const {
+  return resampler_ && (pulled_ || wav_open_ || sound_sink);
+}
+
+void SoundRenderer::Write(uint8_t reg, uint8_t value, Cycles when) {
+  RenderTo(OplSampleAt(when));
+  chip_->write(reg, value);
+}
+
+void SoundRenderer::RenderTo(uint64_t sample) {
+  if (sample <= rendered_samples_) return;
+  if (!Listened()) {
+    rendered_samples_ = sample;
+    return;
+  }
+  while (rendered_samples_ < sample) {
+    const uint32_t room = kChunkFrames - chip_output_frames_;
+    const uint32_t frames =
+        static_cast<uint32_t>(std::min<uint64_t>(room, sample - rendered_samples_));
+    chip_->update(&chip_output_[2 * chip_output_frames_], static_cast<int>(frames));
+    chip_output_frames_ += frames;
+    rendered_samples_ += frames;
+    if (chip_output_frames_ == kChunkFrames) Flush(false);
+  }
+}
+
+void SoundRenderer::Flush(bool end_of_run) {
+  if (!resampler_) return;
+  Resample(chip_output_.data(), chip_output_frames_);
+  chip_output_frames_ = 0;
+  if (!end_of_run) return;
+  for (;;) {
+    size_t produced = 0;
+    soxr_process(resampler_, nullptr, 0, nullptr, resampled_.data(), resampled_.size() / 2,
+                 &produced);
+    if (produced == 0) break;
+    Deliver(resampled_.data(), static_cast<uint32_t>(produced));
+  }
+}
+
+void SoundRenderer::Resample(const int16_t* input, uint32_t frames) {
+  while (frames > 0) {
+    size_t consumed = 0;
+    size_t produced = 0;
+    soxr_process(resampler_, input, frames, &consumed, resampled_.data(), resampled_.size() / 2,
+                 &produced);
+    Deliver(resampled_.data(), static_cast<uint32_t>(produced));
+    input += 2 * consumed;
+    frames -= static_cast<uint32_t>(consumed);
+  }
+}
+
+void SoundRenderer::Deliver(const int16_t* output, uint32_t frames) {
+  if (wav_open_) wav_.Append(output, frames);
+  if (sound_sink) sound_sink(output, frames, sound_sink_context);
+  if (!pulled_) return;
+  for (uint32_t i = 0; i < frames && queue_frames_ < kQueueFrames; ++i, ++queue_frames_) {
+    const uint32_t at = (queue_start_ + queue_frames_) % kQueueFrames;
+    queue_[2 * at] = output[2 * i];
+    queue_[2 * at + 1] = output[2 * i + 1];
+  }
+}
+
+uint32_t SoundRenderer::TakeQueued(int16_t* interleaved_stereo, uint32_t frames) {
+  const uint32_t taken = std::min(frames, queue_frames_);
+  for (uint32_t i = 0; i < taken; ++i) {
+    interleaved_stereo[2 * i] = queue_[2 * queue_start_];
+    interleaved_stereo[2 * i + 1] = queue_[2 * queue_start_ + 1];
+    queue_start_ = (queue_start_ + 1) % kQueueFrames;
+  }
+  queue_frames_ -= taken;
+  return taken;
+}
+
+void SoundRenderer::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (Listened()) Flush(true);
+  wav_.Close();
+  wav_open_ = false;
+}
+
+}  // namespace platform

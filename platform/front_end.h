@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 
@@ -21,7 +22,11 @@ class FrontEnd {
   virtual void ScreenChanged() = 0;
 };
 
+// Null restores the inert front end, which paces nothing and answers a key wait with space.
 void SetFrontEnd(FrontEnd* front_end);
 FrontEnd& CurrentFrontEnd();
+// The program's own front end, owned here so that leaving the program can tear it down.
+void InstallFrontEnd(std::unique_ptr<FrontEnd> front_end);
+void ReleaseFrontEnd();
 
 }  // namespace platform

@@ -10,5 +10,7 @@ void FlushKeyboard();
 bool KeyWaiting();
 // Waits for a key. An extended key gives 0, then its scan code at the next call.
 uint8_t ReadKeyCode();
+// True while ReadKeyCode waits for a key to be typed.
+bool WaitingForKey();
 
 }  // namespace platform

@@ -19,6 +19,12 @@ struct MachineOptions {
   std::optional<uint32_t> random_seed;
   // The running program's full path, as the environment block carries it.
   std::string program_path;
+  // A file whose first byte is the data stream's first byte, read instead of the program's
+  // own file; empty for the program's own file.
+  std::string data_path;
+  // The time of day at power-on, in hundredths of a second since midnight (headless runs
+  // start at a fixed time so that they repeat).
+  uint32_t time_of_day_at_start_cs = 10u * 360000;
   // The sound of the whole run, as 16-bit stereo PCM WAV (headless); empty for none.
   std::string wav_path;
   // The sound is pulled by a front end's audio device (PullSound) instead of following the

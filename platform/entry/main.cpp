@@ -1,0 +1,97 @@
+// The program's entry: the command line, the machine, the front end, then the system's run.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/command_line.h"
+#include "platform/frame_capture.h"
+#include "platform/front_end.h"
+#include "platform/headless/headless_front_end.h"
+#include "platform/machine.h"
+#include "platform/program.h"
+#include "shell/program.h"
+#ifdef VGASHOW_HAVE_WINDOW
+#include "platform/sdl/sdl_front_end.h"
+#endif
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& line) {
+  std::fprintf(stderr, "vgashow: %s\n", line.c_str());
+  std::exit(platform::kExitUsage);
+}
+
+// The kernel's record of the running executable, as DOS gave the program its own path.
+std::string RunningProgramPath() {
+  std::vector<char> path(4096);
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  return length > 0 ? std::string(path.data(), static_cast<size_t>(length)) : std::string{};
+}
+
+uint32_t LocalTimeOfDayCentiseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return static_cast<uint32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100 +
+                               now.tv_nsec / 10000000);
+}
+
+void CheckDataFile(const std::string& path) {
+  if (path.empty()) return;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) Fail("cannot open the data file " + path + ": " + std::strerror(errno));
+  std::fclose(file);
+}
+
+std::unique_ptr<platform::FrontEnd> CreateFrontEnd(const platform::CommandLine& command_line) {
+  if (command_line.headless) return platform::CreateHeadlessFrontEnd(command_line.headless_options);
+#ifdef VGASHOW_HAVE_WINDOW
+  std::string error;
+  auto front_end = platform::CreateSdlFrontEnd(command_line.window, error);
+  if (!front_end) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::exit(platform::kExitUsage);
+  }
+  return front_end;
+#else
+  Fail("this build has no window front end; use --headless");
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  platform::CommandLine command_line;
+  std::string error;
+  if (!platform::ParseCommandLine(arguments, command_line, error)) Fail(error);
+  if (command_line.show_help) {
+    std::fputs(platform::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (command_line.show_version) {
+    std::printf("vgashow %s\n", VGASHOW_VERSION);
+    return 0;
+  }
+  command_line.machine.program_path = RunningProgramPath();
+  if (!command_line.headless) {
+    command_line.machine.time_of_day_at_start_cs = LocalTimeOfDayCentiseconds();
+    command_line.machine.sound_pulled_by_device = command_line.machine.sound;
+  }
+  CheckDataFile(command_line.machine.data_path);
+  if (!command_line.frames_directory.empty() &&
+      !platform::StartFrameCapture(command_line.frames_directory, error)) {
+    Fail(error);
+  }
+  auto front_end = CreateFrontEnd(command_line);
+  platform::ResetMachine(command_line.machine);
+  platform::InstallFrontEnd(std::move(front_end));
+  platform::WatchUserInterrupts();
+  shell::RunProgram();
+}

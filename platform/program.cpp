@@ -1,0 +1,76 @@
+#include "platform/program.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/front_end.h"
+#include "platform/keyboard.h"
+#include "platform/timed_devices.h"
+
+namespace platform {
+
+namespace {
+
+volatile std::sig_atomic_t interrupt_requested = 0;
+void (*emergency_restore)() = nullptr;
+
+extern "C" void RequestInterrupt(int) {
+  interrupt_requested = 1;
+}
+
+void RunEmergencyRestore() {
+  void (*restore)() = emergency_restore;
+  emergency_restore = nullptr;
+  if (restore) restore();
+}
+
+[[noreturn]] void Leave(uint8_t code) {
+  ShutDownTimedDevices();
+  ReleaseFrontEnd();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(code);
+}
+
+}  // namespace
+
+void ExitProgram(uint8_t code) {
+  emergency_restore = nullptr;
+  Leave(code);
+}
+
+void EndByUserInterrupt() {
+  // At a key wait on the text screen the console echoes the break as DOS did.
+  if (WaitingForKey()) std::fputs("^C\n", stdout);
+  RunEmergencyRestore();
+  Leave(kExitUserInterrupt);
+}
+
+void EndProgramEarly(uint8_t code, std::string_view message) {
+  RunEmergencyRestore();
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+  Leave(code);
+}
+
+void SetEmergencyRestore(void (*restore)()) {
+  emergency_restore = restore;
+}
+
+void WatchUserInterrupts() {
+  struct sigaction action {};
+  action.sa_handler = RequestInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool UserInterruptRequested() {
+  return interrupt_requested != 0;
+}
+
+void EndIfUserInterrupted() {
+  if (UserInterruptRequested()) EndByUserInterrupt();
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#include "shell/show.h"
+
+#include "effects/rotating_ribbon.h"
+#include "effects/spinning_plate.h"
+#include "effects/wave_twist.h"
+#include "gfx/frames.h"
+#include "gfx/picture_codec.h"
+#include "music/sequencer.h"
+#include "platform/files.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "shell/data_stream.h"
+#include "shell/last_key.h"
+
+namespace shell {
+
+namespace {
+
+// When the wave was skipped, the stream still stands at its first picture, so these bytes
+// are not the ribbon picture: they are read, keeping the stream's order, but not decoded.
+// The DecodeBuffer keeps the title picture, whose palette then goes over a black screen.
+void ReadRibbonPicture(bool stream_at_ribbon_picture) {
+  gfx::PackedBuffer = platform::AllocateBlock(gfx::kPackedBufferBytes);
+  platform::ReadFile(DataStream, gfx::PackedBuffer, kRibbonPictureBytes);
+  if (stream_at_ribbon_picture) gfx::DecodePicture();
+  platform::ReleaseBlock(gfx::PackedBuffer, gfx::kPackedBufferBytes);
+  gfx::PackedBuffer = nullptr;
+}
+
+}  // namespace
+
+void PollKey() {
+  if (LastKey == kEscKey) return;
+  if (platform::KeyWaiting()) LastKey = platform::ReadKeyCode();
+}
+
+void RunShow() {
+  LastKey = kNeutralKey;
+  gfx::ClearFrame(0, 0);
+  gfx::PresentFrame(0, 0);
+  PollKey();
+  effects::SpinningPlate();
+  PollKey();
+  gfx::ApplyPalette(gfx::DecodeBuffer);
+  PollKey();
+  const bool wave_reads_its_pictures = LastKey != kEscKey;
+  effects::WaveTwist();
+  PollKey();
+  ReadRibbonPicture(wave_reads_its_pictures);
+  gfx::ClearFrame();
+  gfx::ClearSavedFrame();
+  gfx::PresentFrame();
+  gfx::ApplyPalette(gfx::DecodeBuffer);
+  effects::RotatingRibbon();
+  music::StopSong();
+}
+
+}  // namespace shell

@@ -6,23 +6,25 @@
 
 namespace gfx {
 
-uint8_t* DecodeBuffer = nullptr;
-uint8_t* PackedBuffer = nullptr;
-uint8_t* WorkFrame = nullptr;
-uint8_t* SavedFrame = nullptr;
 Margins FrameMargins;
 
 namespace {
 
-constexpr uint16_t kFrameWords = kFrameBytes / 4;
+constexpr int32_t kFrameWords = kFrameBytes / 4;
 
-// The number of 32-bit words the margins leave, as the frame operations count them.
-uint16_t WordsBetweenMargins() {
-  return static_cast<uint16_t>(kFrameWords - FrameMargins.top / 4 - FrameMargins.bottom / 4);
+// The bytes from the top margin on that the copy and the clear cover: the frame's 16000 words
+// less a word for every 4 bytes of margin. Margins that are not multiples of 4 would carry the
+// last words past the frame, and margins larger than the frame would make the count wrap, so
+// it stops at the frame's end.
+size_t BytesBetweenMargins() {
+  const int32_t words = kFrameWords - FrameMargins.top / 4 - FrameMargins.bottom / 4;
+  if (words <= 0 || FrameMargins.top >= kFrameBytes) return 0;
+  const int32_t words_left_in_frame = (kFrameBytes - FrameMargins.top) / 4;
+  return static_cast<size_t>(words < words_left_in_frame ? words : words_left_in_frame) * 4;
 }
 
 void ClearWords(uint8_t* frame) {
-  std::memset(frame + FrameMargins.top, 0, static_cast<size_t>(WordsBetweenMargins()) * 4);
+  std::memset(frame + FrameMargins.top, 0, BytesBetweenMargins());
 }
 
 }  // namespace
@@ -32,7 +34,9 @@ void EnterGraphicsMode(const uint8_t* palette) {
   platform::SetPaletteBlock(0, 256, palette);
 }
 
-void ApplyPalette(const uint8_t* palette) { platform::SetPaletteBlock(0, 256, palette); }
+void ApplyPalette(const uint8_t* palette) {
+  platform::SetPaletteBlock(0, 256, palette);
+}
 
 void PresentFrame(uint16_t top, uint16_t bottom) {
   FrameMargins = {top, bottom};
@@ -41,7 +45,7 @@ void PresentFrame(uint16_t top, uint16_t bottom) {
 
 void PresentFrame() {
   std::memcpy(platform::VideoMemory() + FrameMargins.top, WorkFrame + FrameMargins.top,
-              static_cast<size_t>(WordsBetweenMargins()) * 4);
+              BytesBetweenMargins());
   platform::FrameCompleted();
 }
 
@@ -50,8 +54,12 @@ void ClearFrame(uint16_t top, uint16_t bottom) {
   ClearFrame();
 }
 
-void ClearFrame() { ClearWords(WorkFrame); }
+void ClearFrame() {
+  ClearWords(WorkFrame);
+}
 
-void ClearSavedFrame() { ClearWords(SavedFrame); }
+void ClearSavedFrame() {
+  ClearWords(SavedFrame);
+}
 
 }  // namespace gfx

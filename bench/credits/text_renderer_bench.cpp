@@ -1,0 +1,29 @@
+// The window front end draws the text screen on every refresh: one frame must stay far below
+// the 14 ms a 70 Hz display allows.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/text_renderer.h"
+#include "platform/text_screen_state.h"
+
+namespace {
+
+void BM_RenderFullTextScreen(benchmark::State& state) {
+  platform::TextScreenState screen;
+  for (int row = 0; row < platform::kTextRows; ++row) {
+    for (int column = 0; column < platform::kTextColumns; ++column) {
+      screen.cells[row][column] = {static_cast<uint8_t>(row * 80 + column),
+                                   static_cast<uint8_t>(row * 13 + column)};
+    }
+  }
+  std::vector<uint8_t> rgb(platform::kTextPixelWidth * platform::kTextPixelHeight * 3);
+  uint32_t refresh = 0;
+  for (auto _ : state) {
+    platform::RenderTextScreen(screen, refresh++, rgb.data());
+    benchmark::DoNotOptimize(rgb.data());
+  }
+}
+BENCHMARK(BM_RenderFullTextScreen);
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "platform/interrupt_controller.h"
 
 #include "platform/interrupt_context.h"
+#include "platform/machine_lock.h"
 
 namespace platform {
 
@@ -9,8 +10,9 @@ namespace {
 constexpr uint8_t kSpecificEndOfInterruptLine0 = 0x60;
 }  // namespace
 
+// Inside a handler the processor's interrupt flag is clear, so a request waits for its return.
 bool InterruptController::CanDeliver() const {
-  return !in_service_ && (mask_ & 1) == 0 && !InterruptsDisabledHere();
+  return !in_service_ && (mask_ & 1) == 0 && !InterruptsDisabledHere() && !InInterrupt();
 }
 
 void InterruptController::RaiseTimerLine(Cycles at) {
@@ -33,6 +35,7 @@ void InterruptController::Out(uint16_t port, uint8_t value) {
     mask_ = value;
   } else if (value == kEndOfInterrupt || value == kSpecificEndOfInterruptLine0) {
     in_service_ = false;
+    DeliverHeld(AccessTime());
   }
 }
 

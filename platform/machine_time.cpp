@@ -63,7 +63,7 @@ void ResetMachineClocks(bool pulled, uint32_t rate_hz) {
 
 Cycles MachineNow() {
   MachineLock lock;
-  return flow_now;
+  return AccessTime();
 }
 
 void RunMachineUntil(Cycles until) {

@@ -35,7 +35,9 @@ std::unique_ptr<Copl> MakeChip(OplCore core) {
 }
 
 soxr* MakeResampler(uint32_t rate_hz) {
-  const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+  soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+  // soxr dithers 16-bit output with random noise by default; a run must repeat exactly.
+  io.flags |= SOXR_NO_DITHER;
   const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
   soxr_error_t error = nullptr;
   soxr* resampler = soxr_create(kOplSampleRateHz, rate_hz, 2, &error, &io, &quality, nullptr);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "platform/text_font.h"
@@ -136,6 +137,10 @@ struct CursorCase {
   int first_lit;  // -1: no cursor
   int last_lit;
 };
+
+void PrintTo(const CursorCase& c, std::ostream* out) {
+  *out << "lines " << int{c.start_line} << ".." << int{c.end_line} << " at refresh " << c.refresh;
+}
 
 class RendererCursor : public Renderer, public ::testing::WithParamInterface<CursorCase> {};
 

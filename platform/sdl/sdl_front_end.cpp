@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_screen.h"
+#include "platform/sound.h"
 
 namespace platform {
 
@@ -28,12 +31,27 @@ constexpr uint32_t kRefreshesPerBlinkPhase = 8;
 // Below this a wait sleeps on the clock alone; above it, on window events until just before.
 constexpr Nanoseconds kEventWaitMargin = std::chrono::milliseconds(2);
 
-Cycles CyclesIn(Nanoseconds elapsed) {
+constexpr uint32_t kScratchFrames = 1024;
+
+// Whole units of a `rate_hz` clock in `elapsed`, without overflow for days.
+uint64_t ScaledToRate(Nanoseconds elapsed, uint64_t rate_hz) {
   const auto count = static_cast<uint64_t>(elapsed.count());
   constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
-  return count / kNanosecondsPerSecond * kTimerInputHz +
-         count % kNanosecondsPerSecond * kTimerInputHz / kNanosecondsPerSecond;
+  return count / kNanosecondsPerSecond * rate_hz +
+         count % kNanosecondsPerSecond * rate_hz / kNanosecondsPerSecond;
 }
+
+enum class MachineClock {
+  kNotStarted,
+  // The audio callback pulls the sound, and with it the clock and the timer interrupts.
+  kAudioDevice,
+  // No audio device although the machine expects one: the sound is pulled here and dropped.
+  kWallClockPullingSound,
+  // The machine's sound follows the main flow's clock.
+  kWallClock,
+  // Left: nothing moves the clock any more.
+  kStopped,
+};
 
 // Rounded up, so that a frame is never shown early.
 Nanoseconds FramePeriod(uint32_t fps) {
@@ -63,15 +81,13 @@ class SdlFrontEnd final : public FrontEnd {
 
   bool Open(const WindowOptions& options, std::string& error) {
     if (!HasDisplay()) {
-      error = "vgashow: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless";
+      error =
+          "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); use --headless";
       return false;
     }
     // Ctrl-C and SIGTERM are the program's own (a flag looked at between frames and waits).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!screen_.Open(options, error)) return false;
-    StartSound();
-    origin_ = Clock::now();
-    machine_origin_ = MachineNow();
     live_front_end = this;
     // Leaving by exit() alone must still stop the audio thread before anything it uses goes.
     static const bool shutdown_registered = std::atexit(ShutdownAtExit) == 0;
@@ -81,6 +97,7 @@ class SdlFrontEnd final : public FrontEnd {
   }
 
   void FrameCompleted() override {
+    StartClockOnce();
     TakeEvents();
     if (frame_period_.count() > 0 && shown_once_) WaitUntil(last_shown_ + frame_period_);
     DriveSilentClock();
@@ -90,6 +107,7 @@ class SdlFrontEnd final : public FrontEnd {
   }
 
   void WaitForKey() override {
+    StartClockOnce();
     if (next_wait_key_ < keys_.at_waits.size()) {
       QueueKey(keys_.at_waits[next_wait_key_++]);
       return;
@@ -105,17 +123,20 @@ class SdlFrontEnd final : public FrontEnd {
   }
 
   void Delay(uint16_t milliseconds) override {
+    StartClockOnce();
     WaitUntil(Clock::now() + std::chrono::milliseconds(milliseconds));
     DriveSilentClock();
   }
 
   void KeyPolled() override {
+    StartClockOnce();
     TakeEvents();
     DriveSilentClock();
     ShowIfDirty();
   }
 
   void ScreenChanged() override {
+    StartClockOnce();
     dirty_ = true;
     ShowIfDirty();
   }
@@ -128,7 +149,7 @@ class SdlFrontEnd final : public FrontEnd {
   // The audio device stops first, so no interrupt runs on its thread while the rest goes.
   void Shutdown() {
     audio_.Close();
-    audio_running_ = false;
+    if (clock_ == MachineClock::kAudioDevice) clock_ = MachineClock::kStopped;
     screen_.Close();
     if (live_front_end == this) {
       live_front_end = nullptr;
@@ -136,22 +157,35 @@ class SdlFrontEnd final : public FrontEnd {
     }
   }
 
-  void StartSound() {
-    const MachineOptions& current = CurrentMachineOptions();
-    if (!current.sound || !audio_.Open(current.sound_rate_hz)) return;
-    if (!current.sound_pulled_by_device) {
-      MachineOptions pulled = current;
-      pulled.sound_pulled_by_device = true;
-      ResetMachine(pulled);
+  // The machine is powered on after the front end is made: its clock starts at the first call.
+  void StartClockOnce() {
+    if (clock_ != MachineClock::kNotStarted) return;
+    origin_ = Clock::now();
+    machine_origin_ = MachineNow();
+    const MachineOptions& machine = CurrentMachineOptions();
+    if (!machine.sound_pulled_by_device) {
+      clock_ = MachineClock::kWallClock;
+    } else if (audio_.Open(machine.sound_rate_hz)) {
+      audio_.Start();
+      clock_ = MachineClock::kAudioDevice;
+    } else {
+      clock_ = MachineClock::kWallClockPullingSound;
     }
-    audio_.Start();
-    audio_running_ = true;
   }
 
-  // With no audio device the machine clock follows the wall clock, moved on from here.
+  // The main flow's clock follows the wall clock; so does the sound when no device pulls it.
   void DriveSilentClock() {
-    if (audio_running_) return;
-    RunMachineUntil(machine_origin_ + CyclesIn(Clock::now() - origin_));
+    if (clock_ == MachineClock::kStopped) return;
+    const Nanoseconds elapsed = Clock::now() - origin_;
+    RunMachineUntil(machine_origin_ + ScaledToRate(elapsed, kTimerInputHz));
+    if (clock_ != MachineClock::kWallClockPullingSound) return;
+    const uint64_t due = ScaledToRate(elapsed, CurrentMachineOptions().sound_rate_hz);
+    while (sound_frames_pulled_ < due) {
+      const auto frames =
+          static_cast<uint32_t>(std::min<uint64_t>(due - sound_frames_pulled_, kScratchFrames));
+      PullSound(scratch_sound_.data(), frames);
+      sound_frames_pulled_ += frames;
+    }
   }
 
   uint32_t Refresh() const {
@@ -260,7 +294,9 @@ class SdlFrontEnd final : public FrontEnd {
   uint32_t frames_completed_ = 0;
   SdlScreen screen_;
   SdlAudio audio_;
-  bool audio_running_ = false;
+  MachineClock clock_ = MachineClock::kNotStarted;
+  uint64_t sound_frames_pulled_ = 0;
+  std::array<int16_t, kScratchFrames * 2> scratch_sound_{};
   Clock::time_point origin_;
   Cycles machine_origin_ = 0;
   Clock::time_point last_shown_;

@@ -1,0 +1,34 @@
+#include "tests/sdl/window_capture.h"
+
+#include <SDL2/SDL_syswm.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+bool HaveXDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return std::getenv(kUnderTestXServer) != nullptr && display != nullptr && *display != '\0';
+}
+
+SDL_Window* NewestSdlWindow() {
+  SDL_Window* newest = nullptr;
+  for (Uint32 id = 1; id < 1000; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) newest = window;
+  }
+  return newest;
+}
+
+bool CaptureWindow(SDL_Window* window, const std::string& path, RgbImage& image) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info)) return false;
+  char command[512];
+  std::snprintf(command, sizeof command, "import -window 0x%lx png24:'%s' 2>/dev/null",
+                static_cast<unsigned long>(info.info.x11.window), path.c_str());
+  if (std::system(command) != 0) return false;
+  return ReadPngAsRgb(path, image);
+}
+
+}  // namespace platform

@@ -1,0 +1,344 @@
+// The window front end on a real X server (Xvfb under CTest): what it shows, the keys it queues,
+// the clock it drives and how it ends.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/front_end.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/machine_time.h"
+#include "platform/png_writer.h"
+#include "platform/program.h"
+#include "platform/sdl/sdl_front_end.h"
+#include "platform/text_renderer.h"
+#include "platform/text_screen.h"
+#include "platform/text_screen_state.h"
+#include "platform/timed_devices.h"
+#include "platform/vga_state.h"
+#include "platform/video.h"
+#include "tests/sdl/window_capture.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveXDisplay()) GTEST_SKIP() << "no X display (the tests run under xvfb-run)";
+    // The software renderer presents synchronously, so a capture right after shows the frame.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    directory_ = fs::temp_directory_path() / ("vgashow-window-" + std::to_string(getpid()));
+    fs::create_directories(directory_);
+  }
+
+  void TearDown() override {
+    SetFrontEnd(nullptr);
+    front_end_.reset();
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+
+  void Start(WindowOptions window, MachineOptions machine = Silent()) {
+    ResetMachine(machine);
+    std::string error;
+    front_end_ = CreateSdlFrontEnd(window, error);
+    ASSERT_NE(front_end_, nullptr) << error;
+    SetFrontEnd(front_end_.get());
+  }
+
+  static WindowOptions Window(int scale, bool square_pixels = false) {
+    WindowOptions window;
+    window.scale = scale;
+    window.square_pixels = square_pixels;
+    return window;
+  }
+
+  static MachineOptions Silent() {
+    MachineOptions machine;
+    machine.sound = false;
+    return machine;
+  }
+
+  static SDL_Window* TheWindow() { return NewestSdlWindow(); }
+
+  RgbImage Capture() {
+    RgbImage image;
+    EXPECT_TRUE(CaptureWindow(TheWindow(), (directory_ / "window.png").string(), image));
+    return image;
+  }
+
+  static void ShowGraphicsPattern() {
+    SetVideoMode(kGraphicsMode);
+    uint8_t palette[256 * 3];
+    for (int i = 0; i < 256; ++i) {
+      palette[3 * i] = static_cast<uint8_t>(i % 64);
+      palette[3 * i + 1] = static_cast<uint8_t>((i * 7) % 64);
+      palette[3 * i + 2] = static_cast<uint8_t>(63 - i % 64);
+    }
+    SetPaletteBlock(0, 256, palette);
+    uint8_t* pixels = VideoMemory();
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) pixels[y * kScreenWidth + x] = (x * 3 + y * 5) & 0xFF;
+    }
+    FrameCompleted();
+  }
+
+  // Counts the window pixels of the picture at (left, top) that differ from `source`
+  // enlarged by whole multiples.
+  static int WholeMultipleMismatches(const RgbImage& window, const uint8_t* source_rgb, int width,
+                                     int height, int left, int top, int scale_x, int scale_y) {
+    int mismatches = 0;
+    for (int y = 0; y < height * scale_y; ++y) {
+      for (int x = 0; x < width * scale_x; ++x) {
+        const uint8_t* want = source_rgb + ((y / scale_y) * width + x / scale_x) * 3;
+        const uint8_t* got = window.Pixel(left + x, top + y);
+        if (want[0] != got[0] || want[1] != got[1] || want[2] != got[2]) ++mismatches;
+      }
+    }
+    return mismatches;
+  }
+
+  static std::vector<uint8_t> GraphicsAsRgb() {
+    std::vector<uint8_t> rgb(kVideoMemoryBytes * 3);
+    const uint8_t* dac = DacPalette();
+    for (int i = 0; i < kVideoMemoryBytes; ++i) {
+      for (int c = 0; c < 3; ++c) rgb[3 * i + c] = WidenDacValue(dac[3 * VideoMemory()[i] + c]);
+    }
+    return rgb;
+  }
+
+  static bool BlackRows(const RgbImage& image, int first, int count) {
+    for (int y = first; y < first + count; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const uint8_t* p = image.Pixel(x, y);
+        if (p[0] || p[1] || p[2]) return false;
+      }
+    }
+    return true;
+  }
+
+  fs::path directory_;
+  std::unique_ptr<FrontEnd> front_end_;
+};
+
+TEST_F(WindowTest, GraphicsModeShowsWholeVgaPixelsInTheMonitorShape) {
+  Start(Window(5));
+  ShowGraphicsPattern();
+  const RgbImage window = Capture();
+  ASSERT_EQ(window.width, 1600);
+  ASSERT_EQ(window.height, 1200);
+  EXPECT_EQ(WholeMultipleMismatches(window, GraphicsAsRgb().data(), kScreenWidth, kScreenHeight, 0,
+                                    0, 5, 6),
+            0);
+}
+
+TEST_F(WindowTest, ResizedWindowKeepsThePictureCentredWithBlackBorders) {
+  Start(Window(5));
+  SDL_SetWindowSize(TheWindow(), 1600, 1400);
+  front_end_->KeyPolled();  // takes in the resize
+  ShowGraphicsPattern();
+  const RgbImage window = Capture();
+  ASSERT_EQ(window.height, 1400);
+  EXPECT_TRUE(BlackRows(window, 0, 100));
+  EXPECT_TRUE(BlackRows(window, 1300, 100));
+  EXPECT_EQ(WholeMultipleMismatches(window, GraphicsAsRgb().data(), kScreenWidth, kScreenHeight, 0,
+                                    100, 5, 6),
+            0);
+}
+
+TEST_F(WindowTest, SquarePixelsShowTheTextScreenAtWholeMultiples) {
+  Start(Window(5, true));
+  SetCursorShape(0x20, 0x20);
+  SetTextColor(14);
+  SetTextBackground(1);
+  WriteText("vgashow in a window");
+  FrameCompleted();
+  const RgbImage window = Capture();
+  ASSERT_EQ(window.width, 1600);
+  ASSERT_EQ(window.height, 1000);
+  std::vector<uint8_t> text(kTextPixelWidth * kTextPixelHeight * 3);
+  RenderTextScreen(CurrentTextScreen(), 0, text.data());
+  EXPECT_EQ(WholeMultipleMismatches(window, text.data(), kTextPixelWidth, kTextPixelHeight, 80, 100,
+                                    2, 2),
+            0);
+  EXPECT_TRUE(BlackRows(window, 0, 100));
+}
+
+TEST_F(WindowTest, TextScreenInTheMonitorShapeIsSharpAwayFromPixelEdges) {
+  Start(Window(5));
+  SetCursorShape(0x20, 0x20);
+  SetTextColor(15);
+  for (int row = 0; row < 20; ++row)
+    WriteLine("The quick brown fox jumps over the lazy dog 0123456789");
+  FrameCompleted();
+  const RgbImage window = Capture();
+  ASSERT_EQ(window.width, 1600);
+  ASSERT_EQ(window.height, 1200);
+  std::vector<uint8_t> text(kTextPixelWidth * kTextPixelHeight * 3);
+  RenderTextScreen(CurrentTextScreen(), 0, text.data());
+  // Each window pixel whose centre lies well inside one text pixel shows that pixel exactly.
+  int inside = 0;
+  int exact = 0;
+  for (int y = 0; y < window.height; ++y) {
+    for (int x = 0; x < window.width; ++x) {
+      const double source_x = (x + 0.5) * kTextPixelWidth / window.width;
+      const double source_y = (y + 0.5) * kTextPixelHeight / window.height;
+      const double fraction_x = source_x - static_cast<int>(source_x);
+      const double fraction_y = source_y - static_cast<int>(source_y);
+      if (fraction_x < 0.3 || fraction_x > 0.7 || fraction_y < 0.3 || fraction_y > 0.7) continue;
+      ++inside;
+      const uint8_t* want =
+          &text[(static_cast<int>(source_y) * kTextPixelWidth + static_cast<int>(source_x)) * 3];
+      const uint8_t* got = window.Pixel(x, y);
+      if (want[0] == got[0] && want[1] == got[1] && want[2] == got[2]) ++exact;
+    }
+  }
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(exact, inside);
+}
+
+SDL_Event KeyDown(SDL_Scancode scancode, uint16_t modifiers = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+  event.key.keysym.mod = modifiers;
+  return event;
+}
+
+TEST_F(WindowTest, KeyPressesReachTheBiosQueue) {
+  Start({});
+  for (SDL_Event event : {KeyDown(SDL_SCANCODE_ESCAPE), KeyDown(SDL_SCANCODE_A, KMOD_LSHIFT),
+                          KeyDown(SDL_SCANCODE_UP), KeyDown(SDL_SCANCODE_LSHIFT)}) {
+    SDL_PushEvent(&event);
+  }
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(ReadKeyCode(), 27);
+  EXPECT_EQ(ReadKeyCode(), 'A');
+  EXPECT_EQ(ReadKeyCode(), 0);
+  EXPECT_EQ(ReadKeyCode(), 0x48);
+  EXPECT_FALSE(KeyWaiting());
+}
+
+TEST_F(WindowTest, WindowKeysAreNotTyped) {
+  Start(Window(1));
+  const fs::path before = fs::current_path();
+  fs::current_path(directory_);
+  for (SDL_Event event : {KeyDown(SDL_SCANCODE_F12), KeyDown(SDL_SCANCODE_F11),
+                          KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT), KeyDown(SDL_SCANCODE_F11)}) {
+    SDL_PushEvent(&event);
+  }
+  const bool key_waiting = KeyWaiting();
+  fs::current_path(before);
+  EXPECT_FALSE(key_waiting);
+  int screenshots = 0;
+  for (const auto& entry : fs::directory_iterator(directory_)) {
+    if (entry.path().filename().string().starts_with("vgashow-")) ++screenshots;
+  }
+  EXPECT_EQ(screenshots, 1);
+}
+
+TEST_F(WindowTest, ScriptedKeysAreTypedAfterTheirFrameAndAnswerWaits) {
+  WindowOptions window;
+  window.fps = 0;
+  window.keys.at_frames = {{2, {27, 0x01}}, {2, {'x', 0x2D}}};
+  window.keys.at_waits = {{' ', 0x39}};
+  Start(window);
+  SetVideoMode(kGraphicsMode);
+  FrameCompleted();
+  EXPECT_FALSE(KeyWaiting());
+  FrameCompleted();
+  EXPECT_EQ(ReadKeyCode(), 27);
+  EXPECT_EQ(ReadKeyCode(), 'x');
+  EXPECT_EQ(ReadKeyCode(), ' ');  // the wait, answered by the script
+}
+
+TEST_F(WindowTest, SilentMachineClockFollowsTheWallClock) {
+  Start({});
+  const Cycles before = MachineNow();
+  WaitMilliseconds(100);
+  EXPECT_GE(MachineNow() - before, Cycles{kTimerInputHz} / 10);
+}
+
+struct AudioCase {
+  const char* driver;
+  bool device_expected;
+};
+
+class WindowAudioTest : public WindowTest, public testing::WithParamInterface<AudioCase> {};
+
+TEST_P(WindowAudioTest, ClockRunsWithAndWithoutAnAudioDevice) {
+  const fs::path audio_file = directory_ / "audio.raw";
+  setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
+  setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
+  MachineOptions machine;
+  machine.sound_pulled_by_device = true;
+  Start({}, machine);
+  const uint32_t ticks_before = BiosTickCount();
+  WaitMilliseconds(300);
+  const uint32_t ticks = BiosTickCount() - ticks_before;
+  front_end_.reset();  // stops the device and flushes its file
+  SetFrontEnd(nullptr);
+  unsetenv("SDL_AUDIODRIVER");
+  // 18.2 timer interrupts a second, run by whichever thread moves the sound.
+  EXPECT_GE(ticks, 3u);
+  EXPECT_EQ(fs::exists(audio_file) && fs::file_size(audio_file) > 0, GetParam().device_expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowAudioTest,
+                         testing::Values(AudioCase{"disk", true},
+                                         AudioCase{"no-such-driver", false}),
+                         [](const testing::TestParamInfo<AudioCase>& info) {
+                           return std::string(info.param.device_expected ? "Disk" : "NoDevice");
+                         });
+
+TEST_F(WindowTest, ClosingTheWindowOrASignalIsAUserInterrupt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Start({});
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        front_end_->KeyPolled();
+      },
+      testing::ExitedWithCode(255), "");
+  for (const int signal : {SIGINT, SIGTERM}) {
+    EXPECT_EXIT(
+        {
+          Start({});
+          WatchUserInterrupts();
+          std::raise(signal);
+          front_end_->FrameCompleted();
+        },
+        testing::ExitedWithCode(255), "")
+        << "signal " << signal;
+  }
+}
+
+TEST(WindowWithoutDisplay, SaysSoInOneLineAndSuggestsHeadless) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  std::string error;
+  const std::unique_ptr<FrontEnd> front_end = CreateSdlFrontEnd({}, error);
+  if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(front_end, nullptr);
+  EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace platform

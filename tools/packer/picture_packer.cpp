@@ -72,6 +72,11 @@ bool PackPicture(const uint8_t* picture, std::vector<uint8_t>& block, std::strin
     at += run;
   }
   block.insert(block.end(), {a, a, 0, 1});
+  if (block.size() > kUnpackedPictureBytes) {
+    error = "the picture packs to " + std::to_string(block.size()) +
+            " bytes, more than the 64768 the show reads a picture block into";
+    return false;
+  }
   return true;
 }
 

@@ -23,7 +23,8 @@ bool FindEscapes(const uint8_t* picture, Escapes& escapes);
 size_t PackedSize(const uint8_t* picture);
 
 // Packs the 64768 bytes: escapes, one token per maximal run, then the final token A, A, 0, 1.
-// On failure returns false and says why in `error`.
+// A block larger than the 64768-byte PackedBuffer is refused. On failure returns false and says
+// why in `error`.
 bool PackPicture(const uint8_t* picture, std::vector<uint8_t>& block, std::string& error);
 
 }  // namespace tools

@@ -1,0 +1,29 @@
+// libFuzzer target: DecodePicture on any bytes must read only the PackedBuffer and write only
+// the DecodeBuffer. Both are allocated at their exact sizes so that AddressSanitizer sees any
+// step outside them.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "gfx/frames.h"
+#include "gfx/picture_codec.h"
+
+namespace gfx {
+// The shell owns these in the show; here the fuzzer does.
+uint8_t* DecodeBuffer = nullptr;
+uint8_t* PackedBuffer = nullptr;
+}  // namespace gfx
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const auto packed = std::make_unique<uint8_t[]>(gfx::kPackedBufferBytes);
+  static const auto decoded = std::make_unique<uint8_t[]>(gfx::kDecodeBufferBytes);
+  // The input fills the PackedBuffer from its start; a short input leaves zeros after it.
+  const size_t used = std::min<size_t>(size, gfx::kPackedBufferBytes);
+  std::memcpy(packed.get(), data, used);
+  std::memset(packed.get() + used, 0, gfx::kPackedBufferBytes - used);
+  gfx::PackedBuffer = packed.get();
+  gfx::DecodeBuffer = decoded.get();
+  gfx::DecodePicture();
+  return 0;
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "tools/media_files/media_files.h"
+#include "tools/song_compiler/song.h"
+#include "tools/stream_layout/stream_blocks.h"
+
+namespace {
+
+std::string SongSource() {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_TRUE(tools::ReadWholeFile(MEDIA_SONG_SOURCE, bytes, error)) << error;
+  return std::string(bytes.begin(), bytes.end());
+}
+
+int LineOf(const std::string& text, const std::string& part) {
+  const size_t at = text.find(part);
+  EXPECT_NE(at, std::string::npos) << part;
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+// Compiles `source`; on failure returns the error.
+std::string Compile(const std::string& source, std::vector<uint8_t>* song = nullptr) {
+  tools::Song parsed;
+  std::string error;
+  if (!tools::ParseSong(source, "song.txt", parsed, error) ||
+      !tools::CheckSongShape(parsed, "song.txt", error))
+    return error;
+  if (song) *song = tools::EncodeSong(parsed);
+  return "";
+}
+
+TEST(SongCompiler, TheSourceCompilesToTheStreamsSongBlock) {
+  std::vector<uint8_t> song, stream;
+  ASSERT_EQ(Compile(SongSource(), &song), "");
+  std::string error;
+  ASSERT_TRUE(tools::ReadWholeFile(MEDIA_STREAM, stream, error)) << error;
+  EXPECT_EQ(song,
+            std::vector<uint8_t>(stream.begin(), stream.begin() + tools::kStreamBlocks[0].bytes));
+}
+
+TEST(SongNotation, NamesNotesAndOctavesAsTheChipNumbersThem) {
+  const std::string source =
+      "bar 96\n"
+      "instrument x 00 00 00 00 00 00 00 00 00 00 00\n"
+      "track 1 x volume 1\n"
+      "  c4:q c#4:q db4:q bb3:q b3:q r:q cb4:e b#3:12 a5:h.\n"
+      "end\n";
+  tools::Song song;
+  std::string error;
+  ASSERT_TRUE(tools::ParseSong(source, "t", song, error)) << error;
+  const struct {
+    int note, octave, duration;
+  } expected[] = {{1, 4, 24},  {2, 4, 24},  {2, 4, 24}, {11, 3, 24}, {12, 3, 24},
+                  {13, 3, 24}, {12, 3, 12}, {1, 4, 12}, {10, 5, 72}};
+  ASSERT_EQ(song.tracks.size(), 1u);
+  ASSERT_EQ(song.tracks[0].events.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const tools::SongEvent& event = song.tracks[0].events[i];
+    EXPECT_EQ(event.note, expected[i].note) << "event " << i;
+    EXPECT_EQ(event.octave, expected[i].octave) << "event " << i;
+    EXPECT_EQ(event.duration, expected[i].duration) << "event " << i;
+    EXPECT_EQ(event.line, 4);
+  }
+}
+
+struct BrokenSource {
+  const char* what;
+  const char* from;    // a passage that occurs once in the source
+  const char* to;      // what it becomes
+  const char* anchor;  // the text on the line the error names; null for the edited line
+  const char* reason;
+};
+
+TEST(SongCompiler, RefusesEveryBrokenRuleWithTheLineAndTheReason) {
+  const BrokenSource cases[] = {
+      {"tempo", "tempo 54", "tempo 55", nullptr, "the tempo is 55"},
+      {"register byte", "elecvibe 13 91", "elecvibe 13 92", nullptr, "other register bytes"},
+      {"an instrument too many", "0A\n\n",
+       "0A\ninstrument extra 00 00 00 00 00 00 00 00 00 00 00\n\n", "instrument extra",
+       "4 instruments; the song has 3"},
+      {"F sharp", "c5:h ab4:q g4:q", "c5:h ab4:q f#4:q", nullptr,
+       "F# is a note this song never plays"},
+      {"duration too short", "c5:h ab4:q g4:q", "c5:h ab4:q g4:18 g4:6", nullptr,
+       "a duration of 6 ticks"},
+      {"duration too long", "c5:h ab4:q g4:q", "c5:96", nullptr, "a duration of 96 ticks"},
+      {"octave too high", "c5:h ab4:q g4:q", "c5:h ab4:q g6:q", nullptr, "octave 6"},
+      {"one event too many", "g4:q. c5:e eb5:q d5:q", "g4:q. c5:e eb5:q d5:e d5:e",
+       "track 1 voxsynth", "track 1 has 165 events; it needs 164"},
+      {"track too long", "g4:h. r:q |\nend", "g4:h. r:h\nend", "track 1 voxsynth",
+       "track 1 lasts 4632 ticks"},
+      {"bar too long", "d5:h. r:q |", "d5:h. r:h |", nullptr, "bar line at tick 408"},
+      {"volume", "voxsynth volume 61", "voxsynth volume 60", nullptr, "plays at volume 61"},
+      {"instrument of a track", "track 2 elecvibe", "track 2 marimba", nullptr,
+       "track 2 must play instrument 2"},
+      {"unknown directive", "bar 96", "bars 96", nullptr, "unknown directive \"bars\""},
+      {"unknown pattern", "play dhd8", "play dhd9", nullptr, "no pattern \"dhd9\""},
+      {"bad note", "c5:h ab4:q g4:q", "c5:h ab4:q g4q", nullptr, "\"g4q\" is not a note"},
+      {"missing end", "r:q |\nend\n\ntrack 2", "r:q |\n\ntrack 2", "track 2 elecvibe",
+       "is an \"end\" missing?"},
+      {"long title", "title    \"Mode Thirteen Nocturne\"",
+       "title \"Mode Thirteen Nocturne, a long night\"", nullptr, "longer than 32"},
+  };
+  const std::string source = SongSource();
+  for (const auto& c : cases) {
+    const size_t at = source.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    ASSERT_EQ(source.find(c.from, at + 1), std::string::npos) << c.what << ": not unique";
+    std::string broken = source;
+    broken.replace(at, std::strlen(c.from), c.to);
+    const int line = c.anchor ? LineOf(broken, c.anchor) : LineOf(broken, c.to);
+    const std::string error = Compile(broken);
+    EXPECT_EQ(error.rfind("song.txt:" + std::to_string(line) + ": ", 0), 0u)
+        << c.what << ": " << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+}  // namespace

@@ -31,13 +31,12 @@ class LineWalk {
   int16_t YStep() const { return y_step_; }
 
   // Advances the error term by one step; true when this step also moves along the minor axis.
+  // Written without a branch: the minor steps of a slanted line follow no pattern a branch
+  // predictor could learn.
   bool Step() {
-    if (error_ < 0) {
-      error_ += error_without_minor_step_;
-      return false;
-    }
-    error_ += error_with_minor_step_;
-    return true;
+    const bool minor_step = error_ >= 0;
+    error_ += minor_step ? error_with_minor_step_ : error_without_minor_step_;
+    return minor_step;
   }
 
  private:

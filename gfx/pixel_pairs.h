@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "gfx/frames.h"
 
@@ -50,8 +51,7 @@ inline void WritePair(uint8_t* destination, int32_t position, const uint8_t* tex
     if (position < kFrameBytes) destination[position] = texels[0];
     if (position + 1 < kFrameBytes) destination[position + 1] = texels[1];
   } else {
-    destination[position] = texels[0];
-    destination[position + 1] = texels[1];
+    std::memmove(destination + position, texels, 2);
   }
 }
 

@@ -7,19 +7,10 @@ namespace {
 
 constexpr int kSpanFractionBits = 7;
 
-template <bool kGuarded>
-void DrawSpanPairs(uint8_t* destination, int32_t position, uint16_t length, uint16_t step,
-                   const uint8_t* texels) {
-  uint16_t accumulator = 0;
-  for (uint16_t k = 0; k <= length; ++k) {
-    WritePair<kGuarded>(destination, position + k, texels + (accumulator >> kSpanFractionBits));
-    accumulator = static_cast<uint16_t>(accumulator + step);
-  }
-}
-
 }  // namespace
 
-// A backward span (x2 < x1) draws nothing: the walk only ever steps right.
+// Each pair's second byte is overwritten by the next pair's first, so only the last pair
+// writes both its bytes. A backward span (x2 < x1) draws nothing: the walk only steps right.
 void DrawTexturedSpan(uint16_t texture_offset, int16_t x1, int16_t x2, int16_t y,
                       uint8_t* destination, const uint8_t* source) {
   if (!OnScreen(x1, y) || !OnScreen(x2, y) || x2 < x1) return;
@@ -28,11 +19,14 @@ void DrawTexturedSpan(uint16_t texture_offset, int16_t x1, int16_t x2, int16_t y
   if (!TexelsInsideFrame(texture_offset, step, length, kSpanFractionBits)) return;
   const int32_t start = y * kFrameWidth + x1;
   const uint8_t* texels = source + texture_offset;
-  if (WritesInsideFrame(x2, y, 1)) {
-    DrawSpanPairs<false>(destination, start, length, step, texels);
-  } else {
-    DrawSpanPairs<true>(destination, start, length, step, texels);
+  uint8_t* pixels = destination + start;
+  // As for lines, k x step stays below 65536: the accumulator never wraps.
+  uint32_t accumulator = 0;
+  for (uint32_t k = 0; k <= length; ++k, accumulator += step) {
+    pixels[k] = texels[accumulator >> kSpanFractionBits];
   }
+  const uint32_t last_texel = (static_cast<uint32_t>(length) * step) >> kSpanFractionBits;
+  if (start + length + 1 < kFrameBytes) pixels[length + 1] = texels[last_texel + 1];
 }
 
 }  // namespace gfx

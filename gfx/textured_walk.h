@@ -21,14 +21,15 @@ inline void WriteRows(uint8_t* destination, int32_t position, const uint8_t* tex
 template <int kRows, bool kGuarded>
 void DrawWalkRows(LineWalk walk, int32_t position, bool draw_start, uint16_t step,
                   const uint8_t* texels, uint8_t* destination) {
-  const int32_t row_move = walk.XMajor() ? walk.YStep() * kFrameWidth : walk.XStep();
+  const int32_t minor_move = walk.XMajor() ? walk.YStep() * kFrameWidth : walk.XStep();
   const int32_t major_move = walk.XMajor() ? walk.XStep() : walk.YStep() * kFrameWidth;
   if (draw_start) WriteRows<kRows, kGuarded>(destination, position, texels);
-  uint16_t accumulator = 0;
+  // k x step never reaches 65536 (the step is a quotient by the length), so the 16-bit
+  // accumulator never wraps and a wider one gives the same texels.
+  uint32_t accumulator = 0;
   for (uint16_t k = 0; k < walk.Length(); ++k) {
-    position += major_move;
-    if (walk.Step()) position += row_move;
-    accumulator = static_cast<uint16_t>(accumulator + step);
+    position += major_move + (walk.Step() ? minor_move : 0);
+    accumulator += step;
     WriteRows<kRows, kGuarded>(destination, position, texels + (accumulator >> kLineFractionBits));
   }
 }

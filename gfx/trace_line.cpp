@@ -9,15 +9,19 @@ void TraceLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, EdgePoint* points
   const uint32_t walk_points = walk.Length() + 1u;
   count = static_cast<uint16_t>(walk_points < capacity ? walk_points : capacity);
   if (count == 0) return;
-  int16_t& major = walk.XMajor() ? x1 : y1;
-  int16_t& minor = walk.XMajor() ? y1 : x1;
-  const int16_t major_step = walk.XMajor() ? walk.XStep() : walk.YStep();
-  const int16_t minor_step = walk.XMajor() ? walk.YStep() : walk.XStep();
-  points[0] = {x1, y1};
+  // Every step moves along the major axis, and along the minor one when the walk says so.
+  const int16_t major_x = walk.XMajor() ? walk.XStep() : 0;
+  const int16_t major_y = walk.XMajor() ? 0 : walk.YStep();
+  const int16_t minor_x = walk.XMajor() ? 0 : walk.XStep();
+  const int16_t minor_y = walk.XMajor() ? walk.YStep() : 0;
+  int16_t x = x1;
+  int16_t y = y1;
+  points[0] = {x, y};
   for (uint16_t k = 1; k < count; ++k) {
-    major = static_cast<int16_t>(major + major_step);
-    if (walk.Step()) minor = static_cast<int16_t>(minor + minor_step);
-    points[k] = {x1, y1};
+    const bool minor_step = walk.Step();
+    x = static_cast<int16_t>(x + major_x + (minor_step ? minor_x : 0));
+    y = static_cast<int16_t>(y + major_y + (minor_step ? minor_y : 0));
+    points[k] = {x, y};
   }
 }
 

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/png_writer.h"
+#include "temp_directory.h"
+
+namespace {
+
+TEST(WidenDacValue, EverySixBitValueGoesToTheNearestEightBitValue) {
+  for (int value = 0; value < 64; ++value) {
+    EXPECT_EQ(platform::WidenDacValue(static_cast<uint8_t>(value)),
+              static_cast<int>(std::lround(value * 255.0 / 63.0)))
+        << value;
+  }
+  EXPECT_EQ(platform::WidenDacValue(63), 255);
+}
+
+struct ReadBack {
+  png_uint_32 width = 0, height = 0;
+  int color_type = -1;
+  std::vector<png_color> palette;
+  bool has_phys = false;
+  png_uint_32 phys_x = 0, phys_y = 0;
+  std::vector<uint8_t> pixels;
+};
+
+ReadBack ReadPngFile(std::FILE* file) {
+  ReadBack result;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ReadBack{};
+  }
+  png_init_io(png, file);
+  png_read_info(png, info);
+  result.width = png_get_image_width(png, info);
+  result.height = png_get_image_height(png, info);
+  result.color_type = png_get_color_type(png, info);
+  png_colorp palette = nullptr;
+  int entries = 0;
+  if (png_get_PLTE(png, info, &palette, &entries))
+    result.palette.assign(palette, palette + entries);
+  int unit = 0;
+  result.has_phys = png_get_pHYs(png, info, &result.phys_x, &result.phys_y, &unit) != 0;
+  const size_t row_bytes = png_get_rowbytes(png, info);
+  result.pixels.resize(row_bytes * result.height);
+  for (png_uint_32 y = 0; y < result.height; ++y)
+    png_read_row(png, result.pixels.data() + y * row_bytes, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return result;
+}
+
+ReadBack ReadPng(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return ReadBack{};
+  ReadBack result = ReadPngFile(file);
+  std::fclose(file);
+  return result;
+}
+
+TEST(WriteIndexedPng, KeepsThePixelsAndWidensTheDacPalette) {
+  TempDirectory directory;
+  std::vector<uint8_t> pixels(320 * 200);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 % 256);
+  std::vector<uint8_t> dac(768);
+  for (int i = 0; i < 768; ++i) dac[i] = static_cast<uint8_t>(i % 64);
+  const std::string path = directory.File("frame.png");
+  ASSERT_TRUE(platform::WriteIndexedPng(path, pixels.data(), 320, 200, dac.data(), true));
+
+  const ReadBack png = ReadPng(path);
+  EXPECT_EQ(png.width, 320u);
+  EXPECT_EQ(png.height, 200u);
+  EXPECT_EQ(png.color_type, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(png.pixels, pixels);
+  ASSERT_EQ(png.palette.size(), 256u);
+  for (int entry = 0; entry < 256; ++entry) {
+    EXPECT_EQ(png.palette[entry].red, platform::WidenDacValue(dac[entry * 3])) << entry;
+    EXPECT_EQ(png.palette[entry].blue, platform::WidenDacValue(dac[entry * 3 + 2])) << entry;
+  }
+  ASSERT_TRUE(png.has_phys);
+  EXPECT_EQ(png.phys_x * 5, png.phys_y * 6) << "pixels 5 wide to 6 tall";
+}
+
+TEST(WriteIndexedPng, WithoutTheAspectThereIsNoPhysChunk) {
+  TempDirectory directory;
+  const std::vector<uint8_t> pixels(4 * 2, 1), dac(768, 63);
+  const std::string path = directory.File("small.png");
+  ASSERT_TRUE(platform::WriteIndexedPng(path, pixels.data(), 4, 2, dac.data(), false));
+  EXPECT_FALSE(ReadPng(path).has_phys);
+}
+
+TEST(WriteRgbPng, KeepsTheColours) {
+  TempDirectory directory;
+  const std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 8, 7};
+  const std::string path = directory.File("rgb.png");
+  ASSERT_TRUE(platform::WriteRgbPng(path, rgb.data(), 2, 2));
+  const ReadBack png = ReadPng(path);
+  EXPECT_EQ(png.color_type, PNG_COLOR_TYPE_RGB);
+  EXPECT_EQ(png.pixels, rgb);
+}
+
+TEST(WriteIndexedPng, AnUnwritablePathGivesFalse) {
+  TempDirectory directory;
+  const std::vector<uint8_t> pixels(4, 0), dac(768, 0);
+  EXPECT_FALSE(platform::WriteIndexedPng(directory.File("no/such/dir/x.png"), pixels.data(), 2, 2,
+                                         dac.data(), true));
+}
+
+}  // namespace

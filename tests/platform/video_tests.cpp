@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "machine_fixture.h"
+#include "platform/frame_capture.h"
+#include "platform/vga_state.h"
+#include "platform/video.h"
+#include "temp_directory.h"
+
+namespace {
+
+class VideoTest : public MachineTest {};
+
+TEST_F(VideoTest, TheGraphicsModeSetClearsVideoMemory) {
+  std::fill_n(platform::VideoMemory(), platform::kVideoMemoryBytes, 9);
+  platform::SetVideoMode(platform::kGraphicsMode);
+  EXPECT_EQ(platform::CurrentVideoMode(), platform::kGraphicsMode);
+  const uint8_t* memory = platform::VideoMemory();
+  EXPECT_TRUE(
+      std::all_of(memory, memory + platform::kVideoMemoryBytes, [](uint8_t p) { return p == 0; }));
+  platform::SetVideoMode(platform::kTextMode);
+  EXPECT_EQ(platform::CurrentVideoMode(), platform::kTextMode);
+}
+
+TEST_F(VideoTest, PaletteBlocksKeepSixBitsAndStopAtTheLastEntry) {
+  std::vector<uint8_t> table(256 * 3);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(i);
+  platform::SetPaletteBlock(0, 256, table.data());
+  const uint8_t* dac = platform::DacPalette();
+  for (int i = 0; i < 768; ++i) ASSERT_EQ(dac[i], i & 63) << i;
+
+  const uint8_t white[] = {63, 63, 63, 1, 2, 3};
+  platform::SetPaletteBlock(255, 2, white);
+  EXPECT_EQ(dac[255 * 3], 63);
+  EXPECT_EQ(dac[0], 0) << "no wrap to entry 0";
+  std::fill_n(platform::VideoMemory(), 10, 5);
+  platform::SetPaletteBlock(5, 1, white);
+  EXPECT_EQ(platform::VideoMemory()[0], 5) << "a palette change leaves video memory alone";
+}
+
+TEST_F(VideoTest, CaptureWritesEachCompletedFrameNumberedFromOne) {
+  TempDirectory directory;
+  const std::string frames = directory.File("made/on/demand");
+  std::string error;
+  ASSERT_TRUE(platform::StartFrameCapture(frames, error)) << error;
+  for (int i = 0; i < 3; ++i) platform::FrameCompleted();
+  for (const char* name : {"000001.png", "000002.png", "000003.png"}) {
+    EXPECT_TRUE(std::filesystem::exists(frames + "/" + name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(frames + "/000004.png"));
+}
+
+TEST_F(VideoTest, CaptureIntoAPlaceThatCannotBeWrittenIsRefused) {
+  TempDirectory directory;
+  const std::string file = directory.Write("a-file", {1});
+  std::string error;
+  EXPECT_FALSE(platform::StartFrameCapture(file + "/frames", error));
+  EXPECT_NE(error.find(file), std::string::npos) << error;
+  EXPECT_TRUE(platform::FrameCaptureDirectory().empty());
+}
+
+}  // namespace

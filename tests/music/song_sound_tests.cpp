@@ -1,0 +1,198 @@
+// The sound itself: pitch through every emulator core, and the song as it plays.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <tuple>
+#include <vector>
+
+#include "music/opl_access.h"
+#include "music/sequencer.h"
+#include "music/song_loader.h"
+#include "music/voices.h"
+#include "music_fixture.h"
+#include "platform/machine_time.h"
+#include "platform/opl_write_log.h"
+#include "platform/sound_capture.h"
+#include "test_song.h"
+
+namespace music_test {
+namespace {
+
+using platform::Cycles;
+
+constexpr double kOutputRateHz = 48000;
+
+void Capture(const int16_t* stereo, uint32_t frames, void* context) {
+  auto& left = *static_cast<std::vector<double>*>(context);
+  for (uint32_t i = 0; i < frames; ++i) left.push_back(stereo[2 * i]);
+}
+
+class SoundCapture {
+ public:
+  SoundCapture() { platform::SetSoundSink(Capture, &left_); }
+  ~SoundCapture() { platform::SetSoundSink(nullptr, nullptr); }
+  const std::vector<double>& Left() const { return left_; }
+
+ private:
+  std::vector<double> left_;
+};
+
+// The magnitude of the Hann-windowed spectrum of `x` at `hz`.
+double SpectrumAt(const std::vector<double>& x, double hz) {
+  double re = 0, im = 0;
+  const double step = 2 * std::numbers::pi * hz / kOutputRateHz;
+  const size_t n = x.size();
+  for (size_t i = 0; i < n; ++i) {
+    const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (n - 1));
+    re += w * x[i] * std::cos(step * i);
+    im -= w * x[i] * std::sin(step * i);
+  }
+  return std::hypot(re, im);
+}
+
+// The strongest frequency between `low` and `high`: a coarse scan, then narrowing in.
+double PeakFrequency(const std::vector<double>& x, double low, double high) {
+  double best = low;
+  for (double hz = low; hz <= high; hz += 0.25) {
+    if (SpectrumAt(x, hz) > SpectrumAt(x, best)) best = hz;
+  }
+  double a = best - 0.25, b = best + 0.25;
+  while (b - a > 1e-4) {
+    const double m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
+    if (SpectrumAt(x, m1) < SpectrumAt(x, m2)) {
+      a = m1;
+    } else {
+      b = m2;
+    }
+  }
+  return (a + b) / 2;
+}
+
+double Rms(const std::vector<double>& x) {
+  double sum = 0;
+  for (double v : x) sum += v * v;
+  return x.empty() ? 0 : std::sqrt(sum / x.size());
+}
+
+const char* CoreName(platform::OplCore core) {
+  switch (core) {
+    case platform::OplCore::kNuked:
+      return "Nuked";
+    case platform::OplCore::kDosBox:
+      return "DOSBox";
+    case platform::OplCore::kMame:
+      return "MAME";
+  }
+  return "?";
+}
+
+class PitchTest : public ::testing::TestWithParam<platform::OplCore> {};
+
+// Note 10 (A, F-number 577) in block 4: 49716 x 577 / 2^16 Hz, after resampling to 48000 Hz.
+TEST_P(PitchTest, KeyOnSoundsAtTheChipsFrequency) {
+  platform::MachineOptions options;
+  options.opl_core = GetParam();
+  platform::ResetMachine(options);
+  SoundCapture capture;
+  music::MusicStartup();
+  music::OplReset();
+  const music::Instrument sine = {0x01, 0x01, 0x3F, 0x00, 0xF0, 0xF0, 0x00, 0x00, 0, 0, 0x00};
+  music::SetInstrument(1, sine);
+  music::SetVolume(1, 63);
+  music::KeyOn(1, 10, 4);
+  const Cycles start = platform::MachineNow();
+  platform::RunMachineUntil(start + 3 * platform::kTimerInputHz);
+  std::vector<double> settled(capture.Left().begin() + 4800, capture.Left().end());
+  ASSERT_GT(Rms(settled), 100.0);
+  const double expected = 49716.0 * 577 / 65536;
+  EXPECT_NEAR(PeakFrequency(settled, 420, 460), expected, expected * 0.0002);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cores, PitchTest,
+                         ::testing::Values(platform::OplCore::kNuked, platform::OplCore::kDosBox,
+                                           platform::OplCore::kMame),
+                         [](const auto& info) { return std::string(CoreName(info.param)); });
+
+// The stored song when the build has made it, else one of the same shape.
+TestSong TheSong() {
+  if (auto block = StoredSongBlock()) {
+    if (auto song = ParseSong(*block)) return *song;
+  }
+  return ThreeTrackSong();
+}
+
+class SongSoundTest : public MusicTest {
+ protected:
+  std::vector<double> Render(const TestSong& song, double seconds) {
+    SoundCapture capture;
+    OpenAsDataStream(song.Bytes());
+    EXPECT_EQ(music::LoadSong(), music::kSongLoaded);
+    music::PlaySong();
+    platform::RunMachineUntil(platform::MachineNow() +
+                              static_cast<Cycles>(seconds * platform::kTimerInputHz));
+    music::StopSong();
+    return capture.Left();
+  }
+};
+
+TEST_F(SongSoundTest, EveryTrackSoundsOnItsOwn) {
+  const TestSong song = TheSong();
+  ASSERT_EQ(song.tracks.size(), 3u);
+  for (size_t keep = 0; keep < 3; ++keep) {
+    TestSong alone = song;
+    for (size_t t = 0; t < 3; ++t) {
+      if (t == keep) continue;
+      for (TestEvent& e : alone.tracks[t]) e.note = music::kNoteCount + 1;
+    }
+    EXPECT_GT(Rms(Render(alone, 8)), 200.0) << "track " << keep + 1;
+    platform::ResetMachine(MachineWith(true));
+    music::MusicStartup();
+  }
+}
+
+struct Write {
+  uint32_t tick;
+  uint8_t reg;
+  uint8_t value;
+  auto operator<=>(const Write&) const = default;
+};
+
+void RecordWrite(Cycles when, uint8_t reg, uint8_t value, void* context) {
+  if (when < 65536) return;  // before the first tick: the main flow's writes
+  const auto tick = static_cast<uint32_t>((when - 65536) / 22095 + 1);
+  static_cast<std::vector<Write>*>(context)->push_back({tick, reg, value});
+}
+
+// Every track lasts 4608 ticks, so from the second tick on the writes repeat exactly.
+TEST_F(SongSoundTest, RegisterWritesRepeatEvery4608Ticks) {
+  const TestSong song = TheSong();
+  ASSERT_EQ(song.tempo, 54);
+  std::vector<Write> writes;
+  writes.reserve(1 << 16);
+  platform::SetOplWriteObserver(RecordWrite, &writes);
+  OpenAsDataStream(song.Bytes());
+  ASSERT_EQ(music::LoadSong(), music::kSongLoaded);
+  music::PlaySong();
+  platform::RunMachineUntil(65536 + Cycles{3 * 4608} * 22095 - 1);
+  music::StopSong();
+  platform::SetOplWriteObserver(nullptr, nullptr);
+
+  std::map<uint32_t, std::vector<std::pair<uint8_t, uint8_t>>> by_tick;
+  for (const Write& w : writes) by_tick[w.tick].emplace_back(w.reg, w.value);
+  ASSERT_FALSE(by_tick[1].empty());
+  for (uint32_t tick = 2; tick <= 2 * 4608; ++tick) {
+    ASSERT_EQ(by_tick[tick], by_tick[tick + 4608]) << "tick " << tick;
+  }
+  // The loop point plays every first event again, without reloading the instruments.
+  EXPECT_FALSE(by_tick[4609].empty());
+  EXPECT_LT(by_tick[4609].size(), by_tick[1].size());
+}
+
+TEST_F(SongSoundTest, SongIsNotSilent) {
+  EXPECT_GT(Rms(Render(TheSong(), 5)), 500.0);
+}
+
+}  // namespace
+}  // namespace music_test

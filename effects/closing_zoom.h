@@ -1,3 +1,4 @@
+// The transition after the plate and the ribbon: the middle of the last frame shrinks away.
 #pragma once
 
 namespace effects {

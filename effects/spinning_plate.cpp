@@ -1,8 +1,59 @@
 #include "effects/spinning_plate.h"
 
+#include "effects/closing_zoom.h"
+#include "effects/plate_corners.h"
+#include "gfx/frames.h"
+#include "gfx/textured_fills.h"
+#include "platform/clock.h"
+#include "shell/last_key.h"
+
 namespace effects {
 
-// Not built yet: returns at once.
-void SpinningPlate() {}
+namespace {
+
+constexpr int16_t kFullTurns = 24;
+// 197 picture rows over the plate's height, 158 pairs (316 columns) across it.
+constexpr uint16_t kPlateTextureRows = 197;
+constexpr uint16_t kPlateTextureLength = 158;
+
+// Each turn applies unless its draw out of 0, 1, 2 gave 2.
+bool DrawTurnFlag() {
+  return platform::RandomBelow(3) != 2;
+}
+
+PlateTurns DrawTurns() {
+  PlateTurns turns;
+  turns.screen = DrawTurnFlag();
+  turns.vertical_axis = DrawTurnFlag();
+  turns.horizontal_axis = DrawTurnFlag();
+  return turns;
+}
+
+void DrawPlate(const PlateCorners& c) {
+  gfx::FillTexturedQuad(c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x, c[3].y,
+                        kPlateTextureRows, kPlateTextureLength);
+}
+
+}  // namespace
+
+void SpinningPlate() {
+  platform::SeedRandomFromClock();
+  int16_t spin_angle = 0;
+  PlateTurns turns;
+  int16_t completed_turns = 0;
+  do {
+    const PlateCorners corners = ProjectPlateCorners(spin_angle, turns);
+    gfx::ClearFrame(0, 0);
+    DrawPlate(corners);
+    gfx::PresentFrame(0, 0);
+    if (AdvanceSpinAngle(spin_angle)) {
+      turns = DrawTurns();
+      ++completed_turns;
+    }
+  } while (completed_turns < kFullTurns);
+  // An Esc read just before the plate must not skip what follows it.
+  shell::LastKey = shell::kNeutralKey;
+  ClosingZoom();
+}
 
 }  // namespace effects

@@ -1,8 +1,72 @@
 #include "effects/wave_twist.h"
 
+#include <cstring>
+
+#include "effects/wave_lines.h"
+#include "gfx/angle_tables.h"
+#include "gfx/frames.h"
+#include "gfx/picture_codec.h"
+#include "gfx/rotation.h"
+#include "gfx/textured_lines.h"
+#include "platform/files.h"
+#include "platform/heap.h"
+#include "shell/data_stream.h"
+#include "shell/last_key.h"
+
 namespace effects {
 
-// Not built yet: returns at once.
-void WaveTwist() {}
+namespace {
+
+constexpr uint16_t kFirstPictureBlockBytes = 31417;
+constexpr uint16_t kSecondPictureBlockBytes = 31256;
+
+// Every other picture row, two rows of texture per line: row 2l, all 320 columns.
+constexpr uint16_t kTextureBytesPerLine = 640;
+constexpr uint16_t kTextureLength = 160;
+
+void ReadAndDecodePicture(uint16_t block_bytes) {
+  platform::ReadFile(shell::DataStream, gfx::PackedBuffer, block_bytes);
+  gfx::DecodePicture();
+}
+
+// The first picture goes to the SavedFrame; the second stays in the DecodeBuffer, and its
+// palette serves both.
+void LoadPictures() {
+  gfx::PackedBuffer = platform::AllocateBlock(gfx::kPackedBufferBytes);
+  ReadAndDecodePicture(kFirstPictureBlockBytes);
+  std::memcpy(gfx::SavedFrame, gfx::Picture(), gfx::kPictureBytes);
+  ReadAndDecodePicture(kSecondPictureBlockBytes);
+  platform::ReleaseBlock(gfx::PackedBuffer, gfx::kPackedBufferBytes);
+  gfx::PackedBuffer = nullptr;
+  gfx::ApplyPalette(gfx::DecodeBuffer);
+}
+
+void DrawBand(int16_t phase, int16_t angle) {
+  for (int16_t line = 0; line < kWaveLines; ++line) {
+    const ScreenLine ends = WaveLineEnds(phase, angle, line);
+    const uint8_t* texture =
+        WaveLineShowsSecondPicture(phase, line) ? gfx::Picture() : gfx::SavedFrame;
+    gfx::DrawThickTexturedLine(static_cast<uint16_t>(line * kTextureBytesPerLine), ends.from.x,
+                               ends.from.y, ends.to.x, ends.to.y, gfx::WorkFrame, texture,
+                               kTextureLength);
+  }
+}
+
+}  // namespace
+
+void WaveTwist() {
+  if (shell::LastKey == shell::kEscKey) return;
+  gfx::BuildWobbleTable(20, 1.3);
+  LoadPictures();
+  WaveSchedule schedule;
+  // The running angle is the shared RotationAngle itself, left at 5 when the band is done.
+  gfx::RotationAngle = 0;
+  do {
+    gfx::ClearFrame(0, 0);
+    DrawBand(schedule.phase, gfx::RotationAngle);
+    gfx::PresentFrame(0, 0);
+  } while (AdvanceWave(gfx::RotationAngle, schedule));
+  shell::LastKey = shell::kNeutralKey;
+}
 
 }  // namespace effects

@@ -1,0 +1,29 @@
+#include "effects/draw_ribbon.h"
+
+#include "effects/ribbon_lines.h"
+#include "gfx/frames.h"
+#include "gfx/textured_lines.h"
+
+namespace effects {
+
+namespace {
+
+constexpr int16_t kRestCentreX = 165;
+// Line l carries picture row l, its first 316 columns.
+constexpr uint16_t kTextureBytesPerLine = 320;
+constexpr uint16_t kTextureLength = 158;
+
+}  // namespace
+
+// Lines are drawn top to bottom, later ones over earlier ones where they cross.
+void DrawRibbon(int16_t tumble_angle, int16_t swing_angle) {
+  const auto centre_x = static_cast<int16_t>(kRestCentreX + RibbonSwingOffset(swing_angle));
+  for (int16_t line = 0; line < kRibbonLines; ++line) {
+    const ScreenLine ends = RibbonLineEnds(tumble_angle, centre_x, line);
+    gfx::DrawThickTexturedLine(static_cast<uint16_t>(line * kTextureBytesPerLine), ends.from.x,
+                               ends.from.y, ends.to.x, ends.to.y, gfx::WorkFrame, gfx::Picture(),
+                               kTextureLength);
+  }
+}
+
+}  // namespace effects

@@ -1,0 +1,29 @@
+// The rotating ribbon's geometry: its sideways swing, the ends of its 141 lines, its motion.
+#pragma once
+
+#include <cstdint>
+
+#include "effects/screen_geometry.h"
+
+namespace effects {
+
+inline constexpr int16_t kRibbonLines = 141;
+
+// The ribbon's sideways offset at swing angle `swing_angle`, -50..50; leaves RotationAngle at
+// `swing_angle`.
+int16_t RibbonSwingOffset(int16_t swing_angle);
+
+// The drawn ends of line `line` (0..140) at tumble angle `tumble_angle`, about screen column
+// `centre_x`, the wobble included; leaves RotationAngle at `tumble_angle`.
+ScreenLine RibbonLineEnds(int16_t tumble_angle, int16_t centre_x, int16_t line);
+
+struct RibbonMotion {
+  int16_t tumble_angle = 0;  // A
+  int16_t swing_angle = 0;   // B
+  int16_t swings = 0;        // completed swings
+};
+
+// Moves both angles on by one frame. False once the ninth swing is complete.
+bool AdvanceRibbon(RibbonMotion& motion);
+
+}  // namespace effects

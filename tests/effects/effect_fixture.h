@@ -1,0 +1,129 @@
+// A machine with the shell's buffers in place and a front end that sees every frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/angle_tables.h"
+#include "gfx/frames.h"
+#include "platform/front_end.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+#include "shell/last_key.h"
+
+namespace effects_testing {
+
+inline constexpr int kWidth = 320;
+inline constexpr int kHeight = 200;
+
+// What happened at the front end, in order: a present ('F') or a wait ('D').
+class RecordingFrontEnd final : public platform::FrontEnd {
+ public:
+  // Called at every present with its index from 0 and the video memory.
+  std::function<void(int, const uint8_t*)> on_frame;
+  int frames = 0;
+  std::string events;
+  uint32_t delayed_ms = 0;
+
+  void FrameCompleted() override {
+    events += 'F';
+    if (on_frame) on_frame(frames, platform::VideoMemory());
+    ++frames;
+  }
+  void WaitForKey() override {}
+  void Delay(uint16_t milliseconds) override {
+    events += 'D';
+    delayed_ms += milliseconds;
+  }
+  void KeyPolled() override {}
+  void ScreenChanged() override {}
+};
+
+// The smallest box holding every pixel that is not colour 0.
+struct PixelBox {
+  int left;
+  int top;
+  int right;
+  int bottom;
+  bool operator==(const PixelBox&) const = default;
+};
+
+inline std::optional<PixelBox> DrawnBox(const uint8_t* frame) {
+  std::optional<PixelBox> box;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (frame[y * kWidth + x] == 0) continue;
+      if (!box) box = PixelBox{x, y, x, y};
+      box->left = std::min(box->left, x);
+      box->top = std::min(box->top, y);
+      box->right = std::max(box->right, x);
+      box->bottom = std::max(box->bottom, y);
+    }
+  }
+  return box;
+}
+
+inline void PrintTo(const PixelBox& b, std::ostream* os) {
+  *os << "x " << b.left << ".." << b.right << ", y " << b.top << ".." << b.bottom;
+}
+
+// Colours first .. first + count - 1, never 0, changing every `run` pixels along a row and
+// from row to row, so that a texel's position shows in its colour.
+inline void FillPattern(uint8_t* picture, int first, int count, int run = 1) {
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      picture[y * kWidth + x] = static_cast<uint8_t>(first + (x / run + 3 * y) % count);
+    }
+  }
+}
+
+// Entry 0 black, as in every stored palette; `seed` makes palettes tell apart.
+inline void FillPalette(uint8_t* palette, int seed) {
+  for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>((i * seed + i / 3) % 64);
+  palette[0] = palette[1] = palette[2] = 0;
+}
+
+class EffectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::MachineOptions options;
+    options.sound = false;
+    options.random_seed = kSeed;
+    platform::ResetMachine(options);
+    platform::SetFrontEnd(&front_end_);
+    gfx::DecodeBuffer = decode_buffer_.data();
+    gfx::WorkFrame = work_frame_.data();
+    gfx::SavedFrame = saved_frame_.data();
+    gfx::BuildAngleTables();
+    platform::SetVideoMode(platform::kGraphicsMode);
+    shell::LastKey = shell::kNeutralKey;
+  }
+
+  void TearDown() override {
+    platform::SetFrontEnd(nullptr);
+    gfx::DecodeBuffer = gfx::WorkFrame = gfx::SavedFrame = nullptr;
+  }
+
+  std::vector<uint8_t> PictureBytes() const {
+    return {gfx::Picture(), gfx::Picture() + gfx::kPictureBytes};
+  }
+  std::vector<uint8_t> FrameBytes(const uint8_t* frame) const {
+    return {frame, frame + gfx::kFrameBytes};
+  }
+
+  static constexpr uint32_t kSeed = 1;
+  RecordingFrontEnd front_end_;
+
+ private:
+  std::array<uint8_t, gfx::kDecodeBufferBytes> decode_buffer_{};
+  std::array<uint8_t, gfx::kFrameBytes> work_frame_{};
+  std::array<uint8_t, gfx::kFrameBytes> saved_frame_{};
+};
+
+}  // namespace effects_testing

@@ -16,6 +16,11 @@ int HillTop(int x) {
                           3 * std::sin(x / 4.0));
 }
 
+uint8_t Rounded(int first, int count, double level) {
+  return static_cast<uint8_t>(first +
+                              std::clamp(static_cast<int>(std::lround(level)), 0, count - 1));
+}
+
 uint8_t Dithered(int first, int count, double level, int x, int y) {
   level = std::clamp(level, 0.0, count - 1.0);
   const int base = static_cast<int>(level);
@@ -38,8 +43,8 @@ Pixel Sky(int x, int y) {
   const double level = y * (kSkyCount - 1.0) / (kHorizon - 1);
   const double glow = 14 * std::max(0.0, 1 - std::hypot(x - kSunX, (y - kSunY) * 1.5) / 150);
   const double sparkle = PixelNoise(x, y, 3) > 0.995 && y < 50 ? 30 : 0;
-  return {static_cast<uint8_t>(kSky + static_cast<int>(level)),
-          Dithered(kSky, kSkyCount, level + glow + sparkle, x, y)};
+  return {Rounded(kSky, kSkyCount, level + glow + sparkle),
+          Dithered(kSky, kSkyCount, level + glow + sparkle - 0.5, x, y)};
 }
 
 Pixel Sea(int x, int y) {
@@ -52,8 +57,8 @@ Pixel Sea(int x, int y) {
     return {shade, shade};
   }
   const double ripple = 6 * std::sin(x / 7.0 + y * y / 40.0) * std::sin(y / 3.0);
-  return {static_cast<uint8_t>(kSea + static_cast<int>(level)),
-          Dithered(kSea, kSeaCount, level + ripple, x, y)};
+  return {Rounded(kSea, kSeaCount, level + ripple),
+          Dithered(kSea, kSeaCount, level + ripple - 0.5, x, y)};
 }
 
 }  // namespace

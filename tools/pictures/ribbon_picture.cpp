@@ -67,7 +67,8 @@ Sketch DrawRibbon(const PsfFont& font) {
         const int at = y * kWidth + x;
         return sketch.plain.pixels[at] != sketch.detailed.pixels[at];
       },
-      [](int x, int y) { return std::abs(x - 159.0) + 4 * PixelNoise(x, y, 5); });
+      // Band edges blend from the middle of the banner outwards.
+      [](int x, int y) { return std::abs((y + 3) / 6 - 11.5) + 0.9 * PixelNoise(x, y, 5); });
   return sketch;
 }
 

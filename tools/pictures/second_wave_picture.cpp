@@ -37,11 +37,11 @@ Sketch DrawSecondWave() {
       uint8_t plain, detailed;
       if (y < kHorizon) {
         const double level = Plasma(x, y) * kPlasmaCount * 2;
-        const int coarse = (static_cast<int>(level) / 8) * 8;
-        plain = static_cast<uint8_t>(kPlasma + coarse % kPlasmaCount);
-        const int fine =
-            static_cast<int>(level) + ((level - std::floor(level)) * 16 > BayerThreshold(x, y));
-        detailed = static_cast<uint8_t>(kPlasma + fine % kPlasmaCount);
+        plain = static_cast<uint8_t>(kPlasma + std::lround(level) % kPlasmaCount);
+        const double shifted = level - 0.5;  // the same mean colour as the plain rounding
+        const int fine = static_cast<int>(std::floor(shifted)) +
+                         ((shifted - std::floor(shifted)) * 16 > BayerThreshold(x, y));
+        detailed = static_cast<uint8_t>(kPlasma + (fine + kPlasmaCount) % kPlasmaCount);
       } else if (OnGrid(x, y)) {
         plain = detailed =
             static_cast<uint8_t>(kGrid + std::clamp((y - kHorizon) / 6, 0, kGridCount - 1));
@@ -52,9 +52,11 @@ Sketch DrawSecondWave() {
       sketch.plain.pixels[y * kWidth + x] = plain;
       sketch.detailed.pixels[y * kWidth + x] = detailed;
     }
-  sketch.detail_order = DetailOrder(
-      [](int, int y) { return y < kHorizon; },
-      [](int x, int y) { return std::hypot((x - 160) / 2.0, y - 48.0) + 8 * PixelNoise(x, y, 4); });
+  sketch.detail_order =
+      DetailOrder([](int, int y) { return y < kHorizon; },
+                  [](int x, int y) {
+                    return std::hypot((x - 160) / 2.0, y - 48.0) + 30 * PixelNoise(x, y, 4);
+                  });
   return sketch;
 }
 

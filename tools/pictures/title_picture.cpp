@@ -13,6 +13,8 @@ constexpr int kGold = 33;  // 33..64: the letters, dark amber to pale yellow
 constexpr int kGoldCount = 32;
 constexpr int kRim = 65;  // 65..72: the red rim, dark to light
 constexpr int kShadow = 73;
+constexpr int kStar = 74;  // 74..77: dim to bright
+constexpr int kStarCount = 4;
 
 void SetTitlePalette(Canvas& canvas) {
   canvas.SetRamp(kNight, kNightCount, {2, 2, 12}, {14, 26, 63});
@@ -20,12 +22,13 @@ void SetTitlePalette(Canvas& canvas) {
   canvas.SetRamp(kGold + kGoldCount / 2, kGoldCount / 2, {63, 46, 6}, {63, 63, 44});
   canvas.SetRamp(kRim, 8, {30, 0, 4}, {63, 16, 12});
   canvas.SetColor(kShadow, {1, 1, 6});
+  canvas.SetRamp(kStar, kStarCount, {24, 30, 48}, {63, 63, 63});
 }
 
-// Brightness of the glow behind the letters, 0..1, brightest at the centre.
-double Glow(int x, int y) {
-  const double dx = (x - 160) / 160.0, dy = (y - 100) / 100.0;
-  return std::max(0.0, 1.0 - std::sqrt(dx * dx + dy * dy));
+// The backdrop brightens towards the middle row, behind the gap between the two words.
+uint8_t Backdrop(int y) {
+  const double closeness = 1.0 - std::abs(y - 100) / 100.0;
+  return static_cast<uint8_t>(kNight + std::lround(closeness * closeness * (kNightCount - 1)));
 }
 
 bool OnRim(int x, int y) {
@@ -57,13 +60,10 @@ Sketch DrawTitle(const PsfFont& font) {
       } else if (MaskAt(shadow, x, y)) {
         plain = detailed = kShadow;
       } else {
-        const double level = Glow(x, y) * (kNightCount - 1);
-        plain = static_cast<uint8_t>(kNight + 4);
-        const int base = static_cast<int>(level);
-        const double fraction = level - base;
-        detailed = static_cast<uint8_t>(
-            kNight +
-            std::min(base + (fraction * 16 > BayerThreshold(x, y) ? 1 : 0), kNightCount - 1));
+        // Detail: stars scattered over the backdrop.
+        plain = Backdrop(y);
+        detailed =
+            static_cast<uint8_t>(kStar + static_cast<int>(PixelNoise(x, y, 11) * kStarCount));
       }
       sketch.plain.pixels[y * kWidth + x] = plain;
       sketch.detailed.pixels[y * kWidth + x] = detailed;
@@ -71,9 +71,7 @@ Sketch DrawTitle(const PsfFont& font) {
   sketch.detailed.palette = sketch.plain.palette;
   sketch.detail_order = DetailOrder(
       [&](int x, int y) { return !OnRim(x, y) && !MaskAt(letters, x, y) && !MaskAt(shadow, x, y); },
-      [](int x, int y) {
-        return std::hypot((x - 160) / 1.6, y - 100.0) + 6 * PixelNoise(x, y, 1);
-      });
+      [](int x, int y) { return PixelNoise(x, y, 1); });
   return sketch;
 }
 

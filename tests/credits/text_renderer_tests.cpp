@@ -26,9 +26,9 @@ constexpr uint8_t kFullBlock = 0xDB;
 constexpr uint8_t kHorizontalLine = 0xC4;
 constexpr uint8_t kVerticalLine = 0xB3;
 
-class Renderer : public ::testing::Test {
+class TextRenderer : public ::testing::Test {
  protected:
-  Renderer() : rgb_(platform::kTextPixelWidth * platform::kTextPixelHeight * 3) {
+  TextRenderer() : rgb_(platform::kTextPixelWidth * platform::kTextPixelHeight * 3) {
     screen_.cursor_start_line = 0x20;  // most cases want no cursor
   }
 
@@ -77,7 +77,7 @@ TEST(TextFont, HoldsTheCodePage437Shapes) {
   EXPECT_GT(lit, 10);
 }
 
-TEST_F(Renderer, DrawsTheGlyphInItsColoursWithABlankNinthColumn) {
+TEST_F(TextRenderer, DrawsTheGlyphInItsColoursWithABlankNinthColumn) {
   struct Case {
     uint8_t character;
     uint8_t attribute;
@@ -94,7 +94,7 @@ TEST_F(Renderer, DrawsTheGlyphInItsColoursWithABlankNinthColumn) {
   }
 }
 
-TEST_F(Renderer, GivesEachOfTheSixteenColours) {
+TEST_F(TextRenderer, GivesEachOfTheSixteenColours) {
   for (int colour = 0; colour < 16; ++colour) Put(colour + 1, 1, kFullBlock, colour);
   Render(0);
   for (int colour = 0; colour < 16; ++colour) {
@@ -103,7 +103,7 @@ TEST_F(Renderer, GivesEachOfTheSixteenColours) {
 }
 
 // Bit 7 blinks the foreground; it never brightens the background.
-TEST_F(Renderer, BackgroundTakesOnlyColoursZeroToSeven) {
+TEST_F(TextRenderer, BackgroundTakesOnlyColoursZeroToSeven) {
   for (int background = 0; background < 8; ++background) {
     Put(background + 1, 1, ' ', static_cast<uint8_t>(0x80 | background << 4 | 0x0F));
   }
@@ -113,7 +113,7 @@ TEST_F(Renderer, BackgroundTakesOnlyColoursZeroToSeven) {
   }
 }
 
-TEST_F(Renderer, BlinkingForegroundShowsSixteenRefreshesAndHidesSixteen) {
+TEST_F(TextRenderer, BlinkingForegroundShowsSixteenRefreshesAndHidesSixteen) {
   Put(10, 5, kFullBlock, 0x9E);  // blinking yellow on blue
   Put(11, 5, kFullBlock, 0x1E);  // the same, steady
   struct Case {
@@ -142,9 +142,9 @@ void PrintTo(const CursorCase& c, std::ostream* out) {
   *out << "lines " << int{c.start_line} << ".." << int{c.end_line} << " at refresh " << c.refresh;
 }
 
-class RendererCursor : public Renderer, public ::testing::WithParamInterface<CursorCase> {};
+class TextRendererCursor : public TextRenderer, public ::testing::WithParamInterface<CursorCase> {};
 
-TEST_P(RendererCursor, CoversItsScanLinesInTheCellsForeground) {
+TEST_P(TextRendererCursor, CoversItsScanLinesInTheCellsForeground) {
   const CursorCase& c = GetParam();
   Put(40, 12, ' ', 0x1C);  // light red on blue: the cursor takes the foreground
   screen_.cursor_column = 40;
@@ -162,7 +162,7 @@ TEST_P(RendererCursor, CoversItsScanLinesInTheCellsForeground) {
   EXPECT_EQ(PixelInBox(41, 12, 0, c.last_lit < 0 ? 0 : c.last_lit), kColours[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, RendererCursor,
+INSTANTIATE_TEST_SUITE_P(Shapes, TextRendererCursor,
                          ::testing::Values(CursorCase{6, 7, 0, 6, 7},            // the normal one
                                            CursorCase{6, 7, 7, 6, 7},            // still on
                                            CursorCase{6, 7, 8, -1, -1},          // blinks off

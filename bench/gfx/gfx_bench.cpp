@@ -73,32 +73,25 @@ void ClearDecodeSizedBlock() {
   benchmark::ClobberMemory();
 }
 
-double FrameClearAndCopySeconds() {
-  static const double seconds = SecondsPerCall(ClearAndCopyFrame);
-  return seconds;
-}
-
-double DecodeSizedClearSeconds() {
-  static const double seconds = SecondsPerCall(ClearDecodeSizedBlock);
-  return seconds;
-}
-
-// Runs `work` for the benchmark and reports its time per call against `baseline` seconds.
-template <typename Work>
-void RunAgainst(benchmark::State& state, double baseline, const char* counter, Work work) {
+// Runs `work` for the benchmark and reports its time per call as a ratio to `baseline`, timed
+// right before and right after it so that both see the same machine load.
+template <typename Work, typename Baseline>
+void RunAgainst(benchmark::State& state, Baseline baseline, const char* counter, Work work) {
+  const double baseline_before = SecondsPerCall(baseline);
   const auto start = Clock::now();
   for (auto _ : state) {
     work();
     benchmark::ClobberMemory();
   }
   const std::chrono::duration<double> elapsed = Clock::now() - start;
+  const double baseline_seconds = std::min(baseline_before, SecondsPerCall(baseline));
   const double per_call = elapsed.count() / static_cast<double>(state.iterations());
-  state.counters[counter] = per_call / baseline;
+  state.counters[counter] = per_call / baseline_seconds;
 }
 
 template <typename Work>
 void RunAgainstFrame(benchmark::State& state, Work work) {
-  RunAgainst(state, FrameClearAndCopySeconds(), "x_frame_clear_copy", work);
+  RunAgainst(state, ClearAndCopyFrame, "x_frame_clear_copy", work);
 }
 
 void BM_FrameClearAndCopy(benchmark::State& state) {
@@ -174,7 +167,7 @@ void BM_RotateAndProject(benchmark::State& state) {
 }
 
 void BM_ClearDecodeSized(benchmark::State& state) {
-  RunAgainst(state, DecodeSizedClearSeconds(), "x_memset_64768", ClearDecodeSizedBlock);
+  RunAgainst(state, ClearDecodeSizedBlock, "x_memset_64768", ClearDecodeSizedBlock);
 }
 
 void DecodeBlock(benchmark::State& state, const std::vector<uint8_t>& block) {
@@ -182,7 +175,7 @@ void DecodeBlock(benchmark::State& state, const std::vector<uint8_t>& block) {
   std::fill(b.packed.begin(), b.packed.end(), 0);
   std::copy_n(block.begin(), std::min(block.size(), b.packed.size()), b.packed.begin());
   state.counters["packed_bytes"] = static_cast<double>(block.size());
-  RunAgainst(state, DecodeSizedClearSeconds(), "x_memset_64768", DecodePicture);
+  RunAgainst(state, ClearDecodeSizedBlock, "x_memset_64768", DecodePicture);
   const std::vector<uint8_t> picture = RepresentativePicture();
   std::copy(picture.begin(), picture.end(), b.decode.begin());
 }

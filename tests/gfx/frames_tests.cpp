@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/front_end.h"
@@ -197,7 +198,11 @@ INSTANTIATE_TEST_SUITE_P(Margins, FramesWithOddMargins,
                                          OddMargins{63996, 0, 63996, 64000},
                                          OddMargins{64000, 0, 0, 0}, OddMargins{40000, 40000, 0, 0},
                                          OddMargins{65535, 65535, 0, 0},
-                                         OddMargins{0, 64000, 0, 0}));
+                                         OddMargins{0, 64000, 0, 0}),
+                         [](const testing::TestParamInfo<OddMargins>& info) {
+                           return "Top" + std::to_string(info.param.top) + "Bottom" +
+                                  std::to_string(info.param.bottom);
+                         });
 
 }  // namespace
 }  // namespace gfx

@@ -82,7 +82,8 @@ class SdlFrontEnd final : public FrontEnd {
   bool Open(const WindowOptions& options, std::string& error) {
     if (!HasDisplay()) {
       error =
-          "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); use --headless";
+          "vgashow: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); use "
+          "--headless";
       return false;
     }
     // Ctrl-C and SIGTERM are the program's own (a flag looked at between frames and waits).

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// Null, with `error` set to one line for the user, when no window can be opened.
+// Null, with `error` set to one line for the user (starting "vgashow: "), when no window can
+// be opened.
 std::unique_ptr<FrontEnd> CreateSdlFrontEnd(const WindowOptions& options, std::string& error);
 
 }  // namespace platform

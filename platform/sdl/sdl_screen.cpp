@@ -16,7 +16,7 @@ constexpr int kTextBytesPerPixel = 3;
 constexpr int kDacEntries = 256;
 
 std::string SdlFailure(const char* what) {
-  return std::string("cannot open a window (") + what + ": " + SDL_GetError() +
+  return std::string("vgashow: cannot open a window (") + what + ": " + SDL_GetError() +
          "); use --headless to run without one";
 }
 

@@ -12,7 +12,7 @@ namespace gfx {
 inline constexpr int16_t kFrameWidth = 320;
 inline constexpr int16_t kFrameHeight = 200;
 
-// What TextureLength holds between the fills: the whole 316-pixel width of a picture row.
+// What TextureLength holds between the fills: 316 pixels, all but 4 of a picture row.
 inline constexpr uint16_t kTextureLengthBetweenFills = 158;
 
 inline bool OnScreen(int16_t x, int16_t y) {
@@ -36,8 +36,8 @@ inline bool TexelsInsideFrame(uint16_t texture_offset, uint16_t step, uint16_t m
 }
 
 // True when a walk inside the box up to (max_x, max_y), writing `rows` rows from each point,
-// cannot write past the frame. Pairs at x = 319 spill onto the next row, as on the original
-// frame; only bytes beyond the frame's 64000 need the guarded write.
+// cannot write past the frame. A pair at x = 319 spills onto the first pixel of the next row,
+// which is still inside the frame; only bytes beyond its 64000 need the guarded write.
 inline bool WritesInsideFrame(int16_t max_x, int16_t max_y, int rows) {
   const int32_t last_byte = (max_y + rows - 1) * kFrameWidth + max_x + 1;
   return last_byte < kFrameBytes;

@@ -30,8 +30,9 @@ void Rotate(int16_t& x, int16_t& y) {
   y = rotated_y;
 }
 
-// A point at or behind the eye has no projection; it is taken as one unit in front of it,
-// the strongest magnification a real depth gives, which throws any |c| > 1 off the screen.
+// A point at or behind the eye has no projection; it is taken as one unit in front of it, the
+// strongest magnification a real depth gives, which puts any |c| > 1 at least 320 pixels from
+// the centre, off the screen.
 int16_t Project(int16_t c, int16_t depth) {
   const auto scaled = static_cast<int16_t>(c * kEyeDistance);
   auto distance = static_cast<int16_t>(depth + kEyeDistance);

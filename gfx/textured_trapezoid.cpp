@@ -19,7 +19,7 @@ int16_t RowStep(int16_t top, int16_t bottom, uint16_t texture_rows) {
   return static_cast<int16_t>(scaled_rows / rows);
 }
 
-// Floor division: a row step that wrapped negative still counts its rows downwards evenly.
+// Rounds down, as the texture row is defined, also for a row step that wrapped negative.
 int32_t FloorDivide(int32_t value, int32_t divisor) {
   const int32_t quotient = value / divisor;
   return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;

@@ -13,8 +13,10 @@ constexpr int kStripeCount = 24;
 constexpr int kLetter = 33;  // 33..48: white to pale blue, top to bottom of a word
 constexpr int kLetterCount = 16;
 constexpr int kShade = 49;
+constexpr int kHem = 50;
 constexpr int kShownRows = 141;
 constexpr int kShownColumns = 318;
+constexpr int kEdgeRows = 2;
 
 void SetRibbonPalette(Canvas& canvas) {
   const Rgb wheel[] = {{63, 10, 10}, {63, 44, 0},  {30, 63, 10},
@@ -23,6 +25,7 @@ void SetRibbonPalette(Canvas& canvas) {
     canvas.SetRamp(kStripes + step * 5, 6, wheel[step], wheel[step + 1]);
   canvas.SetRamp(kLetter, kLetterCount, {63, 63, 63}, {40, 48, 63});
   canvas.SetColor(kShade, {4, 2, 10});
+  canvas.SetColor(kHem, {63, 58, 24});
 }
 
 bool Shown(int x, int y) {
@@ -46,6 +49,8 @@ Sketch DrawRibbon(const PsfFont& font) {
     for (int x = 0; x < kWidth; ++x) {
       uint8_t plain = 0, detailed = 0;
       if (!Shown(x, y)) {
+      } else if (y < kEdgeRows || y >= kShownRows - kEdgeRows) {
+        plain = detailed = kHem;  // bright hems outline the band against the black screen
       } else if (MaskAt(letters, x, y)) {
         const int row_in_word = (y < 72 ? y - 6 : y - 74);
         plain = detailed =

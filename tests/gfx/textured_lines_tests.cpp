@@ -34,7 +34,7 @@ class TexturedLinesTest : public testing::Test {
     if (at + 1 < kFrame) expected_[at + 1] = Texel(t + 1);
   }
 
-  void ExpectUnchanged() { EXPECT_EQ(FrameDifferences(destination_, expected_), ""); }
+  // The expected frame is the initial one plus the pairs expected so far.
   void ExpectAsBuilt() { EXPECT_EQ(FrameDifferences(destination_, expected_), ""); }
 
   void Line(uint16_t offset, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -72,7 +72,7 @@ TEST_F(TexturedLinesTest, AnyEndOffTheScreenDrawsNothing) {
   const SpanEnds spans[] = {{10, 320, 5}, {-1, 10, 5},   {-5, -1, 5},     {10, 20, 200},
                             {10, 20, -1}, {0, 32767, 0}, {-32768, 10, 0}, {0, 0, 32767}};
   for (const SpanEnds& e : spans) Span(0, e.x1, e.x2, e.y);
-  ExpectUnchanged();
+  ExpectAsBuilt();
 }
 
 TEST_F(TexturedLinesTest, ASinglePointLineWritesOnePairFromTheTextureOffset) {
@@ -83,7 +83,7 @@ TEST_F(TexturedLinesTest, ASinglePointLineWritesOnePairFromTheTextureOffset) {
 
 TEST_F(TexturedLinesTest, ASinglePointThickLineWritesNothing) {
   Thick(640, 5, 5, 5, 5, 160);
-  ExpectUnchanged();
+  ExpectAsBuilt();
 }
 
 TEST_F(TexturedLinesTest, ASinglePointSpanWritesOnePair) {
@@ -157,6 +157,22 @@ TEST_F(TexturedLinesTest, TheLineStepsByTextureLength) {
   ExpectAsBuilt();
 }
 
+// The length is scaled in 16 bits before the division: 1100 x 64 = 70400 wraps to 4864, and
+// 300 x 256 = 76800 to 11264.
+TEST_F(TexturedLinesTest, TheScaledLengthWrapsIn16Bits) {
+  TextureLength = 1100;
+  Line(0, 0, 0, 4, 0);  // step 4864 / 4 = 1216: t = 38 k
+  Thick(0, 0, 10, 4, 10, 1100);
+  for (int k = 0; k <= 4; ++k) ExpectPair(k, 0, 38 * k);
+  for (int row = 10; row <= 12; ++row) {
+    for (int k = 1; k <= 4; ++k) ExpectPair(k, row, 38 * k);
+  }
+  TextureLength = 300;
+  Span(0, 0, 4, 20);  // step 11264 / 4 = 2816: t = 22 k
+  for (int k = 0; k <= 4; ++k) ExpectPair(k, 20, 22 * k);
+  ExpectAsBuilt();
+}
+
 TEST_F(TexturedLinesTest, ThickLineSkipsItsStartAndCopiesOntoThreeRows) {
   Thick(0, 10, 50, 14, 50, 160);
   for (int row = 50; row <= 52; ++row) {
@@ -186,7 +202,7 @@ TEST_F(TexturedLinesTest, SpanSpreadsTheTextureOverItsPixelsAndOneMore) {
 
 TEST_F(TexturedLinesTest, BackwardSpanDrawsNothing) {
   Span(0, 14, 10, 7);
-  ExpectUnchanged();
+  ExpectAsBuilt();
 }
 
 TEST_F(TexturedLinesTest, SpanAtTheRightEdgeSpillsOntoTheNextRow) {

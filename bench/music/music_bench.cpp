@@ -1,0 +1,151 @@
+// One minute of the song per core, emulator plus everything of ours (sequencer, interrupt
+// scheduling, port bus, resampling), next to the same core's bare emulator rendering one
+// minute with no register writes. The counter realtime_x is minutes rendered per minute.
+#include <adplug/emuopl.h>
+#include <adplug/nemuopl.h>
+#include <adplug/wemuopl.h>
+#include <benchmark/benchmark.h>
+#include <soxr.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "music/music_startup.h"
+#include "music/sequencer.h"
+#include "music/song_loader.h"
+#include "platform/files.h"
+#include "platform/machine.h"
+#include "platform/machine_time.h"
+#include "platform/sound_capture.h"
+#include "platform/sound_renderer.h"
+#include "shell/data_stream.h"
+
+namespace shell {
+platform::File DataStream;
+}  // namespace shell
+
+namespace {
+
+constexpr uint32_t kSongBlockBytes = 2911;
+constexpr uint64_t kMinuteSamples = 60ull * platform::kOplSampleRateHz;
+constexpr platform::Cycles kMinuteCycles = 60ull * platform::kTimerInputHz;
+// The headless front end moves the clock once a frame.
+constexpr platform::Cycles kFrameCycles = platform::kTimerInputHz / 70;
+
+std::filesystem::path SongFile() {
+  static const std::filesystem::path path = [] {
+    const auto song = std::filesystem::temp_directory_path() / "vgashow_music_bench_song.bin";
+    std::ifstream in(VGASHOW_STREAM_PATH, std::ios::binary);
+    std::vector<char> block(kSongBlockBytes);
+    in.read(block.data(), block.size());
+    if (in.gcount() != kSongBlockBytes) return std::filesystem::path{};
+    std::ofstream(song, std::ios::binary).write(block.data(), block.size());
+    return song;
+  }();
+  return path;
+}
+
+void DiscardSound(const int16_t*, uint32_t frames, void* context) {
+  benchmark::DoNotOptimize(*static_cast<uint64_t*>(context) += frames);
+}
+
+// With `listened` false nothing takes the sound, so the emulator and resampler do not run.
+void RunSongMinute(benchmark::State& state, bool listened) {
+  if (SongFile().empty()) {
+    state.SkipWithError("the media stream has not been built");
+    return;
+  }
+  platform::MachineOptions options;
+  options.opl_core = static_cast<platform::OplCore>(state.range(0));
+  uint64_t frames = 0;
+  if (listened) platform::SetSoundSink(DiscardSound, &frames);
+  for (auto _ : state) {
+    platform::ResetMachine(options);
+    music::MusicStartup();
+    platform::OpenFile(shell::DataStream, SongFile().string());
+    music::LoadSong();
+    music::PlaySong();
+    const platform::Cycles start = platform::MachineNow();
+    for (platform::Cycles t = start; t < start + kMinuteCycles; t += kFrameCycles) {
+      platform::RunMachineUntil(t);
+    }
+    music::StopSong();
+    platform::CloseFile(shell::DataStream);
+  }
+  platform::SetSoundSink(nullptr, nullptr);
+  state.counters["realtime_x"] =
+      benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void SongMinute(benchmark::State& state) {
+  RunSongMinute(state, true);
+}
+void SequencerAndBusMinute(benchmark::State& state) {
+  RunSongMinute(state, false);
+}
+
+std::unique_ptr<Copl> BareChip(platform::OplCore core) {
+  switch (core) {
+    case platform::OplCore::kDosBox:
+      return std::make_unique<CWemuopl>(platform::kOplSampleRateHz, true, true);
+    case platform::OplCore::kMame: {
+      auto chip = std::make_unique<CEmuopl>(platform::kOplSampleRateHz, true, true);
+      chip->settype(Copl::TYPE_OPL2);
+      return chip;
+    }
+    case platform::OplCore::kNuked:
+      break;
+  }
+  return std::make_unique<CNemuopl>(platform::kOplSampleRateHz);
+}
+
+void BareEmulatorMinute(benchmark::State& state) {
+  std::unique_ptr<Copl> chip = BareChip(static_cast<platform::OplCore>(state.range(0)));
+  std::array<int16_t, 2 * 512> buffer;
+  for (auto _ : state) {
+    for (uint64_t done = 0; done < kMinuteSamples; done += 512) {
+      chip->update(buffer.data(), 512);
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  }
+  state.counters["realtime_x"] =
+      benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+// The resampler alone, 49716 Hz to 48000 Hz, in the renderer's chunks.
+void ResampleMinute(benchmark::State& state) {
+  soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+  io.flags |= SOXR_NO_DITHER;
+  const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+  soxr_t resampler =
+      soxr_create(platform::kOplSampleRateHz, 48000, 2, nullptr, &io, &quality, nullptr);
+  std::array<int16_t, 2 * 512> input{};
+  std::array<int16_t, 2 * 2048> output;
+  for (uint32_t i = 0; i < input.size(); ++i) input[i] = static_cast<int16_t>(i * 97);
+  for (auto _ : state) {
+    for (uint64_t done = 0; done < kMinuteSamples; done += 512) {
+      size_t consumed = 0, produced = 0;
+      soxr_process(resampler, input.data(), 512, &consumed, output.data(), 2048, &produced);
+      benchmark::DoNotOptimize(output.data());
+    }
+  }
+  soxr_delete(resampler);
+  state.counters["realtime_x"] =
+      benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void Cores(benchmark::internal::Benchmark* bench) {
+  bench->ArgName("core")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+}  // namespace
+
+// core: 0 Nuked, 1 DOSBox, 2 MAME.
+BENCHMARK(BareEmulatorMinute)->Apply(Cores);
+BENCHMARK(SongMinute)->Apply(Cores);
+// Our part without the sound: the sequencer, the interrupts and the port bus.
+BENCHMARK(ResampleMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SequencerAndBusMinute)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "effect_fixture.h"
 #include "effects/wave_lines.h"
 #include "gfx/rotation.h"
+#include "packed_pictures.h"
 #include "platform/files.h"
 #include "platform/vga_state.h"
 #include "shell/data_stream.h"
-#include "tools/packer/picture_packer.h"
 
 namespace effects_testing {
 namespace {
@@ -160,45 +160,22 @@ constexpr uint16_t kFirstBlockBytes = 31417;
 constexpr uint16_t kSecondBlockBytes = 31256;
 const std::string kAfterBlocks = "next";
 
-std::vector<uint8_t> PackedBlock(const std::vector<uint8_t>& decoded, size_t block_bytes) {
-  std::vector<uint8_t> block;
-  std::string error;
-  EXPECT_TRUE(tools::PackPicture(decoded.data(), block, error)) << error;
-  EXPECT_LE(block.size(), block_bytes);
-  block.resize(block_bytes, 0);
-  return block;
-}
-
-std::vector<uint8_t> DecodedPicture(int first_colour, int palette_seed) {
-  std::vector<uint8_t> decoded(gfx::kDecodedBytes);
-  FillPalette(decoded.data(), palette_seed);
-  FillPattern(decoded.data() + gfx::kPaletteBytes, first_colour, 100, 8);
-  return decoded;
-}
-
 class WaveTwistTest : public EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    first_ = DecodedPicture(kFirstColours, 5);
-    second_ = DecodedPicture(kSecondColours, 11);
-    path_ = ::testing::TempDir() + "wave_stream_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    FILE* file = std::fopen(path_.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    for (const auto& block :
-         {PackedBlock(first_, kFirstBlockBytes), PackedBlock(second_, kSecondBlockBytes)}) {
-      std::fwrite(block.data(), 1, block.size(), file);
-    }
-    std::fwrite(kAfterBlocks.data(), 1, kAfterBlocks.size(), file);
-    std::fclose(file);
-    platform::OpenFile(shell::DataStream, path_);
+    first_ = DecodedPicture(kFirstColours, 5, 8);
+    second_ = DecodedPicture(kSecondColours, 11, 8);
+    stream_.emplace(
+        std::vector{PackedBlock(first_, kFirstBlockBytes), PackedBlock(second_, kSecondBlockBytes)},
+        kAfterBlocks);
+    platform::OpenFile(shell::DataStream, stream_->Path());
     ASSERT_EQ(platform::TakeFileError(), 0);
   }
 
   void TearDown() override {
     platform::CloseFile(shell::DataStream);
-    std::remove(path_.c_str());
+    stream_.reset();
     EffectTest::TearDown();
   }
 
@@ -210,7 +187,7 @@ class WaveTwistTest : public EffectTest {
 
   std::vector<uint8_t> first_;
   std::vector<uint8_t> second_;
-  std::string path_;
+  std::optional<StreamFile> stream_;
 };
 
 TEST_F(WaveTwistTest, LeavesBothPicturesTheSecondPaletteAndTheStreamPastThem) {

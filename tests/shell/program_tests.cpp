@@ -1,0 +1,101 @@
+#include "shell/program.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "machine_fixture.h"
+#include "platform/interrupts.h"
+#include "platform/key_input.h"
+#include "platform/program.h"
+#include "platform/text_screen_state.h"
+#include "platform/vga_state.h"
+#include "platform/video.h"
+
+namespace {
+
+// Installed as the program's own front end; leaving the program tears it down, and it tells
+// stderr what the machine looked like then.
+class EndStateReporter : public platform::FrontEnd {
+ public:
+  explicit EndStateReporter(int interrupt_at_frame = 0)
+      : interrupt_at_frame_(interrupt_at_frame),
+        bios_timer_(platform::GetVector(platform::kTimerVector)) {}
+  ~EndStateReporter() override {
+    const auto& screen = platform::CurrentTextScreen();
+    bool blank = true;
+    for (const auto& row : screen.cells) {
+      for (const auto& cell : row) blank = blank && cell.character == ' ' && cell.attribute == 0x07;
+    }
+    std::fprintf(stderr, "end: mode %02X, colours %02X, cursor %d,%d, shape %d-%d, %s, %s\n",
+                 platform::CurrentVideoMode(), screen.attribute, screen.cursor_column,
+                 screen.cursor_row, screen.cursor_start_line, screen.cursor_end_line,
+                 blank ? "blank" : "not blank",
+                 platform::GetVector(platform::kTimerVector) == bios_timer_ ? "timer given back"
+                                                                            : "timer still hooked");
+  }
+  void FrameCompleted() override {
+    if (++frames_ == interrupt_at_frame_) std::raise(SIGINT);
+    platform::EndIfUserInterrupted();
+  }
+  void WaitForKey() override { platform::QueueKey({' ', 0x39}); }
+  void Delay(uint16_t) override {}
+  void KeyPolled() override {}
+  void ScreenChanged() override {}
+
+ private:
+  int frames_ = 0;
+  int interrupt_at_frame_;
+  platform::InterruptHandler bios_timer_;
+};
+
+constexpr const char* kCleanEnd =
+    "end: mode 03, colours 07, cursor 1,1, shape 6-7, blank, timer given back\n$";
+
+void RunProgramWith(std::unique_ptr<platform::FrontEnd> (*make_front_end)()) {
+  platform::MachineOptions options;
+  options.data_path = VGASHOW_STREAM_FILE;
+  platform::ResetMachine(options);
+  platform::InstallFrontEnd(make_front_end());
+  platform::WatchUserInterrupts();
+  shell::RunProgram();
+}
+
+using ProgramDeathTest = MachineTest;
+
+TEST_F(ProgramDeathTest, TheRunEndsInClearedGreyTextWithTheCursorBackAndExitCode0) {
+  EXPECT_EXIT(RunProgramWith([]() -> std::unique_ptr<platform::FrontEnd> {
+                return std::make_unique<EndStateReporter>();
+              }),
+              ::testing::ExitedWithCode(0), kCleanEnd);
+}
+
+TEST_F(ProgramDeathTest, AnInterruptDuringTheShowRestoresEverythingAndExits255) {
+  EXPECT_EXIT(RunProgramWith([]() -> std::unique_ptr<platform::FrontEnd> {
+                return std::make_unique<EndStateReporter>(300);
+              }),
+              ::testing::ExitedWithCode(platform::kExitUserInterrupt), kCleanEnd);
+}
+
+TEST_F(ProgramDeathTest, EachBlockThatCannotBeHadEndsTheRunCleanlyWithOneLine) {
+  // The decode buffer, the song, the title's packed buffer, the two frames, the wave's packed
+  // buffer and the ribbon's: every block the run asks for.
+  for (const char* failing : {"1", "2", "3", "4", "5", "6", "7"}) {
+    EXPECT_EXIT(
+        {
+          setenv("VGASHOW_FAIL_ALLOCATION", failing, 1);
+          RunProgramWith([]() -> std::unique_ptr<platform::FrontEnd> {
+            return std::make_unique<EndStateReporter>();
+          });
+        },
+        ::testing::ExitedWithCode(platform::kExitFailure),
+        std::string("^vgashow: out of memory[^\n]*\n") + kCleanEnd)
+        << "allocation " << failing;
+  }
+}
+
+}  // namespace

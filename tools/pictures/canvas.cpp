@@ -27,17 +27,6 @@ void Canvas::SetRamp(int first, int count, Rgb from, Rgb to) {
   }
 }
 
-void Canvas::FillRect(int left, int top, int right, int bottom, uint8_t index) {
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) Put(x, y, index);
-}
-
-void Canvas::FillDisc(double cx, double cy, double radius, uint8_t index) {
-  for (int y = static_cast<int>(cy - radius); y <= static_cast<int>(cy + radius) + 1; ++y)
-    for (int x = static_cast<int>(cx - radius); x <= static_cast<int>(cx + radius) + 1; ++x)
-      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius) Put(x, y, index);
-}
-
 std::vector<uint8_t> Canvas::Unpacked() const {
   std::vector<uint8_t> bytes(palette.begin(), palette.end());
   bytes.insert(bytes.end(), pixels.begin(), pixels.end());

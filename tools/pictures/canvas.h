@@ -1,4 +1,4 @@
-// A Palette and Picture being drawn, with the few shapes the pictures are made of.
+// A Palette and Picture being drawn.
 #pragma once
 
 #include <array>
@@ -21,12 +21,7 @@ struct Canvas {
   void SetColor(int index, Rgb color);
   // Entries first..first+count-1 blend from `from` to `to`.
   void SetRamp(int first, int count, Rgb from, Rgb to);
-  void Put(int x, int y, uint8_t index) {
-    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) pixels[y * kWidth + x] = index;
-  }
   uint8_t At(int x, int y) const { return pixels[y * kWidth + x]; }
-  void FillRect(int left, int top, int right, int bottom, uint8_t index);  // inclusive
-  void FillDisc(double cx, double cy, double radius, uint8_t index);
   // The 64768 bytes the codec packs: the Palette, then the Picture.
   std::vector<uint8_t> Unpacked() const;
 };

@@ -32,18 +32,4 @@ void SetWord(const PsfFont& font, const std::string& text, int centre_x, int top
   }
 }
 
-Mask Grown(const Mask& mask, int radius) {
-  Mask grown = EmptyMask();
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      if (!mask[y * kWidth + x]) continue;
-      for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx) {
-          const int gx = x + dx, gy = y + dy;
-          if (gx >= 0 && gx < kWidth && gy >= 0 && gy < kHeight) grown[gy * kWidth + gx] = true;
-        }
-    }
-  return grown;
-}
-
 }  // namespace tools

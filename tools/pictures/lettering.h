@@ -19,9 +19,6 @@ Mask EmptyMask();
 void SetWord(const PsfFont& font, const std::string& text, int centre_x, int top, int scale_x,
              int scale_y, Mask& mask);
 
-// The mask grown by `radius` pixels in every direction (a square brush).
-Mask Grown(const Mask& mask, int radius);
-
 inline bool MaskAt(const Mask& mask, int x, int y) {
   return x >= 0 && x < kWidth && y >= 0 && y < kHeight && mask[y * kWidth + x];
 }

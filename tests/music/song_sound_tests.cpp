@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <map>
 #include <numbers>
 #include <tuple>
@@ -39,29 +40,34 @@ class SoundCapture {
   std::vector<double> left_;
 };
 
-// The magnitude of the Hann-windowed spectrum of `x` at `hz`.
-double SpectrumAt(const std::vector<double>& x, double hz) {
-  double re = 0, im = 0;
-  const double step = 2 * std::numbers::pi * hz / kOutputRateHz;
-  const size_t n = x.size();
-  for (size_t i = 0; i < n; ++i) {
-    const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (n - 1));
-    re += w * x[i] * std::cos(step * i);
-    im -= w * x[i] * std::sin(step * i);
+// The Hann-windowed signal, whose spectrum is then read at any frequency.
+std::vector<double> Windowed(const std::vector<double>& x) {
+  std::vector<double> w(x.size());
+  for (size_t i = 0; i < x.size(); ++i) {
+    w[i] = x[i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (x.size() - 1)));
   }
-  return std::hypot(re, im);
+  return w;
 }
 
-// The strongest frequency between `low` and `high`: a coarse scan, then narrowing in.
+double SpectrumAt(const std::vector<double>& windowed, double hz) {
+  const std::complex<double> turn = std::polar(1.0, -2 * std::numbers::pi * hz / kOutputRateHz);
+  std::complex<double> phase = 1, sum = 0;
+  for (size_t i = 0; i < windowed.size(); ++i, phase *= turn) sum += windowed[i] * phase;
+  return std::abs(sum);
+}
+
+// The strongest frequency between `low` and `high`: a scan in quarter hertz, then narrowing in.
 double PeakFrequency(const std::vector<double>& x, double low, double high) {
-  double best = low;
+  const std::vector<double> windowed = Windowed(x);
+  double best = low, best_magnitude = 0;
   for (double hz = low; hz <= high; hz += 0.25) {
-    if (SpectrumAt(x, hz) > SpectrumAt(x, best)) best = hz;
+    const double magnitude = SpectrumAt(windowed, hz);
+    if (magnitude > best_magnitude) best = hz, best_magnitude = magnitude;
   }
   double a = best - 0.25, b = best + 0.25;
   while (b - a > 1e-4) {
     const double m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
-    if (SpectrumAt(x, m1) < SpectrumAt(x, m2)) {
+    if (SpectrumAt(windowed, m1) < SpectrumAt(windowed, m2)) {
       a = m1;
     } else {
       b = m2;
@@ -103,7 +109,7 @@ TEST_P(PitchTest, KeyOnSoundsAtTheChipsFrequency) {
   music::SetVolume(1, 63);
   music::KeyOn(1, 10, 4);
   const Cycles start = platform::MachineNow();
-  platform::RunMachineUntil(start + 3 * platform::kTimerInputHz);
+  platform::RunMachineUntil(start + 2 * platform::kTimerInputHz);
   std::vector<double> settled(capture.Left().begin() + 4800, capture.Left().end());
   ASSERT_GT(Rms(settled), 100.0);
   const double expected = 49716.0 * 577 / 65536;

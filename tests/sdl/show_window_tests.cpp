@@ -57,8 +57,9 @@ class ShowWindowTest : public testing::Test {
   }
 
   static Environment WindowEnvironment() {
-    // The software renderer keeps the picture exact: no GPU filtering between us and the check.
-    return {{"SDL_RENDER_DRIVER", "software"}};
+    // The software renderer straight to the X server: the picture exact, and no GL library
+    // (whose threads the thread sanitizer cannot follow) loaded at all.
+    return {{"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
   }
 
   // Captures the window until `wanted` accepts what it shows.

@@ -34,8 +34,10 @@ class WindowTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!HaveXDisplay()) GTEST_SKIP() << "no X display (the tests run under xvfb-run)";
-    // The software renderer presents synchronously, so a capture right after shows the frame.
+    // The software renderer presents synchronously, so a capture right after shows the frame;
+    // straight to the X server, it loads no GL library.
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     directory_ = fs::temp_directory_path() / ("vgashow-window-" + std::to_string(getpid()));
     fs::create_directories(directory_);
   }

@@ -47,7 +47,9 @@ constexpr std::array kOptions{
            }},
     Option{"--keys", "SPEC", "headless keys: N:KEY after frame N, wait:KEY at a key wait",
            [](std::string_view v, CommandLine& c, std::string& e) {
-             return ParseKeyScript(v, c.headless_options.keys, e);
+             if (!ParseKeyScript(v, c.headless_options.keys, e)) return false;
+             c.window.keys = c.headless_options.keys;
+             return true;
            }},
     Option{"--text-dump", "FILE", "headless: the text screen as text at the first key wait",
            [](std::string_view v, CommandLine& c, std::string& e) {

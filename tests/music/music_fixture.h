@@ -5,7 +5,9 @@
 
 #include "music/music_startup.h"
 #include "music/sequencer.h"
+#include "music/song.h"
 #include "platform/files.h"
+#include "platform/heap.h"
 #include "platform/machine.h"
 #include "shell/data_stream.h"
 
@@ -25,6 +27,10 @@ class MusicTest : public ::testing::Test {
   }
   void TearDown() override {
     music::StopSong();
+    // A song loaded and never played keeps its buffer to the end of the program; a test
+    // ends sooner.
+    if (music::SongBuffer) platform::ReleaseBlock(music::SongBuffer, music::kSongBufferBytes);
+    music::SongBuffer = nullptr;
     platform::CloseFile(shell::DataStream);
   }
 };

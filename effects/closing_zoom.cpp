@@ -31,11 +31,9 @@ void RestorePicture() {
   std::memcpy(gfx::Picture(), gfx::SavedFrame, gfx::kPictureBytes);
 }
 
-void DrawStep(int16_t step) {
-  const ZoomBox box = ZoomStepBox(step);
+void RunStep(int16_t step) {
   gfx::ClearFrame(0, 0);
-  gfx::FillTexturedTrapezoid(box.left, box.top, box.right, box.bottom, kZoomTextureRows,
-                             kZoomTextureLength);
+  DrawZoomStep(step);
   // Waiting before the copy makes every step last at least the full wait.
   platform::WaitMilliseconds(kStepMilliseconds);
   gfx::PresentFrame(0, 0);
@@ -43,9 +41,15 @@ void DrawStep(int16_t step) {
 
 }  // namespace
 
+void DrawZoomStep(int16_t step) {
+  const ZoomBox box = ZoomStepBox(step);
+  gfx::FillTexturedTrapezoid(box.left, box.top, box.right, box.bottom, kZoomTextureRows,
+                             kZoomTextureLength);
+}
+
 void ClosingZoom() {
   CaptureFrameMiddle();
-  for (int16_t step = 0; step < kZoomSteps; ++step) DrawStep(step);
+  for (int16_t step = 0; step < kZoomSteps; ++step) RunStep(step);
   gfx::ClearFrame(0, 0);
   gfx::PresentFrame(0, 0);
   RestorePicture();

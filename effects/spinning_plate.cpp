@@ -1,7 +1,6 @@
 #include "effects/spinning_plate.h"
 
 #include "effects/closing_zoom.h"
-#include "effects/plate_corners.h"
 #include "gfx/frames.h"
 #include "gfx/textured_fills.h"
 #include "platform/clock.h"
@@ -29,12 +28,13 @@ PlateTurns DrawTurns() {
   return turns;
 }
 
-void DrawPlate(const PlateCorners& c) {
+}  // namespace
+
+void DrawPlate(int16_t spin_angle, PlateTurns turns) {
+  const PlateCorners c = ProjectPlateCorners(spin_angle, turns);
   gfx::FillTexturedQuad(c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x, c[3].y,
                         kPlateTextureRows, kPlateTextureLength);
 }
-
-}  // namespace
 
 void SpinningPlate() {
   platform::SeedRandomFromClock();
@@ -42,9 +42,8 @@ void SpinningPlate() {
   PlateTurns turns;
   int16_t completed_turns = 0;
   do {
-    const PlateCorners corners = ProjectPlateCorners(spin_angle, turns);
     gfx::ClearFrame(0, 0);
-    DrawPlate(corners);
+    DrawPlate(spin_angle, turns);
     gfx::PresentFrame(0, 0);
     if (AdvanceSpinAngle(spin_angle)) {
       turns = DrawTurns();

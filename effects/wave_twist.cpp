@@ -41,7 +41,9 @@ void LoadPictures() {
   gfx::ApplyPalette(gfx::DecodeBuffer);
 }
 
-void DrawBand(int16_t phase, int16_t angle) {
+}  // namespace
+
+void DrawWaveBand(int16_t phase, int16_t angle) {
   for (int16_t line = 0; line < kWaveLines; ++line) {
     const ScreenLine ends = WaveLineEnds(phase, angle, line);
     const uint8_t* texture =
@@ -52,8 +54,6 @@ void DrawBand(int16_t phase, int16_t angle) {
   }
 }
 
-}  // namespace
-
 void WaveTwist() {
   if (shell::LastKey == shell::kEscKey) return;
   gfx::BuildWobbleTable(20, 1.3);
@@ -63,7 +63,7 @@ void WaveTwist() {
   gfx::RotationAngle = 0;
   do {
     gfx::ClearFrame(0, 0);
-    DrawBand(schedule.phase, gfx::RotationAngle);
+    DrawWaveBand(schedule.phase, gfx::RotationAngle);
     gfx::PresentFrame(0, 0);
   } while (AdvanceWave(gfx::RotationAngle, schedule));
   shell::LastKey = shell::kNeutralKey;

@@ -21,8 +21,6 @@ class InterruptController final : public PortDevice {
   void RaiseTimerLine(Cycles at);
   // Delivers a held request if nothing stops it any more.
   void DeliverHeld(Cycles at);
-  bool InService() const { return in_service_; }
-  bool RequestHeld() const { return request_held_; }
 
   void Out(uint16_t port, uint8_t value) override;
   uint8_t In(uint16_t port) override;

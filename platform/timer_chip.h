@@ -22,7 +22,6 @@ class TimerChip final : public PortDevice {
   // The counter reached zero at NextDue(): it reloads with the count last written, so the next
   // interrupt falls that many cycles after this one, never after "now".
   void Reload();
-  uint32_t Count() const { return next_count_; }
 
   void Out(uint16_t port, uint8_t value) override;
   uint8_t In(uint16_t port) override;

@@ -12,6 +12,7 @@
 #include "platform/machine_time.h"
 #include "platform/ports.h"
 #include "platform/sound.h"
+#include "platform/sound_capture.h"
 #include "platform/timed_devices.h"
 
 namespace {
@@ -120,6 +121,29 @@ TEST_F(SoundOutputTest, PulledSoundDoesNotDependOnBufferSizes) {
   const std::vector<int16_t> small = PullTwoSeconds(97);
   EXPECT_EQ(small, PullTwoSeconds(4096));
   EXPECT_NE(small, std::vector<int16_t>(small.size(), 0));
+}
+
+void Collect(const int16_t* stereo, uint32_t frames, void* context) {
+  auto& samples = *static_cast<std::vector<int16_t>*>(context);
+  samples.insert(samples.end(), stereo, stereo + 2 * frames);
+}
+
+// The same ticks on the same samples whether the main flow's clock or the device moves time.
+TEST_F(SoundOutputTest, HeadlessRunSoundsAsThePulledOne) {
+  const std::vector<int16_t> pulled = PullTwoSeconds(512);
+  platform::ResetTimedDevices(platform::MachineOptions{});
+  std::vector<int16_t> headless;
+  headless.reserve(pulled.size() + 4096);
+  platform::SetSoundSink(Collect, &headless);
+  SetUpTone();
+  key_down = false;
+  platform::SetVector(8, ToggleToneOnTick);
+  for (platform::Cycles t = 0; headless.size() < pulled.size(); t += 17041) {
+    platform::RunMachineUntil(t);
+  }
+  platform::SetSoundSink(nullptr, nullptr);
+  headless.resize(pulled.size());
+  EXPECT_EQ(headless, pulled);
 }
 
 TEST_F(SoundOutputTest, PullingMovesTheMachineOnByTheSoundItRenders) {

@@ -35,9 +35,11 @@ void RunEmergencyRestore() {
 
 }  // namespace
 
+// An interrupt that came after the last point that looks for one (the shutdown already
+// under way) still ends the run as interrupted; the shutdown has put everything back.
 void ExitProgram(uint8_t code) {
   emergency_restore = nullptr;
-  Leave(code);
+  Leave(UserInterruptRequested() ? kExitUserInterrupt : code);
 }
 
 void EndByUserInterrupt() {

@@ -1,12 +1,15 @@
 // One minute of the song per core, emulator plus everything of ours (sequencer, interrupt
-// scheduling, port bus, resampling), next to the same core's bare emulator rendering one
-// minute with no register writes. The counter realtime_x is minutes rendered per minute.
+// scheduling, port bus, resampling), next to the same core bare: rendering a minute with no
+// register writes, and playing the song's own writes on their samples. The resampler and the
+// sequencer with the bus are also measured alone. The counter realtime_x is minutes rendered
+// per minute.
 #include <adplug/emuopl.h>
 #include <adplug/nemuopl.h>
 #include <adplug/wemuopl.h>
 #include <benchmark/benchmark.h>
 #include <soxr.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/machine_time.h"
+#include "platform/opl_write_log.h"
 #include "platform/sound_capture.h"
 #include "platform/sound_renderer.h"
 #include "shell/data_stream.h"
@@ -137,6 +141,66 @@ void ResampleMinute(benchmark::State& state) {
       benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+struct SampledWrite {
+  uint64_t sample;
+  uint8_t reg;
+  uint8_t value;
+};
+
+void RecordSampledWrite(platform::Cycles when, uint8_t reg, uint8_t value, void* context) {
+  static_cast<std::vector<SampledWrite>*>(context)->push_back(
+      {platform::OplSampleAt(when), reg, value});
+}
+
+// The register writes of the song's first minute, each on its sample, from a run that renders
+// nothing.
+const std::vector<SampledWrite>& SongWrites() {
+  static const std::vector<SampledWrite> writes = [] {
+    std::vector<SampledWrite> recorded;
+    platform::ResetMachine(platform::MachineOptions{});
+    platform::SetOplWriteObserver(RecordSampledWrite, &recorded);
+    music::MusicStartup();
+    platform::OpenFile(shell::DataStream, SongFile().string());
+    music::LoadSong();
+    music::PlaySong();
+    platform::RunMachineUntil(platform::MachineNow() + kMinuteCycles);
+    music::StopSong();
+    platform::CloseFile(shell::DataStream);
+    platform::SetOplWriteObserver(nullptr, nullptr);
+    return recorded;
+  }();
+  return writes;
+}
+
+// The bare emulator playing the same writes on the same samples: what the song costs the core
+// itself, with nothing of ours around it.
+void BareEmulatorSongMinute(benchmark::State& state) {
+  if (SongFile().empty()) {
+    state.SkipWithError("the media stream has not been built");
+    return;
+  }
+  const std::vector<SampledWrite>& writes = SongWrites();
+  std::array<int16_t, 2 * 512> buffer;
+  for (auto _ : state) {
+    std::unique_ptr<Copl> chip = BareChip(static_cast<platform::OplCore>(state.range(0)));
+    uint64_t done = 0;
+    size_t next = 0;
+    while (done < kMinuteSamples) {
+      uint64_t until = std::min<uint64_t>(done + 512, kMinuteSamples);
+      if (next < writes.size()) until = std::min(until, std::max(writes[next].sample, done));
+      chip->update(buffer.data(), static_cast<int>(until - done));
+      done = until;
+      while (next < writes.size() && writes[next].sample <= done) {
+        chip->write(writes[next].reg, writes[next].value);
+        ++next;
+      }
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  }
+  state.counters["realtime_x"] =
+      benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 void Cores(benchmark::internal::Benchmark* bench) {
   bench->ArgName("core")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -145,6 +209,7 @@ void Cores(benchmark::internal::Benchmark* bench) {
 
 // core: 0 Nuked, 1 DOSBox, 2 MAME.
 BENCHMARK(BareEmulatorMinute)->Apply(Cores);
+BENCHMARK(BareEmulatorSongMinute)->Apply(Cores);
 BENCHMARK(SongMinute)->Apply(Cores);
 // Our part without the sound: the sequencer, the interrupts and the port bus.
 BENCHMARK(ResampleMinute)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,6 +6,7 @@
 
 #include "effect_fixture.h"
 #include "effects/zoom_box.h"
+#include "gfx/textured_lines.h"
 
 namespace effects_testing {
 namespace {
@@ -53,7 +54,9 @@ TEST_F(ClosingZoomTest, ThirtyOneTimedStepsThenBlack) {
 }
 
 TEST_F(ClosingZoomTest, GivesThePictureBackAndKeepsACopy) {
+  gfx::TextureLength = 62;
   effects::ClosingZoom();
+  EXPECT_EQ(gfx::TextureLength, 158);
   EXPECT_EQ(PictureBytes(), picture_before_);
   EXPECT_EQ(FrameBytes(gfx::SavedFrame), picture_before_);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,10 @@ inline std::optional<PixelBox> DrawnBox(const uint8_t* frame) {
     }
   }
   return box;
+}
+
+inline bool AnyPixelDrawn(const uint8_t* frame) {
+  return std::any_of(frame, frame + kWidth * kHeight, [](uint8_t pixel) { return pixel != 0; });
 }
 
 inline void PrintTo(const PixelBox& b, std::ostream* os) {

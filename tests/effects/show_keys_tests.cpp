@@ -109,7 +109,7 @@ TEST_P(ShowKeys, EscSkipsOnlyTheEffectsNotYetStarted) {
   }
   std::vector<bool> drawn;
   front_end_.on_frame = [&](int index, const uint8_t* video) {
-    drawn.push_back(DrawnBox(video).has_value());
+    drawn.push_back(AnyPixelDrawn(video));
     for (const TypedKey& key : c.keys) {
       if (key.after_frame == index) Type(key.name);
     }

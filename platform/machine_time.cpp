@@ -101,7 +101,7 @@ void DeliverHeldInterrupt() {
 void PullSound(int16_t* interleaved_stereo, uint32_t frames) {
   MachineLock lock;
   SoundRenderer* sound = Sound();
-  if (!sound) {
+  if (!sound || !sound->Produces()) {
     PullSilence(interleaved_stereo, frames);
     return;
   }

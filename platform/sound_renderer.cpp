@@ -71,7 +71,7 @@ SoundRenderer::~SoundRenderer() {
 }
 
 bool SoundRenderer::Listened() const {
-  return resampler_ && (pulled_ || wav_open_ || sound_sink);
+  return Produces() && (pulled_ || wav_open_ || sound_sink);
 }
 
 void SoundRenderer::Write(uint8_t reg, uint8_t value, Cycles when) {
@@ -97,7 +97,7 @@ void SoundRenderer::RenderTo(uint64_t sample) {
 }
 
 void SoundRenderer::Flush(bool end_of_run) {
-  if (!resampler_) return;
+  if (!Produces()) return;
   Resample(chip_output_.data(), chip_output_frames_);
   chip_output_frames_ = 0;
   if (!end_of_run) return;

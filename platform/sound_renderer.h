@@ -37,6 +37,8 @@ class SoundRenderer {
   // Renders every emulator sample before `sample`.
   void RenderTo(uint64_t sample);
   uint64_t RenderedSamples() const { return rendered_samples_; }
+  // False when the resampler could not be had: the machine then runs silent.
+  bool Produces() const { return resampler_ != nullptr; }
   // Hands on what the resampler holds; at the end of the run, with `end_of_run`, its tail too.
   void Flush(bool end_of_run);
   // Output frames waiting for the audio device: copies at most `frames`, returns how many.

@@ -39,13 +39,13 @@ constexpr std::array kOptions{
     Option{"--fps", "N", "frames per second (virtual time when headless), 0 for unpaced (35)",
            [](std::string_view v, CommandLine& c, std::string& e) {
              if (ParseNumber(v, 0, 100000, c.headless_options.frames_per_second)) {
-               c.window.fps = static_cast<int>(c.headless_options.frames_per_second);
+               c.window.fps = c.headless_options.frames_per_second;
                return true;
              }
              e = "needs a whole number from 0 to 100000";
              return false;
            }},
-    Option{"--keys", "SPEC", "headless keys: N:KEY after frame N, wait:KEY at a key wait",
+    Option{"--keys", "SPEC", "keys typed: N:KEY after frame N, wait:KEY at a key wait",
            [](std::string_view v, CommandLine& c, std::string& e) {
              if (!ParseKeyScript(v, c.headless_options.keys, e)) return false;
              c.window.keys = c.headless_options.keys;
@@ -104,6 +104,16 @@ constexpr std::array kOptions{
     Option{"--wav", "FILE", "headless: record the sound as a WAV file",
            [](std::string_view v, CommandLine& c, std::string& e) {
              c.machine.wav_path = v;
+             return NeedsText(v, e);
+           }},
+    Option{"--opl-log", "FILE", "record every OPL2 register write as FILE.dro or FILE.vgm",
+           [](std::string_view v, CommandLine& c, std::string& e) {
+             c.opl_log_path = v;
+             return NeedsText(v, e);
+           }},
+    Option{"--video", "FILE", "headless: record the show with its sound as a video (ffmpeg)",
+           [](std::string_view v, CommandLine& c, std::string& e) {
+             c.video_path = v;
              return NeedsText(v, e);
            }},
     Option{"--scale", "N", "window: pixels per VGA pixel, 1 to 16 (largest that fits)",

@@ -68,6 +68,8 @@ TEST(CommandLine, EveryOptionReachesItsSetting) {
   EXPECT_EQ(c.machine.opl_core, platform::OplCore::kMame);
   EXPECT_EQ(c.machine.sound_rate_hz, 44100u);
   EXPECT_EQ(c.machine.wav_path, "s.wav");
+  EXPECT_EQ(c.window.fps, 0u) << "the window paces by the same rate";
+  EXPECT_EQ(c.window.keys.at_frames.size(), 1u) << "and types the same keys";
   EXPECT_EQ(c.window.scale, 3);
   EXPECT_TRUE(c.window.square_pixels);
   EXPECT_TRUE(c.window.fullscreen);

@@ -26,6 +26,10 @@ struct CommandLine {
   bool headless = false;
   // Where every completed frame goes as a PNG; empty for none.
   std::string frames_directory;
+  // Every OPL2 register write of the run, as .dro or .vgm; empty for none.
+  std::string opl_log_path;
+  // The run as a video made by ffmpeg; empty for none.
+  std::string video_path;
   HeadlessOptions headless_options;
   WindowOptions window;
   MachineOptions machine;

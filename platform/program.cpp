@@ -6,7 +6,9 @@
 
 #include "platform/front_end.h"
 #include "platform/keyboard.h"
+#include "platform/opl_log_file.h"
 #include "platform/timed_devices.h"
+#include "platform/video_export.h"
 
 namespace platform {
 
@@ -27,6 +29,8 @@ void RunEmergencyRestore() {
 
 [[noreturn]] void Leave(uint8_t code) {
   ShutDownTimedDevices();
+  if (!FinishOplLog() && code == 0) code = kExitFailure;
+  if (!FinishVideoExport() && code == 0) code = kExitFailure;
   ReleaseFrontEnd();
   std::fflush(stdout);
   std::fflush(stderr);

@@ -13,7 +13,9 @@
 #include "platform/front_end.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/machine.h"
+#include "platform/opl_log_file.h"
 #include "platform/program.h"
+#include "platform/video_export.h"
 #include "shell/program.h"
 #ifdef VGASHOW_HAVE_WINDOW
 #include "platform/sdl/sdl_front_end.h"
@@ -47,6 +49,17 @@ void CheckDataFile(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) Fail("cannot open the data file " + path + ": " + std::strerror(errno));
   std::fclose(file);
+}
+
+void StartVideo(const platform::CommandLine& command_line) {
+  if (!command_line.headless) Fail("--video records headless runs; add --headless");
+  std::string error;
+  if (!platform::StartVideoExport({command_line.video_path,
+                                   command_line.headless_options.frames_per_second,
+                                   command_line.machine.sound_rate_hz, command_line.machine.sound},
+                                  error)) {
+    Fail(error);
+  }
 }
 
 std::unique_ptr<platform::FrontEnd> CreateFrontEnd(const platform::CommandLine& command_line) {
@@ -85,8 +98,13 @@ int main(int argc, char** argv) {
     command_line.machine.sound_pulled_by_device = command_line.machine.sound;
   }
   CheckDataFile(command_line.machine.data_path);
+  if (!command_line.video_path.empty()) StartVideo(command_line);
   if (!command_line.frames_directory.empty() &&
       !platform::StartFrameCapture(command_line.frames_directory, error)) {
+    Fail(error);
+  }
+  if (!command_line.opl_log_path.empty() &&
+      !platform::StartOplLog(command_line.opl_log_path, error)) {
     Fail(error);
   }
   auto front_end = CreateFrontEnd(command_line);

@@ -7,6 +7,7 @@
 #include "platform/key_input.h"
 #include "platform/machine_time.h"
 #include "platform/program.h"
+#include "platform/video_export.h"
 
 namespace platform {
 
@@ -20,6 +21,7 @@ class HeadlessFrontEnd final : public FrontEnd {
 
   void FrameCompleted() override {
     EndIfUserInterrupted();
+    ExportScreen();
     PaceFrame();
     ++frames_completed_;
     for (const auto& scripted : options_.keys.at_frames) {
@@ -30,6 +32,7 @@ class HeadlessFrontEnd final : public FrontEnd {
   void WaitForKey() override {
     EndIfUserInterrupted();
     CaptureTextScreen();
+    HoldScreenAtKeyWait();
     if (next_wait_answer_ < options_.keys.at_waits.size()) {
       QueueKey(options_.keys.at_waits[next_wait_answer_++]);
     } else {
@@ -46,7 +49,7 @@ class HeadlessFrontEnd final : public FrontEnd {
   }
 
   void KeyPolled() override { EndIfUserInterrupted(); }
-  void ScreenChanged() override {}
+  void ScreenChanged() override { ExportScreen(); }
 
  private:
   // Frame k after the anchor is due at anchor + floor(k x 1193182 / fps). When the program

@@ -1,0 +1,62 @@
+// libFuzzer target: the environment block built from any variables and program path, the scan
+// for the program's own file, the variable look-up and the PATH search. The input is
+// zero-separated: the program path, then name=value strings.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/device_reset.h"
+#include "platform/environment.h"
+#include "platform/machine.h"
+#include "shell/data_stream.h"
+
+namespace {
+
+std::vector<std::string> ZeroSeparated(const uint8_t* data, size_t size) {
+  std::vector<std::string> parts(1);
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) {
+      parts.emplace_back();
+    } else {
+      parts.back() += static_cast<char>(data[i]);
+    }
+  }
+  return parts;
+}
+
+void ReplaceEnvironment(const std::vector<std::string>& variables) {
+  clearenv();
+  for (const std::string& variable : variables) {
+    const size_t equals = variable.find('=');
+    if (equals == 0 || equals == std::string::npos) continue;
+    setenv(variable.substr(0, equals).c_str(), variable.c_str() + equals + 1, 1);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<std::string> parts = ZeroSeparated(data, size);
+  platform::MachineOptions options;
+  options.program_path = parts.front();
+  parts.erase(parts.begin());
+  ReplaceEnvironment(parts);
+  platform::ResetEnvironment(options);
+
+  // The name to open is the program path, a PATH hit or the bare base name: each ends with it.
+  const std::string& program_path = options.program_path;
+  const std::string base_name = program_path.substr(program_path.rfind('/') + 1);
+  if (!shell::LocateProgramFile().ends_with(base_name)) std::abort();
+  const std::string path_list = platform::GetEnvironmentValue("PATH");
+  if (path_list.size() > 255) std::abort();
+  for (const std::string& variable : parts) {
+    const std::string value = platform::GetEnvironmentValue(variable.substr(0, variable.find('=')));
+    if (value.size() > 255) std::abort();
+  }
+  // Whatever the search returns names the file it was asked for.
+  const std::string found = platform::SearchFile(program_path, path_list);
+  if (!found.empty() && !found.ends_with(program_path)) std::abort();
+  return 0;
+}

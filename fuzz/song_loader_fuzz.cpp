@@ -1,0 +1,42 @@
+// libFuzzer target: LoadSong on any song block, then a few thousand sequencer ticks from the
+// timer interrupt of whatever it loaded. The loader must stay inside its tables and the
+// SongBuffer, and the sequencer inside the SongBuffer, whatever the block says.
+#include <cstddef>
+#include <cstdint>
+
+#include "memory_file.h"
+#include "music/music_startup.h"
+#include "music/sequencer.h"
+#include "music/song.h"
+#include "music/song_loader.h"
+#include "platform/files.h"
+#include "platform/machine.h"
+#include "platform/machine_time.h"
+#include "shell/data_stream.h"
+
+namespace {
+
+constexpr uint32_t kTicksPlayed = 3000;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static fuzz::MemoryFile song_block;
+  song_block.Fill(data, size);
+  // No synthesiser on the bus: the voices' register writes are the same, without the sound.
+  platform::MachineOptions options;
+  options.sound = false;
+  options.random_seed = 1;
+  platform::ResetMachine(options);
+  music::MusicStartup();
+  platform::OpenFile(shell::DataStream, song_block.Path());
+  music::LoadSong();
+  music::PlaySong();
+  if (music::SongLoaded && music::Tempo > 0) {
+    platform::RunMachineUntil(platform::MachineNow() +
+                              uint64_t{kTicksPlayed} * platform::kTimerInputHz / music::Tempo);
+  }
+  music::StopSong();
+  platform::CloseFile(shell::DataStream);
+  return 0;
+}

@@ -21,7 +21,10 @@ void BlankRow(int row_index) {
 }
 
 void ScrollUp() {
-  std::copy(&screen.cells[1][0], &screen.cells[kTextRows][0], &screen.cells[0][0]);
+  for (int row = 1; row < kTextRows; ++row) {
+    std::copy(std::begin(screen.cells[row]), std::end(screen.cells[row]),
+              std::begin(screen.cells[row - 1]));
+  }
   BlankRow(kTextRows - 1);
 }
 

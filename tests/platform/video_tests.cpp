@@ -7,6 +7,7 @@
 #include "platform/frame_capture.h"
 #include "platform/vga_state.h"
 #include "platform/video.h"
+#include "png_read_back.h"
 #include "temp_directory.h"
 
 namespace {
@@ -45,11 +46,28 @@ TEST_F(VideoTest, CaptureWritesEachCompletedFrameNumberedFromOne) {
   const std::string frames = directory.File("made/on/demand");
   std::string error;
   ASSERT_TRUE(platform::StartFrameCapture(frames, error)) << error;
-  for (int i = 0; i < 3; ++i) platform::FrameCompleted();
+  const uint8_t dark_red[] = {21, 0, 0};
+  const uint8_t white[] = {63, 63, 63};
+  platform::VideoMemory()[0] = 1;
+  platform::SetPaletteBlock(1, 1, dark_red);
+  platform::FrameCompleted();
+  platform::SetPaletteBlock(1, 1, white);
+  platform::FrameCompleted();
+  platform::FrameCompleted();
   for (const char* name : {"000001.png", "000002.png", "000003.png"}) {
     EXPECT_TRUE(std::filesystem::exists(frames + "/" + name)) << name;
   }
   EXPECT_FALSE(std::filesystem::exists(frames + "/000004.png"));
+
+  const ReadBack first = ReadPng(frames + "/000001.png");
+  const ReadBack second = ReadPng(frames + "/000002.png");
+  ASSERT_EQ(first.palette.size(), 256u);
+  ASSERT_EQ(second.palette.size(), 256u);
+  EXPECT_EQ(first.pixels[0], 1);
+  EXPECT_EQ(first.palette[1].red, 85) << "the palette of the moment the frame completed";
+  EXPECT_EQ(second.palette[1].red, 255);
+  EXPECT_EQ(second.palette[1].green, 255);
+  EXPECT_TRUE(first.has_phys);
 }
 
 TEST_F(VideoTest, CaptureIntoAPlaceThatCannotBeWrittenIsRefused) {

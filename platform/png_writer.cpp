@@ -14,6 +14,14 @@ namespace {
 // take the room of 5 down.
 constexpr png_uint_32 kVgaPixelsPerUnitX = 6;
 constexpr png_uint_32 kVgaPixelsPerUnitY = 5;
+// 720 x 400 text fills the same screen: a pixel is 20 wide to 27 tall.
+constexpr png_uint_32 kTextPixelsPerUnitX = 27;
+constexpr png_uint_32 kTextPixelsPerUnitY = 20;
+
+struct PixelShape {
+  png_uint_32 per_unit_x = 0;  // 0: square pixels, no pHYs chunk
+  png_uint_32 per_unit_y = 0;
+};
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -21,7 +29,7 @@ struct FileCloser {
 
 // libpng reports errors by longjmp; every write below goes through here.
 bool WritePng(const std::string& path, int width, int height, int color_type,
-              const png_color* palette, int palette_entries, bool vga_aspect,
+              const png_color* palette, int palette_entries, PixelShape shape,
               const std::vector<png_const_bytep>& rows) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
@@ -40,8 +48,8 @@ bool WritePng(const std::string& path, int width, int height, int color_type,
                color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   if (palette) png_set_PLTE(png, info, palette, palette_entries);
-  if (vga_aspect) {
-    png_set_pHYs(png, info, kVgaPixelsPerUnitX, kVgaPixelsPerUnitY, PNG_RESOLUTION_UNKNOWN);
+  if (shape.per_unit_x != 0) {
+    png_set_pHYs(png, info, shape.per_unit_x, shape.per_unit_y, PNG_RESOLUTION_UNKNOWN);
   }
   png_write_info(png, info);
   png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(height));
@@ -66,12 +74,17 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, 
                       WidenDacValue(dac_palette[entry * 3 + 1]),
                       WidenDacValue(dac_palette[entry * 3 + 2])};
   }
-  return WritePng(path, width, height, PNG_COLOR_TYPE_PALETTE, palette, 256, vga_aspect,
+  const PixelShape shape =
+      vga_aspect ? PixelShape{kVgaPixelsPerUnitX, kVgaPixelsPerUnitY} : PixelShape{};
+  return WritePng(path, width, height, PNG_COLOR_TYPE_PALETTE, palette, 256, shape,
                   RowPointers(pixels, height, width));
 }
 
-bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height) {
-  return WritePng(path, width, height, PNG_COLOR_TYPE_RGB, nullptr, 0, false,
+bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height,
+                 bool text_mode_aspect) {
+  const PixelShape shape =
+      text_mode_aspect ? PixelShape{kTextPixelsPerUnitX, kTextPixelsPerUnitY} : PixelShape{};
+  return WritePng(path, width, height, PNG_COLOR_TYPE_RGB, nullptr, 0, shape,
                   RowPointers(rgb, height, width * 3));
 }
 

@@ -43,7 +43,7 @@ bool WriteTextDump(const std::string& path) {
 bool WriteTextPng(const std::string& path) {
   std::vector<uint8_t> rgb(static_cast<size_t>(kTextPixelWidth) * kTextPixelHeight * 3);
   RenderTextScreen(CurrentTextScreen(), 0, rgb.data());
-  return WriteRgbPng(path, rgb.data(), kTextPixelWidth, kTextPixelHeight);
+  return WriteRgbPng(path, rgb.data(), kTextPixelWidth, kTextPixelHeight, true);
 }
 
 }  // namespace platform

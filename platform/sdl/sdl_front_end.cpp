@@ -309,6 +309,12 @@ class SdlFrontEnd final : public FrontEnd {
 
 }  // namespace
 
+// Sanitizer builds: the D-Bus connection SDL opens for the screen saver and input methods is
+// only freed by a D-Bus shutdown SDL does not make; it is not ours to report.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 std::unique_ptr<FrontEnd> CreateSdlFrontEnd(const WindowOptions& options, std::string& error) {
   auto front_end = std::make_unique<SdlFrontEnd>(options);
   if (!front_end->Open(options, error)) return nullptr;

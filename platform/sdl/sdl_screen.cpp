@@ -66,6 +66,8 @@ bool SdlScreen::Open(const WindowOptions& options, std::string& error) {
   SDL_SetTextureScaleMode(graphics_, SDL_ScaleModeNearest);
   SDL_SetTextureScaleMode(text_, SDL_ScaleModeNearest);
   if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  // Keys are taken by their place on the keyboard; an input method would only get in between.
+  SDL_StopTextInput();
   text_rgb_.assign(kTextPixelWidth * kTextPixelHeight * kTextBytesPerPixel, 0);
   return true;
 }

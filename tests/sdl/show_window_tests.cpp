@@ -176,8 +176,8 @@ std::vector<int16_t> ReadSamples(const std::string& path) {
       at += 8 + size;
     }
   }
-  std::vector<int16_t> samples((bytes.size() - start) / 2);
-  std::memcpy(samples.data(), bytes.data() + start, samples.size() * 2);
+  std::vector<int16_t> samples(bytes.size() > start ? (bytes.size() - start) / 2 : 0);
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data() + start, samples.size() * 2);
   return samples;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_screen.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/png_writer.h"
@@ -33,12 +34,37 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
 }
 
+// When the display it was given cannot be reached, SDL falls back to a driver that shows
+// nothing, and the program would wait unseen for a key for ever. Asked for by name, such a
+// driver is fine.
+bool FellBackToAnInvisibleDriver() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && *asked != '\0') return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr &&
+         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+std::string DisplayName() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "given";
+}
+
 }  // namespace
 
 bool SdlScreen::Open(const WindowOptions& options, std::string& error) {
   square_pixels_ = options.square_pixels;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SdlFailure("no display");
+    return false;
+  }
+  if (FellBackToAnInvisibleDriver()) {
+    error = std::string("vgashow: cannot open a window (the display ") + DisplayName() +
+            " cannot be reached); use --headless to run without one";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   const PixelSize size = WindowSizeFor(options.scale, options.square_pixels, DesktopSize());

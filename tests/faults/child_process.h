@@ -11,6 +11,7 @@
 
 namespace faults {
 
+// Added to this process's own; an empty value removes the variable instead.
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 struct ChildEnd {

@@ -6,71 +6,13 @@
 
 #include "gfx/frames.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gfx {
 
 namespace {
-
-static_assert(std::endian::native == std::endian::little, "the escape scan reads words LSB first");
-
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-
-// The high bit of the lowest byte of `word` equal to `byte` is set, and no bit below it.
-uint64_t FirstByteEqual(uint64_t word, uint8_t byte) {
-  const uint64_t x = word ^ (kOnes * byte);
-  return (x - kOnes) & ~x & kHighBits;
-}
-
-uint64_t LoadWord(const uint8_t* at) {
-  uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-// Most runs and literal stretches are short: two overlapping fixed-size stores write exactly
-// `count` bytes without a call, so the decoder costs little more per token than the bytes.
-template <typename Word>
-void StoreOverlapping(uint8_t* out, Word head, Word tail, uint32_t count) {
-  std::memcpy(out, &head, sizeof head);
-  std::memcpy(out + count - sizeof tail, &tail, sizeof tail);
-}
-
-void Fill(uint8_t* out, uint8_t value, uint32_t count) {
-  const uint64_t word = kOnes * value;
-  if (count > 16) {
-    std::memset(out, value, count);
-  } else if (count >= 8) {
-    StoreOverlapping<uint64_t>(out, word, word, count);
-  } else if (count >= 4) {
-    StoreOverlapping(out, static_cast<uint32_t>(word), static_cast<uint32_t>(word), count);
-  } else if (count >= 2) {
-    StoreOverlapping(out, static_cast<uint16_t>(word), static_cast<uint16_t>(word), count);
-  } else if (count == 1) {
-    out[0] = value;
-  }
-}
-
-template <typename Word>
-void CopyOverlapping(uint8_t* out, const uint8_t* in, uint32_t count) {
-  Word head, tail;
-  std::memcpy(&head, in, sizeof head);
-  std::memcpy(&tail, in + count - sizeof tail, sizeof tail);
-  StoreOverlapping(out, head, tail, count);
-}
-
-void Copy(uint8_t* out, const uint8_t* in, uint32_t count) {
-  if (count > 16) {
-    std::memcpy(out, in, count);
-  } else if (count >= 8) {
-    CopyOverlapping<uint64_t>(out, in, count);
-  } else if (count >= 4) {
-    CopyOverlapping<uint32_t>(out, in, count);
-  } else if (count >= 2) {
-    CopyOverlapping<uint16_t>(out, in, count);
-  } else if (count == 1) {
-    out[0] = in[0];
-  }
-}
 
 struct Decoder {
   const uint8_t* in;
@@ -86,40 +28,14 @@ struct Decoder {
   // leave the DecodeBuffer stops at its end.
   bool WriteRun(uint8_t value, uint32_t count) {
     const uint32_t room = kDecodeBufferBytes - o;
-    Fill(out + o, value, std::min(count, room));
+    std::memset(out + o, value, std::min(count, room));
     o += count;
     return count <= room;
   }
-
-  // The next escape byte at or after `from`, or the end of the input.
-  uint32_t NextEscape(uint32_t from) const {
-    for (; from + 8 <= kPackedBufferBytes; from += 8) {
-      const uint64_t word = LoadWord(in + from);
-      const uint64_t found = FirstByteEqual(word, long_escape) | FirstByteEqual(word, short_escape);
-      if (found) return from + static_cast<uint32_t>(std::countr_zero(found)) / 8;
-    }
-    while (from < kPackedBufferBytes && in[from] != long_escape && in[from] != short_escape) {
-      ++from;
-    }
-    return from;
-  }
-
-  // The literal bytes from here to the next escape, no further than the picture.
-  void CopyLiterals() {
-    const uint32_t count = std::min(NextEscape(i + 1) - i, kDecodedBytes - o);
-    Copy(out + o, in + i, count);
-    i += count;
-    o += count;
-  }
 };
 
-}  // namespace
-
-// A malformed block (one that runs out of the PackedBuffer before 64768 bytes are produced,
-// or a run that would leave the DecodeBuffer) stops there: what was produced so far stands,
-// and the rest of the DecodeBuffer keeps what it held before.
-void DecodePicture() {
-  Decoder d{PackedBuffer, DecodeBuffer, PackedBuffer[0], PackedBuffer[1]};
+// One token at a time, every bound checked.
+void DecodeExactly(Decoder& d) {
   while (d.o < kDecodedBytes) {
     if (!d.HasInput(1)) return;
     const uint8_t t = d.in[d.i];
@@ -133,9 +49,75 @@ void DecodePicture() {
       if (!d.WriteRun(d.in[d.i + 1], d.in[d.i + 2])) return;
       d.i += 3;
     } else {
-      d.CopyLiterals();
+      d.out[d.o++] = t;
+      d.i += 1;
     }
   }
+}
+
+#if defined(__SSE2__)
+
+constexpr uint32_t kStoreBytes = 16;
+
+// Room for the two whole stores every token makes, and for the last store of the longest run.
+alignas(kStoreBytes) uint8_t scratch[kDecodeBufferBytes + 2 * kStoreBytes];
+
+// The pictures hold thousands of short runs and literal stretches in no order a branch
+// predictor could learn, so each token is written as one whole 16-byte store, chosen without
+// branches: a run's byte repeated, or the next 16 input bytes of which those before the next
+// escape count; a second store of the run's byte covers runs of up to 32 bytes. The bytes past
+// the token are overwritten by the next one, which is why this writes to the scratch copy; it
+// stops, leaving the rest to DecodeExactly, wherever a store or a load could reach an end.
+void DecodeWithWholeStores(Decoder& d) {
+  const __m128i long_escapes = _mm_set1_epi8(static_cast<char>(d.long_escape));
+  const __m128i short_escapes = _mm_set1_epi8(static_cast<char>(d.short_escape));
+  while (d.HasInput(kStoreBytes) && d.o + kStoreBytes <= kDecodedBytes) {
+    const uint8_t* token = d.in + d.i;
+    const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(token));
+    const uint32_t escapes = static_cast<uint32_t>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(ahead, long_escapes), _mm_cmpeq_epi8(ahead, short_escapes))));
+    const bool is_run = (escapes & 1) != 0;
+    const bool is_long = token[0] == d.long_escape;
+    const uint32_t literals = static_cast<uint32_t>(std::countr_zero(escapes | 1u << 16));
+    const uint32_t run_count = is_long ? token[2] * 256u + token[3] : token[2];
+    const uint32_t count = is_run ? run_count : literals;
+    const __m128i run = _mm_set1_epi8(static_cast<char>(token[1]));
+    const __m128i take_run = _mm_set1_epi8(static_cast<char>(is_run ? -1 : 0));
+    const __m128i bytes =
+        _mm_or_si128(_mm_and_si128(take_run, run), _mm_andnot_si128(take_run, ahead));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + d.o), bytes);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + d.o + kStoreBytes), run);
+    if (count > 2 * kStoreBytes) {
+      if (d.o + count > kDecodeBufferBytes) return;
+      for (uint32_t k = 2 * kStoreBytes; k < count; k += kStoreBytes) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + d.o + k), run);
+      }
+    }
+    d.o += count;
+    d.i += is_run ? (is_long ? 4 : 3) : literals;
+  }
+}
+
+void DecodeFast(Decoder& d) {
+  DecodeWithWholeStores(d);
+  std::memcpy(d.out, scratch, d.o);
+}
+
+#else
+
+void DecodeFast(Decoder&) {}
+
+#endif
+
+}  // namespace
+
+// A malformed block (one that runs out of the PackedBuffer before 64768 bytes are produced,
+// or a run that would leave the DecodeBuffer) stops there: what was produced so far stands,
+// and the rest of the DecodeBuffer keeps what it held before.
+void DecodePicture() {
+  Decoder d{PackedBuffer, DecodeBuffer, PackedBuffer[0], PackedBuffer[1]};
+  DecodeFast(d);
+  DecodeExactly(d);
 }
 
 }  // namespace gfx

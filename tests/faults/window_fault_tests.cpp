@@ -54,11 +54,14 @@ TEST(WindowFaultTest, WithoutADisplayTheProgramSaysSoAndEndsAtOnce) {
   }
 }
 
-// SDL's offscreen driver stands in for a display, so that only the sound is missing.
+// SDL's offscreen driver stands in for a display, so that only the sound is missing. The
+// graphics libraries SDL loads and unloads at run time keep blocks that the leak check can no
+// longer attribute once they are gone; the headless soak checks the program's own.
 TEST(WindowFaultTest, WithoutAnAudioDeviceTheShowRunsSilentAfterOneLine) {
-  const ChildEnd end =
-      RunChild({VGASHOW_PROGRAM, "--fps", "0", "--keys", "wait:space,2:esc"},
-               {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "no-such-driver"}});
+  const ChildEnd end = RunChild({VGASHOW_PROGRAM, "--fps", "0", "--keys", "wait:space,2:esc"},
+                                {{"SDL_VIDEODRIVER", "offscreen"},
+                                 {"SDL_AUDIODRIVER", "no-such-driver"},
+                                 {"LSAN_OPTIONS", "detect_leaks=0"}});
   EXPECT_EQ(end.code, 0);
   const std::vector<std::string> own = OwnLines(end.err);
   ASSERT_EQ(own.size(), 1u) << end.err;

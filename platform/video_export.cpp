@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/machine_time.h"
@@ -141,58 +142,43 @@ void EndIfFfmpegFailed() {
 
 }  // namespace
 
-bool StartVideoExport(const VideoExportSettings& settings, std::string& error) {
+bool CheckVideoExport(const VideoExportSettings& settings, std::string& error) {
   if (settings.frames_per_second == 0 || settings.frames_per_second > kMostFramesPerSecond) {
     error = "--video needs --fps from 1 to " + std::to_string(kMostFramesPerSecond);
     return false;
   }
-  const std::string ffmpeg = FindOnPath("ffmpeg");
-  if (ffmpeg.empty()) {
+  if (FindOnPath("ffmpeg").empty()) {
     error = "cannot make the video " + settings.path +
             ": the ffmpeg program is not installed (apt-get install ffmpeg)";
     return false;
   }
+  return true;
+}
+
+bool StartVideoExport(const VideoExportSettings& settings, std::string& error) {
+  if (!CheckVideoExport(settings, error)) return false;
+  const std::string ffmpeg = FindOnPath("ffmpeg");
   const int probe = open(settings.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (probe < 0) {
     error = "cannot create the video " + settings.path + ": " + std::strerror(errno);
     return false;
   }
   close(probe);
-  const std::vector<std::string> arguments{
-      "-hide_banner",
-      "-nostdin",
-      "-loglevel",
-      "error",
-      "-y",
-      "-f",
-      "rawvideo",
-      "-pixel_format",
-      "rgb24",
-      "-video_size",
-      std::to_string(kVideoWidth) + "x" + std::to_string(kVideoHeight),
-      "-framerate",
-      std::to_string(settings.frames_per_second),
-      "-thread_queue_size",
-      "64",
-      "-i",
-      "pipe:3",
-      "-f",
-      "s16le",
-      "-ar",
-      std::to_string(settings.sound_rate_hz),
-      "-ac",
-      "2",
-      "-thread_queue_size",
-      "64",
-      "-i",
-      "pipe:4",
-      "-map",
-      "0:v",
-      "-map",
-      "1:a",
-      "-pix_fmt",
-      "yuv420p",
-      settings.path};
+  const std::string frame_size = std::to_string(kVideoWidth) + "x" + std::to_string(kVideoHeight);
+  const std::string frame_rate = std::to_string(settings.frames_per_second);
+  const std::string sound_rate = std::to_string(settings.sound_rate_hz);
+  std::vector<std::string> arguments;
+  const auto add = [&arguments](std::initializer_list<std::string> words) {
+    arguments.insert(arguments.end(), words);
+  };
+  add({"-hide_banner", "-nostdin", "-loglevel", "error", "-y"});
+  add({"-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", frame_size});
+  add({"-framerate", frame_rate, "-thread_queue_size", "64", "-i", "pipe:3"});
+  add({"-f", "s16le", "-ar", sound_rate, "-ac", "2", "-thread_queue_size", "64", "-i", "pipe:4"});
+  // Output options stand before the output file. bitexact: no random container identifiers,
+  // so that the same run makes the same file.
+  add({"-map", "0:v", "-map", "1:a", "-pix_fmt", "yuv420p", "-fflags", "+bitexact"});
+  add({settings.path});
   std::string why;
   if (!video.ffmpeg.Start(ffmpeg, arguments, why)) {
     error = "cannot start " + ffmpeg + " for the video " + settings.path + ": " + why;

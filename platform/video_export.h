@@ -20,6 +20,9 @@ struct VideoExportSettings {
 // for the key this long, with silence, as a person would have seen it before pressing one.
 inline constexpr uint32_t kKeyWaitHoldSeconds = 3;
 
+// False, with `error` set to one line, when ffmpeg is not installed or the settings cannot
+// make a video; nothing is started.
+bool CheckVideoExport(const VideoExportSettings& settings, std::string& error);
 // Starts ffmpeg. False, with `error` set to one line, when ffmpeg is not installed or cannot
 // be started, or the settings cannot make a video.
 bool StartVideoExport(const VideoExportSettings& settings, std::string& error);

@@ -51,15 +51,15 @@ void CheckDataFile(const std::string& path) {
   std::fclose(file);
 }
 
-void StartVideo(const platform::CommandLine& command_line) {
+platform::VideoExportSettings VideoSettings(const platform::CommandLine& command_line) {
+  return {command_line.video_path, command_line.headless_options.frames_per_second,
+          command_line.machine.sound_rate_hz, command_line.machine.sound};
+}
+
+void CheckVideo(const platform::CommandLine& command_line) {
   if (!command_line.headless) Fail("--video records headless runs; add --headless");
   std::string error;
-  if (!platform::StartVideoExport({command_line.video_path,
-                                   command_line.headless_options.frames_per_second,
-                                   command_line.machine.sound_rate_hz, command_line.machine.sound},
-                                  error)) {
-    Fail(error);
-  }
+  if (!platform::CheckVideoExport(VideoSettings(command_line), error)) Fail(error);
 }
 
 std::unique_ptr<platform::FrontEnd> CreateFrontEnd(const platform::CommandLine& command_line) {
@@ -98,13 +98,17 @@ int main(int argc, char** argv) {
     command_line.machine.sound_pulled_by_device = command_line.machine.sound;
   }
   CheckDataFile(command_line.machine.data_path);
-  if (!command_line.video_path.empty()) StartVideo(command_line);
+  if (!command_line.video_path.empty()) CheckVideo(command_line);
   if (!command_line.frames_directory.empty() &&
       !platform::StartFrameCapture(command_line.frames_directory, error)) {
     Fail(error);
   }
   if (!command_line.opl_log_path.empty() &&
       !platform::StartOplLog(command_line.opl_log_path, error)) {
+    Fail(error);
+  }
+  if (!command_line.video_path.empty() &&
+      !platform::StartVideoExport(VideoSettings(command_line), error)) {
     Fail(error);
   }
   auto front_end = CreateFrontEnd(command_line);

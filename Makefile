@@ -20,8 +20,10 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure
 
+# System libraries the window reaches (D-Bus) keep allocations for the life of the process.
 asan:
-	@$(MAKE) --no-print-directory test PRESET=asan
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan-suppressions.txt \
+	  $(MAKE) --no-print-directory test PRESET=asan
 
 tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan

@@ -27,11 +27,46 @@ PixelSize DesktopSize() {
   return {kScreenWidth * 2, kScreenHeight * 2};
 }
 
+// OpenGL drawn by the CPU (Mesa's llvmpipe and softpipe, as on a machine without a GPU or under
+// Xvfb) costs several times what SDL's own software renderer does for the same picture.
+bool OpenGlOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const auto* name = get_string ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
+  if (name == nullptr) return false;
+  for (const char* rasterizer : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+    if (std::strstr(name, rasterizer) != nullptr) return true;
+  }
+  return false;
+}
+
+int SoftwareRendererIndex() {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   // Vsync lets a shown frame land between refreshes; the front end's own clock keeps the pace.
   const Uint32 wanted = SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
-  if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, wanted)) return renderer;
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, wanted);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+  const char* asked = std::getenv("SDL_RENDER_DRIVER");
+  const bool chosen_by_user = asked != nullptr && *asked != '\0';
+  if (renderer == nullptr || chosen_by_user || !OpenGlOnTheCpu(renderer)) return renderer;
+  SDL_DestroyRenderer(renderer);
+  // Straight to the X server: a GL-backed window surface would bring the CPU rasterizer back.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, SoftwareRendererIndex(), SDL_RENDERER_TARGETTEXTURE);
 }
 
 // When the display it was given cannot be reached, SDL falls back to a driver that shows

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "gfx/line_walk.h"
 #include "gfx/pixel_pairs.h"
@@ -18,20 +19,63 @@ inline void WriteRows(uint8_t* destination, int32_t position, const uint8_t* tex
   }
 }
 
+// Where one step of the walk moves in the frame: along the major axis always, along the minor
+// one as well when the walk's step mask is set.
+struct FrameMoves {
+  int32_t major;
+  int32_t minor;
+};
+
+inline FrameMoves MovesOf(const LineWalk& walk) {
+  const int32_t x_move = walk.XStep();
+  const int32_t y_move = walk.YStep() * kFrameWidth;
+  return walk.XMajor() ? FrameMoves{x_move, y_move} : FrameMoves{y_move, x_move};
+}
+
+// Each point re-reads its texel pair for every row: a source that shares bytes with the
+// destination sees the rows already written, as one write after another would.
 template <int kRows, bool kGuarded>
 void DrawWalkRows(LineWalk walk, int32_t position, bool draw_start, uint16_t step,
                   const uint8_t* texels, uint8_t* destination) {
-  const int32_t minor_move = walk.XMajor() ? walk.YStep() * kFrameWidth : walk.XStep();
-  const int32_t major_move = walk.XMajor() ? walk.XStep() : walk.YStep() * kFrameWidth;
+  const FrameMoves moves = MovesOf(walk);
   if (draw_start) WriteRows<kRows, kGuarded>(destination, position, texels);
   // k x step never reaches 65536 (the step is a quotient by the length), so the 16-bit
   // accumulator never wraps and a wider one gives the same texels.
   uint32_t accumulator = 0;
   for (uint16_t k = 0; k < walk.Length(); ++k) {
-    position += major_move + (walk.Step() ? minor_move : 0);
+    position += moves.major + (walk.StepMask() & moves.minor);
     accumulator += step;
     WriteRows<kRows, kGuarded>(destination, position, texels + (accumulator >> kLineFractionBits));
   }
+}
+
+template <int kRows>
+inline void CopyPairToRows(uint8_t* point, const uint8_t* texels) {
+  uint16_t pair;
+  std::memcpy(&pair, texels, 2);
+  for (int row = 0; row < kRows; ++row) std::memcpy(point + row * kFrameWidth, &pair, 2);
+}
+
+// DrawWalkRows<kRows, false> for a source apart from the destination: each pair is read once.
+template <int kRows>
+void DrawWalkRowsFromApart(LineWalk walk, uint8_t* point, bool draw_start, uint16_t step,
+                           const uint8_t* texels) {
+  const FrameMoves moves = MovesOf(walk);
+  if (draw_start) CopyPairToRows<kRows>(point, texels);
+  uint32_t accumulator = 0;
+  for (uint16_t k = 0; k < walk.Length(); ++k) {
+    point += moves.major + (walk.StepMask() & moves.minor);
+    accumulator += step;
+    CopyPairToRows<kRows>(point, texels + (accumulator >> kLineFractionBits));
+  }
+}
+
+// True when the source frame and the destination frame share no byte.
+inline bool FramesApart(const uint8_t* source, const uint8_t* destination) {
+  const auto source_address = reinterpret_cast<uintptr_t>(source);
+  const auto destination_address = reinterpret_cast<uintptr_t>(destination);
+  return source_address >= destination_address + kFrameBytes ||
+         destination_address >= source_address + kFrameBytes;
 }
 
 // Draws the line from (x1, y1) to (x2, y2), each point's texel pair on `kRows` rows from the
@@ -47,10 +91,12 @@ void DrawTexturedWalk(uint16_t texture_offset, int16_t x1, int16_t y1, int16_t x
   if (!TexelsInsideFrame(texture_offset, step, walk.Length(), kLineFractionBits)) return;
   const int32_t start = y1 * kFrameWidth + x1;
   const uint8_t* texels = source + texture_offset;
-  if (WritesInsideFrame(std::max(x1, x2), std::max(y1, y2), kRows)) {
-    DrawWalkRows<kRows, false>(walk, start, draw_start, step, texels, destination);
-  } else {
+  if (!WritesInsideFrame(std::max(x1, x2), std::max(y1, y2), kRows)) {
     DrawWalkRows<kRows, true>(walk, start, draw_start, step, texels, destination);
+  } else if (FramesApart(source, destination)) {
+    DrawWalkRowsFromApart<kRows>(walk, destination + start, draw_start, step, texels);
+  } else {
+    DrawWalkRows<kRows, false>(walk, start, draw_start, step, texels, destination);
   }
 }
 

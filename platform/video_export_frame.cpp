@@ -28,18 +28,21 @@ void RepeatRows(uint8_t* frame, int source_rows, int height) {
 void ScaleGraphicsScreen(const uint8_t* pixels, const uint8_t* dac_palette, uint8_t* frame) {
   constexpr int kWide = kVideoWidth / kScreenWidth;
   constexpr int kTall = kVideoHeight / kScreenHeight;
-  uint8_t colours[256][3];
+  constexpr int kBlockBytes = kWide * 3;
+  // Each palette entry as the run of video pixels one screen pixel becomes.
+  uint8_t blocks[256][kBlockBytes];
   for (int entry = 0; entry < 256; ++entry) {
     for (int component = 0; component < 3; ++component) {
-      colours[entry][component] = WidenDacValue(dac_palette[entry * 3 + component]);
+      const uint8_t value = WidenDacValue(dac_palette[entry * 3 + component]);
+      for (int i = 0; i < kWide; ++i) blocks[entry][i * 3 + component] = value;
     }
   }
   // Rows are laid out first in the top 200 rows, then spread downwards from the bottom.
   for (int y = 0; y < kScreenHeight; ++y) {
     uint8_t* out = frame + static_cast<size_t>(y) * kRowBytes;
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const uint8_t* colour = colours[pixels[y * kScreenWidth + x]];
-      for (int i = 0; i < kWide; ++i, out += 3) std::memcpy(out, colour, 3);
+    const uint8_t* row = pixels + y * kScreenWidth;
+    for (int x = 0; x < kScreenWidth; ++x, out += kBlockBytes) {
+      std::memcpy(out, blocks[row[x]], kBlockBytes);
     }
   }
   RepeatRows(frame, kScreenHeight, kTall);

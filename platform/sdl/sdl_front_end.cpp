@@ -259,8 +259,11 @@ class SdlFrontEnd final : public FrontEnd {
       case SDL_QUIT:
         EndByUserInterrupt();
       case SDL_WINDOWEVENT:
-        screen_.Relayout();
-        dirty_ = true;
+        // The picture is placed anew whenever the window's size differs at the next showing.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          dirty_ = true;
+        }
         break;
       case SDL_KEYDOWN:
         TakeKey(event.key.keysym);

@@ -57,6 +57,8 @@ int SoftwareRendererIndex() {
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   // Vsync lets a shown frame land between refreshes; the front end's own clock keeps the pace.
+  // 35 frames a second on a 60 Hz display still alternate one and two refreshes: a judder no
+  // timing can hide, as 70 Hz text and 35 Hz frames had none on the VGA monitor.
   const Uint32 wanted = SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, wanted);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);

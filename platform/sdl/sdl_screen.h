@@ -27,8 +27,6 @@ class SdlScreen {
   // Draws what the VGA shows now; `refresh` counts 70 Hz refreshes for the text blink.
   void Show(uint32_t refresh);
   void ToggleFullscreen();
-  // The window was resized or uncovered: place the picture again at the next Show.
-  void Relayout() { placement_valid_ = false; }
   // The text screen as last drawn, 720 x 400 RGB.
   const uint8_t* TextPixels() const { return text_rgb_.data(); }
 

@@ -18,6 +18,7 @@ class LineWalk {
     const int32_t major = x_major_ ? dx : dy;
     const int32_t minor = x_major_ ? dy : dx;
     length_ = static_cast<uint16_t>(major);
+    minor_length_ = static_cast<uint16_t>(minor);
     x_step_ = x1 <= x2 ? 1 : -1;
     y_step_ = y1 <= y2 ? 1 : -1;
     error_ = 2 * minor - major;
@@ -29,6 +30,16 @@ class LineWalk {
   bool XMajor() const { return x_major_; }
   int16_t XStep() const { return x_step_; }
   int16_t YStep() const { return y_step_; }
+
+  // The minor steps in closed form, for walks up to 46340 steps: after k steps the walk has
+  // taken (kMinorCountStart + k x MinorRate()) >> 32 of them, floor(k x minor / major + 1/2),
+  // the count the error term reaches one dependent step at a time. The rate is rounded up, and
+  // its error, below k / 2^32, never carries the sum past the next multiple of 1 / (2 major).
+  static constexpr uint64_t kMinorCountStart = uint64_t{1} << 31;
+  uint64_t MinorRate() const {
+    if (length_ == 0) return 0;
+    return ((uint64_t{minor_length_} << 32) + length_ - 1) / length_;
+  }
 
   // Advances the error term by one step; true when this step also moves along the minor axis.
   bool Step() { return StepMask() != 0; }
@@ -44,6 +55,7 @@ class LineWalk {
 
  private:
   uint16_t length_;
+  uint16_t minor_length_;
   bool x_major_;
   int16_t x_step_;
   int16_t y_step_;

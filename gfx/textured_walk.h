@@ -56,16 +56,22 @@ inline void CopyPairToRows(uint8_t* point, const uint8_t* texels) {
   for (int row = 0; row < kRows; ++row) std::memcpy(point + row * kFrameWidth, &pair, 2);
 }
 
-// DrawWalkRows<kRows, false> for a source apart from the destination: each pair is read once.
+// DrawWalkRows<kRows, false> for a source apart from the destination: each pair is read once,
+// and the minor steps are counted in closed form, so no step waits on the one before.
 template <int kRows>
-void DrawWalkRowsFromApart(LineWalk walk, uint8_t* point, bool draw_start, uint16_t step,
+void DrawWalkRowsFromApart(LineWalk walk, uint8_t* start, bool draw_start, uint16_t step,
                            const uint8_t* texels) {
   const FrameMoves moves = MovesOf(walk);
-  if (draw_start) CopyPairToRows<kRows>(point, texels);
+  if (draw_start) CopyPairToRows<kRows>(start, texels);
+  const uint64_t minor_rate = walk.MinorRate();
+  uint64_t minor_count = LineWalk::kMinorCountStart;
+  uint8_t* major_point = start;
   uint32_t accumulator = 0;
   for (uint16_t k = 0; k < walk.Length(); ++k) {
-    point += moves.major + (walk.StepMask() & moves.minor);
+    major_point += moves.major;
+    minor_count += minor_rate;
     accumulator += step;
+    uint8_t* point = major_point + static_cast<int32_t>(minor_count >> 32) * moves.minor;
     CopyPairToRows<kRows>(point, texels + (accumulator >> kLineFractionBits));
   }
 }

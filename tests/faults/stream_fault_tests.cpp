@@ -1,5 +1,7 @@
 // The program given broken media: every run still ends normally, silent where the song is
 // lost, and (in the sanitizer build) without a read or write outside a buffer.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -125,6 +127,27 @@ TEST_F(StreamFaultTest, TheProgramWithoutItsAppendedStreamRunsASilentShow) {
   EXPECT_EQ(end.code, 0);
   EXPECT_EQ(end.err, "");
   EXPECT_TRUE(ParseWav(Recording()).silent);
+}
+
+// The program's own file cut short, run as itself: it finds its stream through its own path.
+TEST_F(StreamFaultTest, AProgramFileCutShortRunsOnWhatItHolds) {
+  const std::string program = ReadWholeFile(VGASHOW_PROGRAM);
+  ASSERT_GT(program.size(), kStreamBytes);
+  const size_t image_bytes = program.size() - kStreamBytes;
+  const BrokenStream cuts[] = {{"InsideTheSongHeader", 50, false},
+                               {"InsideTheTitle", kSongEnd + 4000, true},
+                               {"InsideTheRibbonPicture", kSecondWaveEnd + 3000, true}};
+  for (const BrokenStream& cut : cuts) {
+    SCOPED_TRACE(cut.name);
+    const std::string copy = scratch_ / "vgashow";
+    WriteWholeFile(copy, program.substr(0, image_bytes + cut.kept));
+    ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
+    const ChildEnd end = RunChild(
+        {copy, "--headless", "--fps", "0", "--rate", "8000", "--wav", scratch_ / "run.wav"});
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.err, "");
+    EXPECT_EQ(ParseWav(Recording()).silent, !cut.song_plays);
+  }
 }
 
 }  // namespace

@@ -18,8 +18,9 @@ constexpr uint16_t kTextureLength = 158;
 // Lines are drawn top to bottom, later ones over earlier ones where they cross.
 void DrawRibbon(int16_t tumble_angle, int16_t swing_angle) {
   const auto centre_x = static_cast<int16_t>(kRestCentreX + RibbonSwingOffset(swing_angle));
+  const RibbonFrame frame = TurnRibbonFrame(tumble_angle, centre_x);
   for (int16_t line = 0; line < kRibbonLines; ++line) {
-    const ScreenLine ends = RibbonLineEnds(tumble_angle, centre_x, line);
+    const ScreenLine ends = RibbonLineEnds(frame, line);
     gfx::DrawThickTexturedLine(static_cast<uint16_t>(line * kTextureBytesPerLine), ends.from.x,
                                ends.from.y, ends.to.x, ends.to.y, gfx::WorkFrame, gfx::Picture(),
                                kTextureLength);

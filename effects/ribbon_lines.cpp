@@ -27,10 +27,18 @@ struct RibbonPoint {
   int16_t z;
 };
 
-// About the vertical axis, then about the horizontal one, by the same angle.
-void Tumble(RibbonPoint& p) {
-  gfx::Rotate(p.x, p.z);
+// The turn about the vertical axis, of an end at the band's near side.
+RibbonEdge TurnAboutVertical(int16_t x) {
+  RibbonEdge edge = {x, kNearSide};
+  gfx::Rotate(edge.x, edge.z);
+  return edge;
+}
+
+// The turn about the horizontal axis, by the same angle, of the end at `row`.
+RibbonPoint TurnAboutHorizontal(const RibbonEdge& edge, int16_t row) {
+  RibbonPoint p = {edge.x, row, edge.z};
   gfx::Rotate(p.y, p.z);
+  return p;
 }
 
 ScreenPoint ProjectPoint(const RibbonPoint& p, int16_t centre_x) {
@@ -59,19 +67,24 @@ int16_t RibbonSwingOffset(int16_t swing_angle) {
   return u;
 }
 
-ScreenLine RibbonLineEnds(int16_t tumble_angle, int16_t centre_x, int16_t line) {
+RibbonFrame TurnRibbonFrame(int16_t tumble_angle, int16_t centre_x) {
   gfx::RotationAngle = tumble_angle;
+  return {tumble_angle, centre_x, TurnAboutVertical(-kHalfWidth), TurnAboutVertical(kHalfWidth)};
+}
+
+ScreenLine RibbonLineEnds(const RibbonFrame& frame, int16_t line) {
+  gfx::RotationAngle = frame.tumble_angle;
   const auto row = static_cast<int16_t>(line + kFirstRow);
-  RibbonPoint left = {-kHalfWidth, row, kNearSide};
-  RibbonPoint right = {kHalfWidth, row, kNearSide};
-  Tumble(left);
-  Tumble(right);
-  const ScreenPoint from = ProjectPoint(left, centre_x);
-  const ScreenPoint to = ProjectPoint(right, centre_x);
+  const ScreenPoint from = ProjectPoint(TurnAboutHorizontal(frame.left, row), frame.centre_x);
+  const ScreenPoint to = ProjectPoint(TurnAboutHorizontal(frame.right, row), frame.centre_x);
   // Moves the ends apart (together when negative): the ribbon's width ripples along it.
-  const int16_t wobble = gfx::WobbleTable[tumble_angle + line];
+  const int16_t wobble = gfx::WobbleTable[frame.tumble_angle + line];
   return {{static_cast<int16_t>(from.x - wobble), from.y},
           {static_cast<int16_t>(to.x + wobble), to.y}};
+}
+
+ScreenLine RibbonLineEnds(int16_t tumble_angle, int16_t centre_x, int16_t line) {
+  return RibbonLineEnds(TurnRibbonFrame(tumble_angle, centre_x), line);
 }
 
 bool AdvanceRibbon(RibbonMotion& motion) {

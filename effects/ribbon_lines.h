@@ -13,8 +13,27 @@ inline constexpr int16_t kRibbonLines = 141;
 // `swing_angle`.
 int16_t RibbonSwingOffset(int16_t swing_angle);
 
-// The drawn ends of line `line` (0..140) at tumble angle `tumble_angle`, about screen column
-// `centre_x`, the wobble included; leaves RotationAngle at `tumble_angle`.
+// A band end after its turn about the vertical axis: the same for every line of a frame.
+struct RibbonEdge {
+  int16_t x;
+  int16_t z;
+};
+
+// What every line of one frame shares.
+struct RibbonFrame {
+  int16_t tumble_angle;
+  int16_t centre_x;
+  RibbonEdge left;
+  RibbonEdge right;
+};
+
+// The frame at tumble angle `tumble_angle` about screen column `centre_x`; leaves RotationAngle
+// at `tumble_angle`.
+RibbonFrame TurnRibbonFrame(int16_t tumble_angle, int16_t centre_x);
+
+// The drawn ends of line `line` (0..140) of `frame`, the wobble included; leaves RotationAngle
+// at the frame's tumble angle.
+ScreenLine RibbonLineEnds(const RibbonFrame& frame, int16_t line);
 ScreenLine RibbonLineEnds(int16_t tumble_angle, int16_t centre_x, int16_t line);
 
 struct RibbonMotion {

@@ -32,7 +32,7 @@ bool StartFrameCapture(const std::string& directory, std::string& error) {
   std::filesystem::create_directories(directory, failure);
   if (failure || access(directory.c_str(), W_OK | X_OK) != 0) {
     const std::string reason = failure ? failure.message() : std::strerror(errno);
-    error = "cannot write frames to " + directory + ": " + reason;
+    error = "cannot write frames to " + directory + ": " + reason + "; choose another directory";
     return false;
   }
   capture_directory = directory;

@@ -47,7 +47,9 @@ uint32_t LocalTimeOfDayCentiseconds() {
 void CheckDataFile(const std::string& path) {
   if (path.empty()) return;
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) Fail("cannot open the data file " + path + ": " + std::strerror(errno));
+  if (!file) {
+    Fail("cannot open the data file " + path + ": " + std::strerror(errno) + "; check its name");
+  }
   std::fclose(file);
 }
 
@@ -60,6 +62,17 @@ void CheckVideo(const platform::CommandLine& command_line) {
   if (!command_line.headless) Fail("--video records headless runs; add --headless");
   std::string error;
   if (!platform::CheckVideoExport(VideoSettings(command_line), error)) Fail(error);
+}
+
+// Made (empty) now, so that a place that cannot take it is known before anything runs.
+void CheckTextDumpFile(const std::string& path) {
+  if (path.empty()) return;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    Fail("cannot write the text dump " + path + ": " + std::strerror(errno) +
+         "; choose another place");
+  }
+  std::fclose(file);
 }
 
 std::unique_ptr<platform::FrontEnd> CreateFrontEnd(const platform::CommandLine& command_line) {
@@ -98,6 +111,7 @@ int main(int argc, char** argv) {
     command_line.machine.sound_pulled_by_device = command_line.machine.sound;
   }
   CheckDataFile(command_line.machine.data_path);
+  CheckTextDumpFile(command_line.headless_options.text_dump_path);
   if (!command_line.video_path.empty()) CheckVideo(command_line);
   if (!command_line.frames_directory.empty() &&
       !platform::StartFrameCapture(command_line.frames_directory, error)) {

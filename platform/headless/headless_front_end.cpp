@@ -81,15 +81,16 @@ class HeadlessFrontEnd final : public FrontEnd {
     ++key_waits_;
     if (key_waits_ == 1 && !options_.text_dump_path.empty() &&
         !WriteTextDump(options_.text_dump_path)) {
-      EndProgramEarly(kExitFailure,
-                      "vgashow: cannot write the text dump " + options_.text_dump_path);
+      EndProgramEarly(kExitFailure, "vgashow: cannot write the text dump " +
+                                        options_.text_dump_path + "; check the space on its disk");
     }
     const std::string& directory = FrameCaptureDirectory();
     if (directory.empty()) return;
     char name[24];
     std::snprintf(name, sizeof name, "/text-%06u.png", key_waits_);
     if (!WriteTextPng(directory + name)) {
-      EndProgramEarly(kExitFailure, "vgashow: cannot write the text screen " + directory + name);
+      EndProgramEarly(kExitFailure, "vgashow: cannot write the text screen " + directory + name +
+                                        "; check the space on its disk");
     }
   }
 

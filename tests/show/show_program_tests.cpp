@@ -75,6 +75,7 @@ TEST(ShowProgram, UserErrorsAreOneLineAndExitCode2BeforeAnythingRuns) {
       {{"--headless", "--keys", "3:nokey"}, "3:nokey"},
       {{"--headless", "--data", directory.File("missing.bin")}, "missing.bin"},
       {{"--headless", "--frames", file + "/frames"}, "plain-file"},
+      {{"--headless", "--text-dump", file + "/page.txt"}, "page.txt"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = Vgashow(c.arguments);

@@ -28,16 +28,17 @@ struct RibbonPoint {
 };
 
 // The turn about the vertical axis, of an end at the band's near side.
-RibbonEdge TurnAboutVertical(int16_t x) {
+RibbonEdge TurnAboutVertical(const gfx::RotationFactors& factors, int16_t x) {
   RibbonEdge edge = {x, kNearSide};
-  gfx::Rotate(edge.x, edge.z);
+  gfx::Rotate(factors, edge.x, edge.z);
   return edge;
 }
 
 // The turn about the horizontal axis, by the same angle, of the end at `row`.
-RibbonPoint TurnAboutHorizontal(const RibbonEdge& edge, int16_t row) {
+RibbonPoint TurnAboutHorizontal(const gfx::RotationFactors& factors, const RibbonEdge& edge,
+                                int16_t row) {
   RibbonPoint p = {edge.x, row, edge.z};
-  gfx::Rotate(p.y, p.z);
+  gfx::Rotate(factors, p.y, p.z);
   return p;
 }
 
@@ -69,14 +70,18 @@ int16_t RibbonSwingOffset(int16_t swing_angle) {
 
 RibbonFrame TurnRibbonFrame(int16_t tumble_angle, int16_t centre_x) {
   gfx::RotationAngle = tumble_angle;
-  return {tumble_angle, centre_x, TurnAboutVertical(-kHalfWidth), TurnAboutVertical(kHalfWidth)};
+  const gfx::RotationFactors factors = gfx::RotationFactorsOf(tumble_angle);
+  return {tumble_angle, factors, centre_x, TurnAboutVertical(factors, -kHalfWidth),
+          TurnAboutVertical(factors, kHalfWidth)};
 }
 
 ScreenLine RibbonLineEnds(const RibbonFrame& frame, int16_t line) {
   gfx::RotationAngle = frame.tumble_angle;
   const auto row = static_cast<int16_t>(line + kFirstRow);
-  const ScreenPoint from = ProjectPoint(TurnAboutHorizontal(frame.left, row), frame.centre_x);
-  const ScreenPoint to = ProjectPoint(TurnAboutHorizontal(frame.right, row), frame.centre_x);
+  const ScreenPoint from =
+      ProjectPoint(TurnAboutHorizontal(frame.factors, frame.left, row), frame.centre_x);
+  const ScreenPoint to =
+      ProjectPoint(TurnAboutHorizontal(frame.factors, frame.right, row), frame.centre_x);
   // Moves the ends apart (together when negative): the ribbon's width ripples along it.
   const int16_t wobble = gfx::WobbleTable[frame.tumble_angle + line];
   return {{static_cast<int16_t>(from.x - wobble), from.y},

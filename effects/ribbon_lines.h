@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "effects/screen_geometry.h"
+#include "gfx/rotation.h"
 
 namespace effects {
 
@@ -22,6 +23,7 @@ struct RibbonEdge {
 // What every line of one frame shares.
 struct RibbonFrame {
   int16_t tumble_angle;
+  gfx::RotationFactors factors;
   int16_t centre_x;
   RibbonEdge left;
   RibbonEdge right;

@@ -48,11 +48,12 @@ int16_t Shifted(int16_t value, int16_t by) {
 
 ScreenLine WaveLineEnds(int16_t phase, int16_t angle, int16_t line) {
   gfx::RotationAngle = angle;
+  const gfx::RotationFactors factors = gfx::RotationFactorsOf(angle);
   const auto row = static_cast<int16_t>(line + kFirstRow);
   std::array<int16_t, 4> c = {-kHalfWidth, row, kHalfWidth, row};
   const LineTurns& turns = kTurnTable[phase][line % 2];
   for (int i = 0; i < turns.count; ++i) {
-    gfx::Rotate(c[turns.turns[i].first], c[turns.turns[i].second]);
+    gfx::Rotate(factors, c[turns.turns[i].first], c[turns.turns[i].second]);
   }
   int16_t shift_x = kCentreX;
   if (phase == 0) shift_x = Shifted(shift_x, gfx::WobbleTable[angle + line]);

@@ -1,7 +1,6 @@
 #include "gfx/rotation.h"
 
 #include "gfx/angle_tables.h"
-#include "gfx/scaled_product.h"
 
 namespace gfx {
 
@@ -20,14 +19,13 @@ int16_t TableAngle(int16_t angle) {
 
 }  // namespace
 
+RotationFactors RotationFactorsOf(int16_t angle) {
+  const int16_t table_angle = TableAngle(angle);
+  return {CosTable[table_angle], SinTable[table_angle]};
+}
+
 void Rotate(int16_t& x, int16_t& y) {
-  const int16_t angle = TableAngle(RotationAngle);
-  const int16_t c = CosTable[angle];
-  const int16_t s = SinTable[angle];
-  const auto rotated_x = static_cast<int16_t>(ScaledProduct(c, x) - ScaledProduct(s, y));
-  const auto rotated_y = static_cast<int16_t>(ScaledProduct(c, y) + ScaledProduct(s, x));
-  x = rotated_x;
-  y = rotated_y;
+  Rotate(RotationFactorsOf(RotationAngle), x, y);
 }
 
 // A point at or behind the eye has no projection; it is taken as one unit in front of it, the

@@ -47,9 +47,7 @@ uint32_t LocalTimeOfDayCentiseconds() {
 void CheckDataFile(const std::string& path) {
   if (path.empty()) return;
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    Fail("cannot open the data file " + path + ": " + std::strerror(errno) + "; check its name");
-  }
+  if (!file) Fail("cannot open the data file " + path + ": " + std::strerror(errno));
   std::fclose(file);
 }
 

@@ -62,16 +62,17 @@ template <int kRows>
 void DrawWalkRowsFromApart(LineWalk walk, uint8_t* start, bool draw_start, uint16_t step,
                            const uint8_t* texels) {
   const FrameMoves moves = MovesOf(walk);
+  const int64_t minor_move = moves.minor;
   if (draw_start) CopyPairToRows<kRows>(start, texels);
   const uint64_t minor_rate = walk.MinorRate();
   uint64_t minor_count = LineWalk::kMinorCountStart;
   uint8_t* major_point = start;
   uint32_t accumulator = 0;
-  for (uint16_t k = 0; k < walk.Length(); ++k) {
+  for (uint32_t steps_left = walk.Length(); steps_left != 0; --steps_left) {
     major_point += moves.major;
     minor_count += minor_rate;
     accumulator += step;
-    uint8_t* point = major_point + static_cast<int32_t>(minor_count >> 32) * moves.minor;
+    uint8_t* point = major_point + static_cast<int64_t>(minor_count >> 32) * minor_move;
     CopyPairToRows<kRows>(point, texels + (accumulator >> kLineFractionBits));
   }
 }

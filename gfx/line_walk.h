@@ -23,7 +23,7 @@ class LineWalk {
     y_step_ = y1 <= y2 ? 1 : -1;
     error_ = 2 * minor - major;
     error_without_minor_step_ = 2 * minor;
-    minor_step_change_ = -2 * major;
+    error_with_minor_step_ = 2 * minor - 2 * major;
   }
 
   uint16_t Length() const { return length_; }
@@ -42,15 +42,12 @@ class LineWalk {
   }
 
   // Advances the error term by one step; true when this step also moves along the minor axis.
-  bool Step() { return StepMask() != 0; }
-
-  // Step() as a mask: all ones when this step also moves along the minor axis, else zero.
-  // Masks rather than a condition: the minor steps of a slanted line follow no pattern a
-  // branch predictor could learn, and compilers turn a condition back into a branch.
-  int32_t StepMask() {
-    const int32_t minor_mask = ~(error_ >> 31);
-    error_ += error_without_minor_step_ + (minor_mask & minor_step_change_);
-    return minor_mask;
+  // Written without a branch: the minor steps of a slanted line follow no pattern a branch
+  // predictor could learn.
+  bool Step() {
+    const bool minor_step = error_ >= 0;
+    error_ += minor_step ? error_with_minor_step_ : error_without_minor_step_;
+    return minor_step;
   }
 
  private:
@@ -61,8 +58,7 @@ class LineWalk {
   int16_t y_step_;
   int32_t error_;
   int32_t error_without_minor_step_;
-  // What a minor step adds to the error term beyond error_without_minor_step_.
-  int32_t minor_step_change_;
+  int32_t error_with_minor_step_;
 };
 
 }  // namespace gfx

@@ -20,7 +20,7 @@ inline void WriteRows(uint8_t* destination, int32_t position, const uint8_t* tex
 }
 
 // Where one step of the walk moves in the frame: along the major axis always, along the minor
-// one as well when the walk's step mask is set.
+// one as well when the walk takes a minor step.
 struct FrameMoves {
   int32_t major;
   int32_t minor;
@@ -43,7 +43,7 @@ void DrawWalkRows(LineWalk walk, int32_t position, bool draw_start, uint16_t ste
   // accumulator never wraps and a wider one gives the same texels.
   uint32_t accumulator = 0;
   for (uint16_t k = 0; k < walk.Length(); ++k) {
-    position += moves.major + (walk.StepMask() & moves.minor);
+    position += moves.major + (walk.Step() ? moves.minor : 0);
     accumulator += step;
     WriteRows<kRows, kGuarded>(destination, position, texels + (accumulator >> kLineFractionBits));
   }
@@ -100,7 +100,9 @@ void DrawTexturedWalk(uint16_t texture_offset, int16_t x1, int16_t y1, int16_t x
   const uint8_t* texels = source + texture_offset;
   if (!WritesInsideFrame(std::max(x1, x2), std::max(y1, y2), kRows)) {
     DrawWalkRows<kRows, true>(walk, start, draw_start, step, texels, destination);
-  } else if (FramesApart(source, destination)) {
+  } else if (kRows > 1 && FramesApart(source, destination)) {
+    // A single row does better on the error term: the plate's lines share one slope, which
+    // the branch predictor learns, and it spares the closed form's division.
     DrawWalkRowsFromApart<kRows>(walk, destination + start, draw_start, step, texels);
   } else {
     DrawWalkRows<kRows, false>(walk, start, draw_start, step, texels, destination);

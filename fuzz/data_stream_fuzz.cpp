@@ -1,37 +1,20 @@
 // libFuzzer target: a whole headless run, unpaced and with its frames discarded, on any data
-// stream given as the --data file. It is the program's run up to its exit, which would end the
-// fuzzer, so the blocks the program keeps to the end are released here instead.
+// stream given as the --data file. The program's exit would end the fuzzer, so the run stops
+// short of it and the blocks the program keeps to the end are released here instead.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "gfx/angle_tables.h"
 #include "gfx/frames.h"
-#include "gfx/picture_codec.h"
 #include "memory_file.h"
-#include "music/music_startup.h"
-#include "music/sequencer.h"
-#include "music/song_loader.h"
 #include "platform/command_line.h"
-#include "platform/files.h"
 #include "platform/front_end.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/heap.h"
 #include "platform/machine.h"
-#include "platform/video.h"
-#include "shell/credits_page.h"
-#include "shell/data_stream.h"
-#include "shell/show.h"
+#include "shell/program.h"
 
 namespace {
-
-void ReadTitlePicture() {
-  gfx::PackedBuffer = platform::AllocateBlock(gfx::kPackedBufferBytes);
-  platform::ReadFile(shell::DataStream, gfx::PackedBuffer, shell::kTitlePictureBytes);
-  gfx::DecodePicture();
-  platform::ReleaseBlock(gfx::PackedBuffer, gfx::kPackedBufferBytes);
-  gfx::PackedBuffer = nullptr;
-}
 
 void ReleaseLongLivedBlocks() {
   platform::ReleaseBlock(gfx::SavedFrame, gfx::kFrameBytes);
@@ -55,20 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::unique_ptr<platform::FrontEnd> front_end = platform::CreateHeadlessFrontEnd(headless);
   platform::SetFrontEnd(front_end.get());
 
-  music::MusicStartup();
-  shell::ShowCreditsPage();
-  gfx::DecodeBuffer = platform::AllocateBlock(gfx::kDecodeBufferBytes);
-  shell::OpenDataStream();
-  music::LoadSong();
-  music::PlaySong();
-  ReadTitlePicture();
-  gfx::WorkFrame = platform::AllocateBlock(gfx::kFrameBytes);
-  gfx::SavedFrame = platform::AllocateBlock(gfx::kFrameBytes);
-  gfx::EnterGraphicsMode(gfx::DecodeBuffer);
-  gfx::BuildAngleTables();
-  shell::RunShow();
-  platform::SetVideoMode(platform::kTextMode);
-  platform::CloseFile(shell::DataStream);
+  shell::RunUntilExit();
 
   ReleaseLongLivedBlocks();
   platform::SetFrontEnd(nullptr);

@@ -48,7 +48,7 @@ void ReadTitlePicture() {
 
 }  // namespace
 
-void RunProgram() {
+void RunUntilExit() {
   platform::SetEmergencyRestore(EmergencyRestore);
   music::MusicStartup();
   ShowCreditsPage();
@@ -65,6 +65,10 @@ void RunProgram() {
   ReturnToTextMode();
   platform::CloseFile(DataStream);
   RestoreCursorScreen();
+}
+
+void RunProgram() {
+  RunUntilExit();
   platform::ExitProgram(0);
 }
 

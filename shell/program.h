@@ -2,7 +2,9 @@
 
 namespace shell {
 
-// The whole run, from the music's start-up to the return to text mode; ends the program.
+// The whole run, from the music's start-up to the return to text mode, then the exit.
 [[noreturn]] void RunProgram();
+// The same run up to its exit: for harnesses that go on afterwards.
+void RunUntilExit();
 
 }  // namespace shell

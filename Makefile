@@ -2,6 +2,8 @@
 PRESET ?= default
 BUILD_DIR = build/$(PRESET)
 JOBS ?= $(shell nproc)
+# The build's own make need not announce every directory it enters.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: deps configure build run test asan tsan bench fuzz format clean
 

@@ -26,8 +26,6 @@ using Clock = std::chrono::steady_clock;
 using Nanoseconds = std::chrono::nanoseconds;
 
 constexpr uint32_t kTextRefreshHz = 70;
-// The cursor changes every 8 refreshes and blinking characters every 16.
-constexpr uint32_t kRefreshesPerBlinkPhase = 8;
 // Below this a wait sleeps on the clock alone; above it, on window events until just before.
 constexpr Nanoseconds kEventWaitMargin = std::chrono::milliseconds(2);
 
@@ -262,6 +260,7 @@ class SdlFrontEnd final : public FrontEnd {
         // The picture is placed anew whenever the window's size differs at the next showing.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          screen_.Repaint();
           dirty_ = true;
         }
         break;

@@ -59,16 +59,15 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   // Vsync lets a shown frame land between refreshes; the front end's own clock keeps the pace.
   // 35 frames a second on a 60 Hz display still alternate one and two refreshes: a judder no
   // timing can hide, as 70 Hz text and 35 Hz frames had none on the VGA monitor.
-  const Uint32 wanted = SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, wanted);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
   const char* asked = std::getenv("SDL_RENDER_DRIVER");
   const bool chosen_by_user = asked != nullptr && *asked != '\0';
   if (renderer == nullptr || chosen_by_user || !OpenGlOnTheCpu(renderer)) return renderer;
   SDL_DestroyRenderer(renderer);
   // Straight to the X server: a GL-backed window surface would bring the CPU rasterizer back.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return SDL_CreateRenderer(window, SoftwareRendererIndex(), SDL_RENDERER_TARGETTEXTURE);
+  return SDL_CreateRenderer(window, SoftwareRendererIndex(), 0);
 }
 
 // When the display it was given cannot be reached, SDL falls back to a driver that shows
@@ -88,6 +87,12 @@ std::string DisplayName() {
     if (value != nullptr && *value != '\0') return value;
   }
   return "given";
+}
+
+// Textures in the window's own format are copied without conversion.
+Uint32 PictureFormatFor(SDL_Window* window) {
+  return SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                    : SDL_PIXELFORMAT_ARGB8888;
 }
 
 }  // namespace
@@ -115,36 +120,30 @@ bool SdlScreen::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   renderer_ = CreateRenderer(window_);
-  if (renderer_ != nullptr) {
-    graphics_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  kScreenWidth, kScreenHeight);
-    text_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                              kTextPixelWidth, kTextPixelHeight);
-  }
-  if (renderer_ == nullptr || graphics_ == nullptr || text_ == nullptr) {
+  if (renderer_ == nullptr) {
     error = SdlFailure("renderer");
     Close();
     return false;
   }
-  SDL_SetTextureScaleMode(graphics_, SDL_ScaleModeNearest);
-  SDL_SetTextureScaleMode(text_, SDL_ScaleModeNearest);
+  picture_format_ = PictureFormatFor(window_);
   if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   // Keys are taken by their place on the keyboard; an input method would only get in between.
   SDL_StopTextInput();
+  shown_pixels_.assign(kVideoMemoryBytes, 0);
   text_rgb_.assign(kTextPixelWidth * kTextPixelHeight * kTextBytesPerPixel, 0);
+  shown_mode_ = -1;
+  picture_stale_ = repaint_ = true;
   return true;
 }
 
 void SdlScreen::Close() {
-  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-  if (text_ != nullptr) SDL_DestroyTexture(text_);
-  if (graphics_ != nullptr) SDL_DestroyTexture(graphics_);
+  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  prescaled_ = text_ = graphics_ = nullptr;
+  picture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
   placement_valid_ = false;
@@ -160,81 +159,94 @@ void SdlScreen::ToggleFullscreen() {
 
 void SdlScreen::Show(uint32_t refresh) {
   if (renderer_ == nullptr) return;
-  PixelSize source;
-  SDL_Texture* texture = DrawSource(refresh, source);
-  Place(source);
-  SDL_SetRenderTarget(renderer_, nullptr);
+  const bool graphics = CurrentVideoMode() == kGraphicsMode;
+  const bool changed = graphics ? TakeGraphicsChange() : TakeTextChange(refresh);
+  const PixelSize source = graphics ? PixelSize{kScreenWidth, kScreenHeight}
+                                    : PixelSize{kTextPixelWidth, kTextPixelHeight};
+  const bool placed_anew = Place(source);
+  if (changed || placed_anew) picture_stale_ = true;
+  if (!picture_stale_ && !repaint_) return;
+  if (picture_stale_ && !DrawPicture(graphics)) return;
+  picture_stale_ = repaint_ = false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  CopyToWindow(texture);
+  if (picture_ != nullptr) {
+    const SDL_Rect target{placement_.x, placement_.y, placement_.width, placement_.height};
+    SDL_RenderCopy(renderer_, picture_, nullptr, &target);
+  }
   SDL_RenderPresent(renderer_);
 }
 
-SDL_Texture* SdlScreen::DrawSource(uint32_t refresh, PixelSize& size) {
-  if (CurrentVideoMode() == kGraphicsMode) {
-    DrawGraphicsTexture();
-    size = {kScreenWidth, kScreenHeight};
-    return graphics_;
-  }
-  DrawTextTexture(refresh);
-  size = {kTextPixelWidth, kTextPixelHeight};
-  return text_;
-}
-
-void SdlScreen::DrawGraphicsTexture() {
-  uint32_t colours[kDacEntries];
+bool SdlScreen::TakeGraphicsChange() {
+  bool changed = shown_mode_ != kGraphicsMode;
+  shown_mode_ = kGraphicsMode;
   const uint8_t* dac = DacPalette();
-  for (int i = 0; i < kDacEntries; ++i) {
-    colours[i] = 0xFF000000u | uint32_t{WidenDacValue(dac[3 * i])} << 16 |
-                 uint32_t{WidenDacValue(dac[3 * i + 1])} << 8 | WidenDacValue(dac[3 * i + 2]);
+  if (changed || std::memcmp(dac, shown_dac_, sizeof shown_dac_) != 0) {
+    std::memcpy(shown_dac_, dac, sizeof shown_dac_);
+    for (int i = 0; i < kDacEntries; ++i) {
+      colours_[i] = PackedColour(WidenDacValue(dac[3 * i]), WidenDacValue(dac[3 * i + 1]),
+                                 WidenDacValue(dac[3 * i + 2]));
+    }
+    changed = true;
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(graphics_, nullptr, &pixels, &pitch) != 0) return;
-  const uint8_t* indices = VideoMemory();
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[indices[y * kScreenWidth + x]];
+  const uint8_t* pixels = VideoMemory();
+  if (changed || std::memcmp(pixels, shown_pixels_.data(), shown_pixels_.size()) != 0) {
+    std::memcpy(shown_pixels_.data(), pixels, shown_pixels_.size());
+    changed = true;
   }
-  SDL_UnlockTexture(graphics_);
+  return changed;
 }
 
-void SdlScreen::DrawTextTexture(uint32_t refresh) {
-  RenderTextScreen(CurrentTextScreen(), refresh, text_rgb_.data());
-  SDL_UpdateTexture(text_, nullptr, text_rgb_.data(), kTextPixelWidth * kTextBytesPerPixel);
+bool SdlScreen::TakeTextChange(uint32_t refresh) {
+  const int mode = CurrentVideoMode();
+  const TextScreenState& screen = CurrentTextScreen();
+  const uint32_t blink_phase = refresh / kRefreshesPerBlinkPhase;
+  if (shown_mode_ == mode && blink_phase == shown_blink_phase_ &&
+      std::memcmp(&screen, &shown_text_, sizeof screen) == 0) {
+    return false;
+  }
+  shown_mode_ = mode;
+  shown_blink_phase_ = blink_phase;
+  std::memcpy(&shown_text_, &screen, sizeof screen);
+  RenderTextScreen(shown_text_, refresh, text_rgb_.data());
+  return true;
 }
 
-void SdlScreen::Place(PixelSize source) {
+// True when the picture's place or size changed.
+bool SdlScreen::Place(PixelSize source) {
   PixelSize drawable;
   SDL_GetRendererOutputSize(renderer_, &drawable.width, &drawable.height);
   if (placement_valid_ && source.width == placed_source_.width &&
       source.height == placed_source_.height && drawable.width == placed_drawable_.width &&
       drawable.height == placed_drawable_.height) {
-    return;
+    return false;
   }
   placement_ = PlaceScreen(source, drawable, square_pixels_);
   placed_source_ = source;
   placed_drawable_ = drawable;
   placement_valid_ = true;
-  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-  prescaled_ = nullptr;
-  if (placement_.whole_multiples || placement_.width == 0) return;
-  prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                 source.width * placement_.prescale_x,
-                                 source.height * placement_.prescale_y);
-  if (prescaled_ != nullptr) SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+  picture_ = nullptr;
+  scaler_.Resize(source.width, source.height, placement_.width, placement_.height);
+  if (placement_.width == 0) return true;
+  picture_ = SDL_CreateTexture(renderer_, picture_format_, SDL_TEXTUREACCESS_STREAMING,
+                               placement_.width, placement_.height);
+  if (picture_ != nullptr) SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+  return true;
 }
 
-void SdlScreen::CopyToWindow(SDL_Texture* source) {
-  const SDL_Rect target{placement_.x, placement_.y, placement_.width, placement_.height};
-  if (prescaled_ == nullptr) {
-    SDL_RenderCopy(renderer_, source, nullptr, &target);
-    return;
+bool SdlScreen::DrawPicture(bool graphics) {
+  if (picture_ == nullptr) return true;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return false;
+  if (graphics) {
+    scaler_.ScaleIndexed(shown_pixels_.data(), colours_, pixels, pitch);
+  } else {
+    scaler_.ScaleRgb(text_rgb_.data(), pixels, pitch);
   }
-  SDL_SetRenderTarget(renderer_, prescaled_);
-  SDL_RenderCopy(renderer_, source, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, prescaled_, nullptr, &target);
+  SDL_UnlockTexture(picture_);
+  return true;
 }
 
 }  // namespace platform

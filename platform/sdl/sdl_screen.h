@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/screen_layout.h"
 #include "platform/sdl/window_options.h"
+#include "platform/text_screen_state.h"
 
 namespace platform {
+
+// The text screen's cursor changes every 8 refreshes and blinking characters every 16.
+inline constexpr uint32_t kRefreshesPerBlinkPhase = 8;
 
 class SdlScreen {
  public:
@@ -24,31 +29,42 @@ class SdlScreen {
   bool Open(const WindowOptions& options, std::string& error);
   void Close();
 
-  // Draws what the VGA shows now; `refresh` counts 70 Hz refreshes for the text blink.
+  // Draws what the VGA shows now, when it differs from what the window shows; `refresh` counts
+  // 70 Hz refreshes for the text blink.
   void Show(uint32_t refresh);
+  // The window lost its picture (uncovered): the next Show draws it again.
+  void Repaint() { repaint_ = true; }
   void ToggleFullscreen();
   // The text screen as last drawn, 720 x 400 RGB.
   const uint8_t* TextPixels() const { return text_rgb_.data(); }
 
  private:
-  SDL_Texture* DrawSource(uint32_t refresh, PixelSize& size);
-  void DrawGraphicsTexture();
-  void DrawTextTexture(uint32_t refresh);
-  void Place(PixelSize source);
-  void CopyToWindow(SDL_Texture* source);
+  bool TakeGraphicsChange();
+  bool TakeTextChange(uint32_t refresh);
+  bool Place(PixelSize source);
+  bool DrawPicture(bool graphics);
 
   bool square_pixels_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* graphics_ = nullptr;
-  SDL_Texture* text_ = nullptr;
-  // The sharp whole-multiple enlargement, when the final size is not a whole multiple.
-  SDL_Texture* prescaled_ = nullptr;
-  std::vector<uint8_t> text_rgb_;
+  // The picture at the size it is shown, so the renderer only copies it.
+  SDL_Texture* picture_ = nullptr;
+  Uint32 picture_format_ = SDL_PIXELFORMAT_ARGB8888;
+  PictureScaler scaler_;
   PixelSize placed_source_;
   PixelSize placed_drawable_;
   ScreenPlacement placement_;
   bool placement_valid_ = false;
+  // What the window shows, to tell whether anything needs drawing.
+  int shown_mode_ = -1;
+  std::vector<uint8_t> shown_pixels_;
+  uint8_t shown_dac_[256 * 3] = {};
+  uint32_t colours_[256] = {};
+  TextScreenState shown_text_;
+  uint32_t shown_blink_phase_ = 0;
+  std::vector<uint8_t> text_rgb_;
+  bool picture_stale_ = true;
+  bool repaint_ = true;
 };
 
 }  // namespace platform

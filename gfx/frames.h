@@ -19,7 +19,9 @@ extern uint8_t* WorkFrame;
 extern uint8_t* SavedFrame;
 
 // The Picture part of the DecodeBuffer: the most recently decoded picture.
-inline uint8_t* Picture() { return DecodeBuffer + kPaletteBytes; }
+inline uint8_t* Picture() {
+  return DecodeBuffer + kPaletteBytes;
+}
 
 struct Margins {
   uint16_t top = 0;

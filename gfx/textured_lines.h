@@ -15,13 +15,12 @@ extern uint16_t TextureLength;
 
 void DrawTexturedLine(uint16_t texture_offset, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                       uint8_t* destination, const uint8_t* source);
-void DrawThickTexturedLine(uint16_t texture_offset, int16_t x1, int16_t y1, int16_t x2,
-                           int16_t y2, uint8_t* destination, const uint8_t* source,
-                           uint16_t texture_length);
+void DrawThickTexturedLine(uint16_t texture_offset, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                           uint8_t* destination, const uint8_t* source, uint16_t texture_length);
 void DrawTexturedSpan(uint16_t texture_offset, int16_t x1, int16_t x2, int16_t y,
                       uint8_t* destination, const uint8_t* source);
 // `points` has room for `capacity` points; a longer walk records only its first `capacity`.
-void TraceLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, EdgePoint* points,
-               uint16_t capacity, uint16_t& count);
+void TraceLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, EdgePoint* points, uint16_t capacity,
+               uint16_t& count);
 
 }  // namespace gfx

@@ -168,8 +168,12 @@ void SdlScreen::Show(uint32_t refresh) {
   if (!picture_stale_ && !repaint_) return;
   if (picture_stale_ && !DrawPicture(graphics)) return;
   picture_stale_ = repaint_ = false;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // The borders are black; a picture that fills the window leaves none to clear.
+  if (picture_ == nullptr || placement_.width != placed_drawable_.width ||
+      placement_.height != placed_drawable_.height) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   if (picture_ != nullptr) {
     const SDL_Rect target{placement_.x, placement_.y, placement_.width, placement_.height};
     SDL_RenderCopy(renderer_, picture_, nullptr, &target);

@@ -89,6 +89,16 @@ std::string DisplayName() {
   return "given";
 }
 
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+}
+
+bool TakesPackedColours(const SDL_Surface* surface) {
+  return surface != nullptr && (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                                surface->format->format == SDL_PIXELFORMAT_ARGB8888);
+}
+
 // Textures in the window's own format are copied without conversion.
 Uint32 PictureFormatFor(SDL_Window* window) {
   return SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
@@ -120,7 +130,15 @@ bool SdlScreen::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   renderer_ = CreateRenderer(window_);
-  if (renderer_ == nullptr) {
+  // SDL's software renderer would copy the finished picture once more, into the window's
+  // surface; drawn there directly, it is copied only to the display.
+  if (renderer_ != nullptr && IsSoftwareRenderer(renderer_) &&
+      TakesPackedColours(SDL_GetWindowSurface(window_))) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    draws_on_surface_ = true;
+  }
+  if (renderer_ == nullptr && !draws_on_surface_) {
     error = SdlFailure("renderer");
     Close();
     return false;
@@ -145,6 +163,7 @@ void SdlScreen::Close() {
   }
   picture_ = nullptr;
   renderer_ = nullptr;
+  draws_on_surface_ = false;
   window_ = nullptr;
   placement_valid_ = false;
 }
@@ -158,15 +177,55 @@ void SdlScreen::ToggleFullscreen() {
 }
 
 void SdlScreen::Show(uint32_t refresh) {
-  if (renderer_ == nullptr) return;
+  if (renderer_ == nullptr && !draws_on_surface_) return;
+  // A resized window has a new surface.
+  SDL_Surface* surface = draws_on_surface_ ? SDL_GetWindowSurface(window_) : nullptr;
+  if (draws_on_surface_ && !TakesPackedColours(surface)) return;
   const bool graphics = CurrentVideoMode() == kGraphicsMode;
   const bool changed = graphics ? TakeGraphicsChange() : TakeTextChange(refresh);
   const PixelSize source = graphics ? PixelSize{kScreenWidth, kScreenHeight}
                                     : PixelSize{kTextPixelWidth, kTextPixelHeight};
-  const bool placed_anew = Place(source);
+  PixelSize drawable;
+  if (surface != nullptr) {
+    drawable = {surface->w, surface->h};
+  } else {
+    SDL_GetRendererOutputSize(renderer_, &drawable.width, &drawable.height);
+  }
+  const bool placed_anew = Place(source, drawable);
   if (changed || placed_anew) picture_stale_ = true;
   if (!picture_stale_ && !repaint_) return;
-  if (picture_stale_ && !DrawPicture(graphics)) return;
+  if (surface != nullptr) {
+    ShowOnSurface(surface, graphics, placed_anew || repaint_);
+  } else {
+    ShowWithRenderer(graphics);
+  }
+}
+
+void SdlScreen::ShowOnSurface(SDL_Surface* surface, bool graphics, bool whole_window) {
+  // The surface keeps its borders from one showing to the next.
+  if (whole_window) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  auto* origin = static_cast<uint8_t*>(surface->pixels) + placement_.y * surface->pitch +
+                 placement_.x * static_cast<int>(sizeof(uint32_t));
+  DrawPicture(graphics, origin, surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  picture_stale_ = repaint_ = false;
+  const SDL_Rect picture{placement_.x, placement_.y, placement_.width, placement_.height};
+  if (whole_window) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
+  }
+}
+
+void SdlScreen::ShowWithRenderer(bool graphics) {
+  if (picture_stale_ && picture_ != nullptr) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
+    DrawPicture(graphics, pixels, pitch);
+    SDL_UnlockTexture(picture_);
+  }
   picture_stale_ = repaint_ = false;
   // The borders are black; a picture that fills the window leaves none to clear.
   if (picture_ == nullptr || placement_.width != placed_drawable_.width ||
@@ -217,9 +276,7 @@ bool SdlScreen::TakeTextChange(uint32_t refresh) {
 }
 
 // True when the picture's place or size changed.
-bool SdlScreen::Place(PixelSize source) {
-  PixelSize drawable;
-  SDL_GetRendererOutputSize(renderer_, &drawable.width, &drawable.height);
+bool SdlScreen::Place(PixelSize source, PixelSize drawable) {
   if (placement_valid_ && source.width == placed_source_.width &&
       source.height == placed_source_.height && drawable.width == placed_drawable_.width &&
       drawable.height == placed_drawable_.height) {
@@ -232,25 +289,19 @@ bool SdlScreen::Place(PixelSize source) {
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
   picture_ = nullptr;
   scaler_.Resize(source.width, source.height, placement_.width, placement_.height);
-  if (placement_.width == 0) return true;
+  if (draws_on_surface_ || placement_.width == 0) return true;
   picture_ = SDL_CreateTexture(renderer_, picture_format_, SDL_TEXTUREACCESS_STREAMING,
                                placement_.width, placement_.height);
   if (picture_ != nullptr) SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
   return true;
 }
 
-bool SdlScreen::DrawPicture(bool graphics) {
-  if (picture_ == nullptr) return true;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return false;
+void SdlScreen::DrawPicture(bool graphics, void* pixels, int pitch) const {
   if (graphics) {
     scaler_.ScaleIndexed(shown_pixels_.data(), colours_, pixels, pitch);
   } else {
     scaler_.ScaleRgb(text_rgb_.data(), pixels, pitch);
   }
-  SDL_UnlockTexture(picture_);
-  return true;
 }
 
 }  // namespace platform

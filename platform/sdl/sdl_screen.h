@@ -41,12 +41,16 @@ class SdlScreen {
  private:
   bool TakeGraphicsChange();
   bool TakeTextChange(uint32_t refresh);
-  bool Place(PixelSize source);
-  bool DrawPicture(bool graphics);
+  bool Place(PixelSize source, PixelSize drawable);
+  void ShowOnSurface(SDL_Surface* surface, bool graphics, bool whole_window);
+  void ShowWithRenderer(bool graphics);
+  void DrawPicture(bool graphics, void* pixels, int pitch) const;
 
   bool square_pixels_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  // Without a GPU the picture goes straight into the window's surface, with no renderer.
+  bool draws_on_surface_ = false;
   // The picture at the size it is shown, so the renderer only copies it.
   SDL_Texture* picture_ = nullptr;
   Uint32 picture_format_ = SDL_PIXELFORMAT_ARGB8888;

@@ -29,8 +29,12 @@ void BM_GraphicsFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-// --scale 2 (exact 4:3), 1440 x 1080 (exact 4:3), 1600 x 1200 (5 x 6).
-BENCHMARK(BM_GraphicsFrame)->Args({640, 480})->Args({1440, 1080})->Args({1600, 1200});
+// --scale 2 and 4 (exact 4:3), 1440 x 1080 (exact 4:3), 1600 x 1200 (5 x 6).
+BENCHMARK(BM_GraphicsFrame)
+    ->Args({640, 480})
+    ->Args({1280, 960})
+    ->Args({1440, 1080})
+    ->Args({1600, 1200});
 
 void BM_TextFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));

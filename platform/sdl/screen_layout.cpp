@@ -81,14 +81,8 @@ ScreenPlacement PlaceScreen(PixelSize source, PixelSize drawable, bool square_pi
   if (multiples_area > 0 && multiples_area * 100 >= exact_area * (100 - kAreaLossPercent)) {
     size = {multiples.width * source.width, multiples.height * source.height};
     placement.whole_multiples = true;
-    placement.prescale_x = multiples.width;
-    placement.prescale_y = multiples.height;
   } else {
     size = exact;
-    // Enlarged sharply to the next whole multiple above the final size, then smoothly down,
-    // so every edge is at most one window pixel soft and pixels keep equal widths.
-    placement.prescale_x = std::max(1, (size.width + source.width - 1) / source.width);
-    placement.prescale_y = std::max(1, (size.height + source.height - 1) / source.height);
   }
   placement.width = size.width;
   placement.height = size.height;

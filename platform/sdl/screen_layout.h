@@ -16,9 +16,6 @@ struct ScreenPlacement {
   int height = 0;
   // True when each source pixel covers exactly a whole number of window pixels on both axes.
   bool whole_multiples = false;
-  // The whole-number enlargement drawn sharply before any smooth final step.
-  int prescale_x = 1;
-  int prescale_y = 1;
 };
 
 // The client area for --scale N (or, for 0, the largest such N that fits `desktop`): 320 x 200

@@ -23,8 +23,6 @@ TEST_P(PlaceScreenTest, CentresTheMonitorShape) {
   EXPECT_EQ(placed.width, c.expected.width);
   EXPECT_EQ(placed.height, c.expected.height);
   EXPECT_EQ(placed.whole_multiples, c.expected.whole_multiples);
-  EXPECT_EQ(placed.prescale_x, c.expected.prescale_x);
-  EXPECT_EQ(placed.prescale_y, c.expected.prescale_y);
 }
 
 constexpr PixelSize kGraphics{320, 200};
@@ -35,48 +33,31 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // 5 x 6 is the exact VGA shape.
         PlacementCase{
-            "GraphicsAt1600x1200", kGraphics, {1600, 1200}, false, {0, 0, 1600, 1200, true, 5, 6}},
-        // No whole multiples keep 4:3 in 1080 lines: the exact shape, sharp to 5 x 6 first.
-        PlacementCase{"GraphicsAt1920x1080",
-                      kGraphics,
-                      {1920, 1080},
-                      false,
-                      {240, 0, 1440, 1080, false, 5, 6}},
+            "GraphicsAt1600x1200", kGraphics, {1600, 1200}, false, {0, 0, 1600, 1200, true}},
+        // No whole multiples keep 4:3 in 1080 lines: the exact shape.
+        PlacementCase{
+            "GraphicsAt1920x1080", kGraphics, {1920, 1080}, false, {240, 0, 1440, 1080, false}},
         // 6 x 7 is 2.9% wide of 4:3: close enough to keep every pixel whole.
-        PlacementCase{"GraphicsAt2560x1440",
-                      kGraphics,
-                      {2560, 1440},
-                      false,
-                      {320, 20, 1920, 1400, true, 6, 7}},
-        PlacementCase{"GraphicsInAWideWindow",
-                      kGraphics,
-                      {2000, 1200},
-                      false,
-                      {200, 0, 1600, 1200, true, 5, 6}},
+        PlacementCase{
+            "GraphicsAt2560x1440", kGraphics, {2560, 1440}, false, {320, 20, 1920, 1400, true}},
+        PlacementCase{
+            "GraphicsInAWideWindow", kGraphics, {2000, 1200}, false, {200, 0, 1600, 1200, true}},
         // 4 x 5 would be 4% narrow: not kept.
         PlacementCase{
-            "GraphicsAt1280x1000", kGraphics, {1280, 1000}, false, {0, 20, 1280, 960, false, 4, 5}},
-        PlacementCase{"GraphicsSquareAt1600x1000",
-                      kGraphics,
-                      {1600, 1000},
-                      true,
-                      {0, 0, 1600, 1000, true, 5, 5}},
-        PlacementCase{"GraphicsSquareInATallWindow",
-                      kGraphics,
-                      {700, 900},
-                      true,
-                      {30, 250, 640, 400, true, 2, 2}},
+            "GraphicsAt1280x1000", kGraphics, {1280, 1000}, false, {0, 20, 1280, 960, false}},
         PlacementCase{
-            "TextAt1600x1200", kText, {1600, 1200}, false, {0, 0, 1600, 1200, false, 3, 3}},
+            "GraphicsSquareAt1600x1000", kGraphics, {1600, 1000}, true, {0, 0, 1600, 1000, true}},
+        PlacementCase{
+            "GraphicsSquareInATallWindow", kGraphics, {700, 900}, true, {30, 250, 640, 400, true}},
+        PlacementCase{"TextAt1600x1200", kText, {1600, 1200}, false, {0, 0, 1600, 1200, false}},
         // 3 x 4 is 1.25% off 4:3.
+        PlacementCase{"TextAt2160x1600", kText, {2160, 1600}, false, {0, 0, 2160, 1600, true}},
         PlacementCase{
-            "TextAt2160x1600", kText, {2160, 1600}, false, {0, 0, 2160, 1600, true, 3, 4}},
+            "TextSquareAt1600x1000", kText, {1600, 1000}, true, {80, 100, 1440, 800, true}},
+        // Smaller than the source: shrunk, never cut.
         PlacementCase{
-            "TextSquareAt1600x1000", kText, {1600, 1000}, true, {80, 100, 1440, 800, true, 2, 2}},
-        // Smaller than the source: shrunk smoothly, never cut.
-        PlacementCase{
-            "GraphicsInATinyWindow", kGraphics, {100, 100}, false, {0, 12, 100, 75, false, 1, 1}},
-        PlacementCase{"MinimisedWindow", kGraphics, {0, 0}, false, {0, 0, 0, 0, false, 1, 1}}),
+            "GraphicsInATinyWindow", kGraphics, {100, 100}, false, {0, 12, 100, 75, false}},
+        PlacementCase{"MinimisedWindow", kGraphics, {0, 0}, false, {0, 0, 0, 0, false}}),
     [](const testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 
 struct WindowSizeCase {

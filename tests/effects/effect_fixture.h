@@ -131,4 +131,15 @@ class EffectTest : public ::testing::Test {
   std::array<uint8_t, gfx::kFrameBytes> saved_frame_{};
 };
 
+// An effect test whose Picture holds a known pattern, kept to compare with after the run.
+class PatternedPictureTest : public EffectTest {
+ protected:
+  void SetUp() override {
+    EffectTest::SetUp();
+    FillPattern(gfx::Picture(), 1, 200);
+    picture_before_ = PictureBytes();
+  }
+  std::vector<uint8_t> picture_before_;
+};
+
 }  // namespace effects_testing

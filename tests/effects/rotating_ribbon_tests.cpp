@@ -96,15 +96,7 @@ TEST_F(RibbonGeometry, EveryDrawnLineEndStaysWhereItsThirdRowFits) {
   }
 }
 
-class RotatingRibbonTest : public EffectTest {
- protected:
-  void SetUp() override {
-    EffectTest::SetUp();
-    FillPattern(gfx::Picture(), 1, 200);
-    picture_before_ = PictureBytes();
-  }
-  std::vector<uint8_t> picture_before_;
-};
+class RotatingRibbonTest : public PatternedPictureTest {};
 
 TEST_F(RotatingRibbonTest, TumblesThenZoomsLeavingThePictureAndTheKey) {
   shell::LastKey = 'a';

@@ -148,15 +148,7 @@ TEST(PlateSpin, TurnsLastFiftyTwoOrFiftyOneFrames) {
   EXPECT_TRUE(drew_360);
 }
 
-class SpinningPlateTest : public EffectTest {
- protected:
-  void SetUp() override {
-    EffectTest::SetUp();
-    FillPattern(gfx::Picture(), 1, 200);
-    picture_before_ = PictureBytes();
-  }
-  std::vector<uint8_t> picture_before_;
-};
+class SpinningPlateTest : public PatternedPictureTest {};
 
 TEST_F(SpinningPlateTest, DrawsEveryFrameThenZooms) {
   std::vector<uint8_t> first_frame;

@@ -15,8 +15,10 @@ struct ToolRun {
   std::string message;
 };
 
+// Each test keeps its own log: CTest runs the tests of this file at the same time.
 ToolRun RunTool(const std::string& command) {
-  const fs::path log = fs::path(MEDIA_SCRATCH_DIR) / "tool_stderr.txt";
+  const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+  const fs::path log = fs::path(MEDIA_SCRATCH_DIR) / (test + "_stderr.txt");
   const int status = std::system((command + " 2> " + log.string()).c_str());
   std::ifstream in(log);
   return {status, std::string(std::istreambuf_iterator<char>(in), {})};

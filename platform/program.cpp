@@ -66,6 +66,9 @@ void SetEmergencyRestore(void (*restore)()) {
 void WatchUserInterrupts() {
   struct sigaction action {};
   action.sa_handler = RequestInterrupt;
+  // The flag is acted on at the next safe point; a file or pipe being written meanwhile
+  // carries on rather than failing with EINTR.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);

@@ -10,8 +10,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
 
 #include "child_process.h"
@@ -53,10 +56,29 @@ bool DrainWhenWritten(const std::string& fifo, int seconds) {
   return written;
 }
 
-// The number of the last frame picture in the capture folder.
+// Reads a capture file made a named pipe, if the program writes it before `ended` says it
+// has gone.
+void DrainUnlessEnded(const std::string& fifo, const std::function<bool()>& ended) {
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  if (reader < 0) return;
+  bool written = false;
+  char buffer[65536];
+  for (;;) {
+    pollfd ready{reader, POLLIN, 0};
+    poll(&ready, 1, 50);
+    const ssize_t got = read(reader, buffer, sizeof buffer);
+    if (got > 0) written = true;
+    if (got == 0 && written) break;
+    if (got <= 0 && ended()) break;
+  }
+  close(reader);
+}
+
+// The number of the last frame picture written as a file in the capture folder.
 int LastFrameWritten(const std::string& directory) {
   int last = 0;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
     if (name.size() == 10 && name.ends_with(".png")) last = std::max(last, std::stoi(name));
   }
@@ -80,8 +102,12 @@ const InterruptAt kInterrupts[] = {
     {"Ribbon", "002500.png", 2500, SIGINT},        {"RibbonZoom", "002955.png", 2955, SIGTERM},
 };
 
-// Some frames may pass between the capture and the signal's arrival, never a whole effect.
-constexpr int kFramesTheSignalMayTake = 20;
+// The frame after the interrupted capture, as the capture names it.
+std::string FrameName(int frame) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%06d.png", frame);
+  return name;
+}
 
 // One run of the program on a fresh terminal set up with UnusualSettings.
 class TerminalRun {
@@ -104,20 +130,28 @@ TEST(TerminalTest, AnInterruptAnywhereEndsWith255AndLeavesNothingBehind) {
   for (const InterruptAt& at : kInterrupts) {
     SCOPED_TRACE(at.name);
     ScratchDirectory frames;
+    // The next capture is a pipe too: the program stops at the safe point right after the
+    // interrupted capture, or else waits in the next one until the signal is in. However
+    // slowly the signal travels, no frame after that one may be written.
+    const std::string next_capture = FrameName(at.frame + 1);
     ASSERT_EQ(mkfifo((frames / at.capture).c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((frames / next_capture).c_str(), 0600), 0);
     TerminalRun run;
     ASSERT_TRUE(
         run.Start({VGASHOW_PROGRAM, "--headless", "--fps", "0", "--frames", frames.path()}));
     ASSERT_TRUE(DrainWhenWritten(frames / at.capture, 120));
     run.Signal(at.signal);
-    const ChildEnd end = run.Wait();
+    std::future<ChildEnd> ending = std::async(std::launch::async, [&run] { return run.Wait(); });
+    DrainUnlessEnded(frames / next_capture, [&ending] {
+      return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    const ChildEnd end = ending.get();
     EXPECT_EQ(end.code, 255);
     EXPECT_EQ(end.err, "");
     EXPECT_TRUE(end.nothing_left);
     EXPECT_TRUE(run.TerminalAsBefore());
-    const int last = LastFrameWritten(frames.path());
-    EXPECT_GE(last, at.frame);
-    EXPECT_LT(last, at.frame + kFramesTheSignalMayTake);
+    // The two pipes are not files: the frames before them are.
+    EXPECT_EQ(LastFrameWritten(frames.path()), std::max(at.frame - 1, 0));
   }
 }
 

@@ -36,13 +36,8 @@ void RunTicksDueBy(Cycles until) {
   if (until > device_now) device_now = until;
 }
 
-void RunTicksBeforeSample(uint64_t sample) {
-  while (OplSampleAt(Timer().NextDue()) < sample) RaiseDueTick();
-}
-
-// The first cycle whose sample is `sample`.
-Cycles FirstCycleOfSample(uint64_t sample) {
-  return (sample * kTimerInputHz + kOplSampleRateHz - 1) / kOplSampleRateHz;
+void RunTicksBeforeSample(const SoundRenderer& sound, uint64_t sample) {
+  while (sound.SampleAt(Timer().NextDue()) < sample) RaiseDueTick();
 }
 
 void PullSilence(int16_t* interleaved_stereo, uint32_t frames) {
@@ -72,7 +67,7 @@ void RunMachineUntil(Cycles until) {
   flow_now = until;
   if (sound_pulled) return;
   RunTicksDueBy(until);
-  if (SoundRenderer* sound = Sound()) sound->RenderTo(OplSampleAt(until));
+  if (SoundRenderer* sound = Sound()) sound->RenderTo(sound->SampleAt(until));
 }
 
 Cycles AccessTime() {
@@ -111,10 +106,10 @@ void PullSound(int16_t* interleaved_stereo, uint32_t frames) {
     frames -= taken;
     if (frames == 0) return;
     const uint64_t target = sound->RenderedSamples() + kPullChunkSamples;
-    RunTicksBeforeSample(target);
+    RunTicksBeforeSample(*sound, target);
     sound->RenderTo(target);
     sound->Flush(false);
-    device_now = FirstCycleOfSample(target) - 1;
+    device_now = sound->FirstCycleOf(target) - 1;
   }
 }
 

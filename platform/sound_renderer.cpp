@@ -18,29 +18,13 @@ namespace {
 SoundSink sound_sink = nullptr;
 void* sound_sink_context = nullptr;
 
-// CKemuopl keeps global state, so it is not offered.
-std::unique_ptr<Copl> MakeChip(OplCore core) {
-  switch (core) {
-    case OplCore::kDosBox:
-      return std::make_unique<CWemuopl>(kOplSampleRateHz, true, true);
-    case OplCore::kMame: {
-      auto chip = std::make_unique<CEmuopl>(kOplSampleRateHz, true, true);
-      chip->settype(Copl::TYPE_OPL2);  // it starts as a dual OPL2
-      return chip;
-    }
-    case OplCore::kNuked:
-      break;
-  }
-  return std::make_unique<CNemuopl>(kOplSampleRateHz);
-}
-
-soxr* MakeResampler(uint32_t rate_hz) {
+soxr* MakeResampler(uint32_t input_rate_hz, uint32_t rate_hz) {
   soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
   // soxr dithers 16-bit output with random noise by default; a run must repeat exactly.
   io.flags |= SOXR_NO_DITHER;
   const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
   soxr_error_t error = nullptr;
-  soxr* resampler = soxr_create(kOplSampleRateHz, rate_hz, 2, &error, &io, &quality, nullptr);
+  soxr* resampler = soxr_create(input_rate_hz, rate_hz, 2, &error, &io, &quality, nullptr);
   if (error) {
     std::fprintf(stderr, "vgashow: the resampler refused %u Hz (%s); choose another --rate\n",
                  rate_hz, error);
@@ -51,6 +35,32 @@ soxr* MakeResampler(uint32_t rate_hz) {
 
 }  // namespace
 
+// Nuked's own rate conversion is linear interpolation only, so it runs at the chip's rate for
+// soxr to resample. DOSBox and MAME scale their phase and envelope steps to any rate.
+bool OplCoreResampled(OplCore core) {
+  return core == OplCore::kNuked;
+}
+
+uint32_t OplCoreRateHz(OplCore core, uint32_t output_rate_hz) {
+  return OplCoreResampled(core) ? kOplSampleRateHz : output_rate_hz;
+}
+
+// CKemuopl keeps global state, so it is not offered.
+std::unique_ptr<Copl> MakeOplCore(OplCore core, uint32_t rate_hz) {
+  switch (core) {
+    case OplCore::kDosBox:
+      return std::make_unique<CWemuopl>(static_cast<int>(rate_hz), true, true);
+    case OplCore::kMame: {
+      auto chip = std::make_unique<CEmuopl>(static_cast<int>(rate_hz), true, true);
+      chip->settype(Copl::TYPE_OPL2);  // it starts as a dual OPL2
+      return chip;
+    }
+    case OplCore::kNuked:
+      break;
+  }
+  return std::make_unique<CNemuopl>(static_cast<int>(rate_hz));
+}
+
 void SetSoundSink(SoundSink sink, void* context) {
   MachineLock lock;
   sound_sink = sink;
@@ -58,8 +68,12 @@ void SetSoundSink(SoundSink sink, void* context) {
 }
 
 SoundRenderer::SoundRenderer(const MachineOptions& options)
-    : chip_(MakeChip(options.opl_core)),
-      resampler_(MakeResampler(options.sound_rate_hz)),
+    : chip_rate_hz_(OplCoreRateHz(options.opl_core, options.sound_rate_hz)),
+      chip_(MakeOplCore(options.opl_core, chip_rate_hz_)),
+      resampler_(OplCoreResampled(options.opl_core)
+                     ? MakeResampler(chip_rate_hz_, options.sound_rate_hz)
+                     : nullptr),
+      produces_(resampler_ || !OplCoreResampled(options.opl_core)),
       pulled_(options.sound_pulled_by_device) {
   chip_->init();
   if (!options.wav_path.empty()) wav_open_ = wav_.Open(options.wav_path, options.sound_rate_hz);
@@ -75,7 +89,7 @@ bool SoundRenderer::Listened() const {
 }
 
 void SoundRenderer::Write(uint8_t reg, uint8_t value, Cycles when) {
-  RenderTo(OplSampleAt(when));
+  RenderTo(SampleAt(when));
   chip_->write(reg, value);
 }
 
@@ -98,14 +112,21 @@ void SoundRenderer::RenderTo(uint64_t sample) {
 
 void SoundRenderer::Flush(bool end_of_run) {
   if (!Produces()) return;
-  Resample(chip_output_.data(), chip_output_frames_);
+  if (resampler_) {
+    Resample(chip_output_.data(), chip_output_frames_);
+  } else {
+    Deliver(chip_output_.data(), chip_output_frames_);
+  }
   chip_output_frames_ = 0;
-  if (!end_of_run) return;
+  if (end_of_run && resampler_) DrainResampler();
+}
+
+void SoundRenderer::DrainResampler() {
   for (;;) {
     size_t produced = 0;
     soxr_process(resampler_, nullptr, 0, nullptr, resampled_.data(), resampled_.size() / 2,
                  &produced);
-    if (produced == 0) break;
+    if (produced == 0) return;
     Deliver(resampled_.data(), static_cast<uint32_t>(produced));
   }
 }

@@ -51,7 +51,7 @@ void ShutDownTimedDevices() {
   MachineLock lock;
   if (!sound_renderer) return;
   if (!SoundPulledByDevice()) {
-    sound_renderer->RenderTo(OplSampleAt(MachineNow()));
+    sound_renderer->RenderTo(sound_renderer->SampleAt(MachineNow()));
   }
   sound_renderer->Finish();
 }

@@ -1,11 +1,9 @@
 // One minute of the song per core, emulator plus everything of ours (sequencer, interrupt
-// scheduling, port bus, resampling), next to the same core bare: rendering a minute with no
-// register writes, and playing the song's own writes on their samples. The resampler and the
-// sequencer with the bus are also measured alone. The counter realtime_x is minutes rendered
-// per minute.
-#include <adplug/emuopl.h>
-#include <adplug/nemuopl.h>
-#include <adplug/wemuopl.h>
+// scheduling, port bus, Nuked's resampling), next to the same core bare at the rate ours runs it
+// at (Nuked at the chip's, the others at the output rate): rendering a minute with no register
+// writes, and playing the song's own writes on their samples. The resampler and the sequencer
+// with the bus are also measured alone. The counter realtime_x is minutes rendered per minute.
+#include <adplug/opl.h>
 #include <benchmark/benchmark.h>
 #include <soxr.h>
 
@@ -34,10 +32,18 @@ platform::File DataStream;
 namespace {
 
 constexpr uint32_t kSongBlockBytes = 2911;
-constexpr uint64_t kMinuteSamples = 60ull * platform::kOplSampleRateHz;
+constexpr uint32_t kOutputRateHz = platform::MachineOptions{}.sound_rate_hz;
 constexpr platform::Cycles kMinuteCycles = 60ull * platform::kTimerInputHz;
 // The headless front end moves the clock once a frame.
 constexpr platform::Cycles kFrameCycles = platform::kTimerInputHz / 70;
+
+platform::OplCore CoreOf(const benchmark::State& state) {
+  return static_cast<platform::OplCore>(state.range(0));
+}
+
+uint32_t CoreRateHz(platform::OplCore core) {
+  return platform::OplCoreRateHz(core, kOutputRateHz);
+}
 
 std::filesystem::path SongFile() {
   static const std::filesystem::path path = [] {
@@ -63,7 +69,7 @@ void RunSongMinute(benchmark::State& state, bool listened) {
     return;
   }
   platform::MachineOptions options;
-  options.opl_core = static_cast<platform::OplCore>(state.range(0));
+  options.opl_core = CoreOf(state);
   uint64_t frames = 0;
   if (listened) platform::SetSoundSink(DiscardSound, &frames);
   for (auto _ : state) {
@@ -92,25 +98,17 @@ void SequencerAndBusMinute(benchmark::State& state) {
 }
 
 std::unique_ptr<Copl> BareChip(platform::OplCore core) {
-  switch (core) {
-    case platform::OplCore::kDosBox:
-      return std::make_unique<CWemuopl>(platform::kOplSampleRateHz, true, true);
-    case platform::OplCore::kMame: {
-      auto chip = std::make_unique<CEmuopl>(platform::kOplSampleRateHz, true, true);
-      chip->settype(Copl::TYPE_OPL2);
-      return chip;
-    }
-    case platform::OplCore::kNuked:
-      break;
-  }
-  return std::make_unique<CNemuopl>(platform::kOplSampleRateHz);
+  std::unique_ptr<Copl> chip = platform::MakeOplCore(core, CoreRateHz(core));
+  chip->init();
+  return chip;
 }
 
 void BareEmulatorMinute(benchmark::State& state) {
-  std::unique_ptr<Copl> chip = BareChip(static_cast<platform::OplCore>(state.range(0)));
+  std::unique_ptr<Copl> chip = BareChip(CoreOf(state));
+  const uint64_t minute_samples = 60ull * CoreRateHz(CoreOf(state));
   std::array<int16_t, 2 * 512> buffer;
   for (auto _ : state) {
-    for (uint64_t done = 0; done < kMinuteSamples; done += 512) {
+    for (uint64_t done = 0; done < minute_samples; done += 512) {
       chip->update(buffer.data(), 512);
       benchmark::DoNotOptimize(buffer.data());
     }
@@ -119,18 +117,18 @@ void BareEmulatorMinute(benchmark::State& state) {
       benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-// The resampler alone, 49716 Hz to 48000 Hz, in the renderer's chunks.
+// Nuked's resampler alone, 49716 Hz to 48000 Hz, in the renderer's chunks.
 void ResampleMinute(benchmark::State& state) {
   soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
   io.flags |= SOXR_NO_DITHER;
   const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
   soxr_t resampler =
-      soxr_create(platform::kOplSampleRateHz, 48000, 2, nullptr, &io, &quality, nullptr);
+      soxr_create(platform::kOplSampleRateHz, kOutputRateHz, 2, nullptr, &io, &quality, nullptr);
   std::array<int16_t, 2 * 512> input{};
   std::array<int16_t, 2 * 2048> output;
   for (uint32_t i = 0; i < input.size(); ++i) input[i] = static_cast<int16_t>(i * 97);
   for (auto _ : state) {
-    for (uint64_t done = 0; done < kMinuteSamples; done += 512) {
+    for (uint64_t done = 0; done < 60ull * platform::kOplSampleRateHz; done += 512) {
       size_t consumed = 0, produced = 0;
       soxr_process(resampler, input.data(), 512, &consumed, output.data(), 2048, &produced);
       benchmark::DoNotOptimize(output.data());
@@ -141,24 +139,23 @@ void ResampleMinute(benchmark::State& state) {
       benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-struct SampledWrite {
-  uint64_t sample;
+struct TimedWrite {
+  platform::Cycles when;
   uint8_t reg;
   uint8_t value;
 };
 
-void RecordSampledWrite(platform::Cycles when, uint8_t reg, uint8_t value, void* context) {
-  static_cast<std::vector<SampledWrite>*>(context)->push_back(
-      {platform::OplSampleAt(when), reg, value});
+void RecordTimedWrite(platform::Cycles when, uint8_t reg, uint8_t value, void* context) {
+  static_cast<std::vector<TimedWrite>*>(context)->push_back({when, reg, value});
 }
 
-// The register writes of the song's first minute, each on its sample, from a run that renders
-// nothing.
-const std::vector<SampledWrite>& SongWrites() {
-  static const std::vector<SampledWrite> writes = [] {
-    std::vector<SampledWrite> recorded;
+// The register writes of the song's first minute, each at the cycle it is heard, from a run
+// that renders nothing.
+const std::vector<TimedWrite>& SongWrites() {
+  static const std::vector<TimedWrite> writes = [] {
+    std::vector<TimedWrite> recorded;
     platform::ResetMachine(platform::MachineOptions{});
-    platform::SetOplWriteObserver(RecordSampledWrite, &recorded);
+    platform::SetOplWriteObserver(RecordTimedWrite, &recorded);
     music::MusicStartup();
     platform::OpenFile(shell::DataStream, SongFile().string());
     music::LoadSong();
@@ -172,6 +169,12 @@ const std::vector<SampledWrite>& SongWrites() {
   return writes;
 }
 
+struct SampledWrite {
+  uint64_t sample;
+  uint8_t reg;
+  uint8_t value;
+};
+
 // The bare emulator playing the same writes on the same samples: what the song costs the core
 // itself, with nothing of ours around it.
 void BareEmulatorSongMinute(benchmark::State& state) {
@@ -179,14 +182,19 @@ void BareEmulatorSongMinute(benchmark::State& state) {
     state.SkipWithError("the media stream has not been built");
     return;
   }
-  const std::vector<SampledWrite>& writes = SongWrites();
+  const uint32_t rate_hz = CoreRateHz(CoreOf(state));
+  std::vector<SampledWrite> writes;
+  for (const TimedWrite& w : SongWrites()) {
+    writes.push_back({platform::OplSampleAt(w.when, rate_hz), w.reg, w.value});
+  }
+  const uint64_t minute_samples = 60ull * rate_hz;
   std::array<int16_t, 2 * 512> buffer;
   for (auto _ : state) {
-    std::unique_ptr<Copl> chip = BareChip(static_cast<platform::OplCore>(state.range(0)));
+    std::unique_ptr<Copl> chip = BareChip(CoreOf(state));
     uint64_t done = 0;
     size_t next = 0;
-    while (done < kMinuteSamples) {
-      uint64_t until = std::min<uint64_t>(done + 512, kMinuteSamples);
+    while (done < minute_samples) {
+      uint64_t until = std::min<uint64_t>(done + 512, minute_samples);
       if (next < writes.size()) until = std::min(until, std::max(writes[next].sample, done));
       chip->update(buffer.data(), static_cast<int>(until - done));
       done = until;

@@ -1,7 +1,5 @@
 #include "effects/wave_lines.h"
 
-#include <array>
-
 #include "gfx/angle_tables.h"
 #include "gfx/rotation.h"
 
@@ -17,28 +15,45 @@ constexpr int16_t kDegreesPerFrame = 5;
 constexpr int16_t kFullTurn = 360;
 constexpr int16_t kCycles = 3;
 
-// The line's four coordinates, as the turns address them.
-enum Coordinate { kX1, kY1, kX2, kY2 };
-
-// Rotate(first, second): `first` takes the part of x, `second` that of y.
-struct Turn {
-  Coordinate first;
-  Coordinate second;
+// The line's four coordinates, kept apart so that they stay in registers through the turns.
+struct Coordinates {
+  int16_t x1;
+  int16_t y1;
+  int16_t x2;
+  int16_t y2;
 };
 
-struct LineTurns {
-  int count;
-  std::array<Turn, 2> turns;
-};
-
-// Indexed by phase, then by the line's parity (even, odd). Most pairs couple coordinates of
-// different ends: that folds the band instead of turning it.
-constexpr std::array<std::array<LineTurns, 2>, kWavePhases> kTurnTable = {{
-    {{{0, {}}, {0, {}}}},
-    {{{2, {{{kX1, kY2}, {kY1, kX1}}}}, {2, {{{kX1, kY2}, {kY1, kX1}}}}}},
-    {{{2, {{{kX1, kY1}, {kX2, kX1}}}}, {2, {{{kY1, kX1}, {kX1, kX2}}}}}},
-    {{{2, {{{kX1, kY2}, {kY1, kX1}}}}, {2, {{{kY2, kX1}, {kX1, kY1}}}}}},
-}};
+// Rotate(first, second): `first` takes the part of x, `second` that of y. Most pairs couple
+// coordinates of different ends: that folds the band instead of turning it. Phase 0 does not
+// turn.
+void TurnLine(const gfx::RotationFactors& f, int16_t phase, bool odd_line, Coordinates& c) {
+  switch (phase) {
+    case 1:
+      gfx::Rotate(f, c.x1, c.y2);
+      gfx::Rotate(f, c.y1, c.x1);
+      return;
+    case 2:
+      if (odd_line) {
+        gfx::Rotate(f, c.y1, c.x1);
+        gfx::Rotate(f, c.x1, c.x2);
+      } else {
+        gfx::Rotate(f, c.x1, c.y1);
+        gfx::Rotate(f, c.x2, c.x1);
+      }
+      return;
+    case 3:
+      if (odd_line) {
+        gfx::Rotate(f, c.y2, c.x1);
+        gfx::Rotate(f, c.x1, c.y1);
+      } else {
+        gfx::Rotate(f, c.x1, c.y2);
+        gfx::Rotate(f, c.y1, c.x1);
+      }
+      return;
+    default:
+      return;
+  }
+}
 
 int16_t Shifted(int16_t value, int16_t by) {
   return static_cast<int16_t>(value + by);
@@ -48,17 +63,13 @@ int16_t Shifted(int16_t value, int16_t by) {
 
 ScreenLine WaveLineEnds(int16_t phase, int16_t angle, int16_t line) {
   gfx::RotationAngle = angle;
-  const gfx::RotationFactors factors = gfx::RotationFactorsOf(angle);
   const auto row = static_cast<int16_t>(line + kFirstRow);
-  std::array<int16_t, 4> c = {-kHalfWidth, row, kHalfWidth, row};
-  const LineTurns& turns = kTurnTable[phase][line % 2];
-  for (int i = 0; i < turns.count; ++i) {
-    gfx::Rotate(factors, c[turns.turns[i].first], c[turns.turns[i].second]);
-  }
+  Coordinates c = {-kHalfWidth, row, kHalfWidth, row};
+  TurnLine(gfx::RotationFactorsOf(angle), phase, line % 2 != 0, c);
   int16_t shift_x = kCentreX;
   if (phase == 0) shift_x = Shifted(shift_x, gfx::WobbleTable[angle + line]);
-  return {{Shifted(c[kX1], shift_x), Shifted(c[kY1], kCentreY)},
-          {Shifted(c[kX2], shift_x), Shifted(c[kY2], kCentreY)}};
+  return {{Shifted(c.x1, shift_x), Shifted(c.y1, kCentreY)},
+          {Shifted(c.x2, shift_x), Shifted(c.y2, kCentreY)}};
 }
 
 bool WaveLineShowsSecondPicture(int16_t phase, int16_t line) {

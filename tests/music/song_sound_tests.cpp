@@ -96,7 +96,8 @@ const char* CoreName(platform::OplCore core) {
 
 class PitchTest : public ::testing::TestWithParam<platform::OplCore> {};
 
-// Note 10 (A, F-number 577) in block 4: 49716 x 577 / 2^16 Hz, after resampling to 48000 Hz.
+// Note 10 (A, F-number 577) in block 4: 49716 x 577 / 2^16 Hz in the 48000 Hz output, whether
+// the core runs at the chip's rate and is resampled or synthesises the output rate itself.
 TEST_P(PitchTest, KeyOnSoundsAtTheChipsFrequency) {
   platform::MachineOptions options;
   options.opl_core = GetParam();

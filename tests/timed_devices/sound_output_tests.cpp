@@ -1,15 +1,22 @@
-// The renderer's output: the --wav file, its repeatability, and the audio device's pull.
+// The renderer's output through every core: the --wav file, its length and repeatability, where
+// each register write is heard, and the audio device's pull.
+#include <adplug/emuopl.h>
+#include <adplug/wemuopl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/machine_time.h"
+#include "platform/opl_write_log.h"
 #include "platform/ports.h"
 #include "platform/sound.h"
 #include "platform/sound_capture.h"
@@ -57,13 +64,33 @@ uint32_t LittleEndian32(const std::vector<char>& bytes, size_t at) {
   return value;
 }
 
+using platform::OplCore;
+
+std::string CoreName(OplCore core) {
+  switch (core) {
+    case OplCore::kNuked:
+      return "Nuked";
+    case OplCore::kDosBox:
+      return "DOSBox";
+    case OplCore::kMame:
+      return "MAME";
+  }
+  return "?";
+}
+
+platform::MachineOptions OptionsFor(OplCore core, uint32_t rate_hz = 48000) {
+  platform::MachineOptions options;
+  options.opl_core = core;
+  options.sound_rate_hz = rate_hz;
+  return options;
+}
+
 class SoundOutputTest : public ::testing::Test {
  protected:
   void TearDown() override { platform::ResetTimedDevices(platform::MachineOptions{}); }
 
-  std::vector<char> RecordOneSecond(const std::string& name) {
+  std::vector<char> RecordOneSecond(const std::string& name, platform::MachineOptions options) {
     const auto path = std::filesystem::temp_directory_path() / name;
-    platform::MachineOptions options;
     options.wav_path = path.string();
     platform::ResetTimedDevices(options);
     SetUpTone();
@@ -77,8 +104,14 @@ class SoundOutputTest : public ::testing::Test {
   }
 };
 
-TEST_F(SoundOutputTest, WavFileHoldsTheRunAsStereo16BitPcm) {
-  const std::vector<char> wav = RecordOneSecond("vgashow_sound_test.wav");
+class CoreOutputTest : public SoundOutputTest, public ::testing::WithParamInterface<OplCore> {};
+
+INSTANTIATE_TEST_SUITE_P(Cores, CoreOutputTest,
+                         ::testing::Values(OplCore::kNuked, OplCore::kDosBox, OplCore::kMame),
+                         [](const auto& info) { return CoreName(info.param); });
+
+TEST_P(CoreOutputTest, WavFileHoldsTheRunAsStereo16BitPcm) {
+  const std::vector<char> wav = RecordOneSecond("vgashow_sound_test.wav", OptionsFor(GetParam()));
   ASSERT_GE(wav.size(), 44u);
   EXPECT_EQ(std::string(wav.data(), 4), "RIFF");
   EXPECT_EQ(std::string(wav.data() + 8, 8), "WAVEfmt ");
@@ -88,19 +121,125 @@ TEST_F(SoundOutputTest, WavFileHoldsTheRunAsStereo16BitPcm) {
   EXPECT_EQ(LittleEndian32(wav, 24), 48000u);           // rate
   EXPECT_EQ(LittleEndian32(wav, 32) >> 16, 16u);        // bits
   EXPECT_EQ(LittleEndian32(wav, 40), wav.size() - 44);  // data bytes
-  const int64_t frames = (wav.size() - 44) / 4;
-  EXPECT_NEAR(frames, 48000, 2);
   bool sounds = false;
   for (size_t i = 44; i + 1 < wav.size(); i += 2) sounds |= wav[i] != 0 || wav[i + 1] != 0;
   EXPECT_TRUE(sounds);
 }
 
-TEST_F(SoundOutputTest, SameRunGivesTheSameFile) {
-  EXPECT_EQ(RecordOneSecond("vgashow_sound_a.wav"), RecordOneSecond("vgashow_sound_b.wav"));
+TEST_P(CoreOutputTest, SameRunGivesTheSameFile) {
+  EXPECT_EQ(RecordOneSecond("vgashow_sound_a.wav", OptionsFor(GetParam())),
+            RecordOneSecond("vgashow_sound_b.wav", OptionsFor(GetParam())));
 }
 
-std::vector<int16_t> PullTwoSeconds(uint32_t chunk_frames) {
-  platform::MachineOptions options;
+struct LengthCase {
+  OplCore core;
+  uint32_t rate_hz;
+  // Nuked's resampler may round the run's end by a frame or two.
+  int64_t frames_off_by;
+};
+
+class RunLengthTest : public SoundOutputTest, public ::testing::WithParamInterface<LengthCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    CoresAndRates, RunLengthTest,
+    ::testing::Values(LengthCase{OplCore::kNuked, 48000, 2}, LengthCase{OplCore::kNuked, 22050, 2},
+                      LengthCase{OplCore::kDosBox, 48000, 0},
+                      LengthCase{OplCore::kDosBox, 22050, 0}, LengthCase{OplCore::kMame, 44100, 0},
+                      LengthCase{OplCore::kMame, 192000, 0}),
+    [](const auto& info) {
+      return CoreName(info.param.core) + "At" + std::to_string(info.param.rate_hz);
+    });
+
+// One second of machine time is one second of sound at the rate asked for.
+TEST_P(RunLengthTest, OneSecondHoldsRateFrames) {
+  const LengthCase& c = GetParam();
+  const std::vector<char> wav =
+      RecordOneSecond("vgashow_sound_length.wav", OptionsFor(c.core, c.rate_hz));
+  ASSERT_GE(wav.size(), 44u);
+  EXPECT_EQ(LittleEndian32(wav, 24), c.rate_hz);
+  const auto frames = static_cast<int64_t>((wav.size() - 44) / 4);
+  EXPECT_NEAR(frames, c.rate_hz, c.frames_off_by);
+}
+
+struct HeardWrite {
+  platform::Cycles when;
+  uint8_t reg;
+  uint8_t value;
+};
+
+void RecordHeardWrite(platform::Cycles when, uint8_t reg, uint8_t value, void* context) {
+  static_cast<std::vector<HeardWrite>*>(context)->push_back({when, reg, value});
+}
+
+void Collect(const int16_t* stereo, uint32_t frames, void* context) {
+  auto& samples = *static_cast<std::vector<int16_t>*>(context);
+  samples.insert(samples.end(), stereo, stereo + 2 * frames);
+}
+
+std::unique_ptr<Copl> CoreAt(OplCore core, uint32_t rate_hz) {
+  if (core == OplCore::kDosBox) return std::make_unique<CWemuopl>(rate_hz, true, true);
+  auto chip = std::make_unique<CEmuopl>(rate_hz, true, true);
+  chip->settype(Copl::TYPE_OPL2);
+  return chip;
+}
+
+// The core on its own at `rate_hz`, each write made before the sample its cycle falls in.
+std::vector<int16_t> Replay(OplCore core, uint32_t rate_hz, const std::vector<HeardWrite>& writes,
+                            uint64_t frames) {
+  std::unique_ptr<Copl> chip = CoreAt(core, rate_hz);
+  chip->init();
+  std::vector<int16_t> output(2 * frames);
+  uint64_t done = 0;
+  const auto render_to = [&](uint64_t sample) {
+    while (done < sample) {
+      const auto step = static_cast<int>(std::min<uint64_t>(sample - done, 512));
+      chip->update(&output[2 * done], step);
+      done += step;
+    }
+  };
+  for (const HeardWrite& w : writes) {
+    render_to(std::min(w.when * rate_hz / platform::kTimerInputHz, frames));
+    chip->write(w.reg, w.value);
+  }
+  render_to(frames);
+  return output;
+}
+
+class DirectCoreTest : public SoundOutputTest, public ::testing::WithParamInterface<OplCore> {};
+
+INSTANTIATE_TEST_SUITE_P(Cores, DirectCoreTest, ::testing::Values(OplCore::kDosBox, OplCore::kMame),
+                         [](const auto& info) { return CoreName(info.param); });
+
+// DOSBox and MAME synthesise the output rate themselves: the run's sound is the bare core's,
+// sample for sample, with every write on the output sample of the cycle it was heard at. Ticks
+// and writes of the main flow at odd cycles put writes at every fraction of a sample.
+TEST_P(DirectCoreTest, EveryWriteIsHeardFromTheSampleOfItsCycle) {
+  constexpr uint32_t kRateHz = 44100;
+  std::vector<HeardWrite> writes;
+  std::vector<int16_t> heard;
+  platform::ResetTimedDevices(OptionsFor(GetParam(), kRateHz));
+  platform::SetOplWriteObserver(RecordHeardWrite, &writes);
+  platform::SetSoundSink(Collect, &heard);
+  SetUpTone();
+  key_down = false;
+  platform::SetVector(8, ToggleToneOnTick);
+  uint8_t f_number = 0x41;
+  for (platform::Cycles t = 0; t < platform::kTimerInputHz / 2; t += 7919) {
+    platform::RunMachineUntil(t);
+    WriteOpl(0xA0, f_number += 3);
+  }
+  const platform::Cycles end = platform::MachineNow();
+  platform::ShutDownTimedDevices();
+  platform::SetSoundSink(nullptr, nullptr);
+  platform::SetOplWriteObserver(nullptr, nullptr);
+  ASSERT_GT(writes.size(), 100u);
+  const uint64_t frames = heard.size() / 2;
+  EXPECT_EQ(frames, end * kRateHz / platform::kTimerInputHz);
+  EXPECT_EQ(heard, Replay(GetParam(), kRateHz, writes, frames));
+}
+
+std::vector<int16_t> PullTwoSeconds(OplCore core, uint32_t chunk_frames) {
+  platform::MachineOptions options = OptionsFor(core);
   options.sound_pulled_by_device = true;
   platform::ResetTimedDevices(options);
   SetUpTone();
@@ -117,21 +256,16 @@ std::vector<int16_t> PullTwoSeconds(uint32_t chunk_frames) {
 }
 
 // Ticks fall on their own samples, so the sound cannot depend on the audio device's buffers.
-TEST_F(SoundOutputTest, PulledSoundDoesNotDependOnBufferSizes) {
-  const std::vector<int16_t> small = PullTwoSeconds(97);
-  EXPECT_EQ(small, PullTwoSeconds(4096));
+TEST_P(CoreOutputTest, PulledSoundDoesNotDependOnBufferSizes) {
+  const std::vector<int16_t> small = PullTwoSeconds(GetParam(), 97);
+  EXPECT_EQ(small, PullTwoSeconds(GetParam(), 4096));
   EXPECT_NE(small, std::vector<int16_t>(small.size(), 0));
 }
 
-void Collect(const int16_t* stereo, uint32_t frames, void* context) {
-  auto& samples = *static_cast<std::vector<int16_t>*>(context);
-  samples.insert(samples.end(), stereo, stereo + 2 * frames);
-}
-
 // The same ticks on the same samples whether the main flow's clock or the device moves time.
-TEST_F(SoundOutputTest, HeadlessRunSoundsAsThePulledOne) {
-  const std::vector<int16_t> pulled = PullTwoSeconds(512);
-  platform::ResetTimedDevices(platform::MachineOptions{});
+TEST_P(CoreOutputTest, HeadlessRunSoundsAsThePulledOne) {
+  const std::vector<int16_t> pulled = PullTwoSeconds(GetParam(), 512);
+  platform::ResetTimedDevices(OptionsFor(GetParam()));
   std::vector<int16_t> headless;
   headless.reserve(pulled.size() + 4096);
   platform::SetSoundSink(Collect, &headless);
@@ -146,10 +280,13 @@ TEST_F(SoundOutputTest, HeadlessRunSoundsAsThePulledOne) {
   EXPECT_EQ(headless, pulled);
 }
 
-TEST_F(SoundOutputTest, PullingMovesTheMachineOnByTheSoundItRenders) {
-  PullTwoSeconds(1024);
-  // 2 s of 18.2065 Hz ticks, give or take the resampler's latency.
+TEST_P(CoreOutputTest, PullingMovesTheMachineOnByTheSoundItRenders) {
+  PullTwoSeconds(GetParam(), 1024);
+  // 2 s of 18.2065 Hz ticks, give or take Nuked's resampler's latency.
   EXPECT_NEAR(ticks_run, 36, 2);
+}
+
+TEST_F(SoundOutputTest, PullingWithoutTheCardMovesTheMachineOnBySilence) {
   platform::MachineOptions options;
   options.sound = false;
   options.sound_pulled_by_device = true;

@@ -21,6 +21,7 @@
 #include "platform/sound.h"
 #include "platform/sound_capture.h"
 #include "platform/timed_devices.h"
+#include "tests/platform/temp_directory.h"
 
 namespace {
 
@@ -89,18 +90,17 @@ class SoundOutputTest : public ::testing::Test {
  protected:
   void TearDown() override { platform::ResetTimedDevices(platform::MachineOptions{}); }
 
-  std::vector<char> RecordOneSecond(const std::string& name, platform::MachineOptions options) {
-    const auto path = std::filesystem::temp_directory_path() / name;
-    options.wav_path = path.string();
+  std::vector<char> RecordOneSecond(platform::MachineOptions options) {
+    // Each case runs in a process of its own, alongside the others.
+    const TempDirectory directory;
+    options.wav_path = directory.File("run.wav");
     platform::ResetTimedDevices(options);
     SetUpTone();
     key_down = false;
     platform::SetVector(8, ToggleToneOnTick);
     platform::RunMachineUntil(platform::kTimerInputHz);
     platform::ShutDownTimedDevices();
-    std::vector<char> bytes = ReadAll(path);
-    std::filesystem::remove(path);
-    return bytes;
+    return ReadAll(options.wav_path);
   }
 };
 
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Cores, CoreOutputTest,
                          [](const auto& info) { return CoreName(info.param); });
 
 TEST_P(CoreOutputTest, WavFileHoldsTheRunAsStereo16BitPcm) {
-  const std::vector<char> wav = RecordOneSecond("vgashow_sound_test.wav", OptionsFor(GetParam()));
+  const std::vector<char> wav = RecordOneSecond(OptionsFor(GetParam()));
   ASSERT_GE(wav.size(), 44u);
   EXPECT_EQ(std::string(wav.data(), 4), "RIFF");
   EXPECT_EQ(std::string(wav.data() + 8, 8), "WAVEfmt ");
@@ -127,8 +127,7 @@ TEST_P(CoreOutputTest, WavFileHoldsTheRunAsStereo16BitPcm) {
 }
 
 TEST_P(CoreOutputTest, SameRunGivesTheSameFile) {
-  EXPECT_EQ(RecordOneSecond("vgashow_sound_a.wav", OptionsFor(GetParam())),
-            RecordOneSecond("vgashow_sound_b.wav", OptionsFor(GetParam())));
+  EXPECT_EQ(RecordOneSecond(OptionsFor(GetParam())), RecordOneSecond(OptionsFor(GetParam())));
 }
 
 struct LengthCase {
@@ -153,8 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 // One second of machine time is one second of sound at the rate asked for.
 TEST_P(RunLengthTest, OneSecondHoldsRateFrames) {
   const LengthCase& c = GetParam();
-  const std::vector<char> wav =
-      RecordOneSecond("vgashow_sound_length.wav", OptionsFor(c.core, c.rate_hz));
+  const std::vector<char> wav = RecordOneSecond(OptionsFor(c.core, c.rate_hz));
   ASSERT_GE(wav.size(), 44u);
   EXPECT_EQ(LittleEndian32(wav, 24), c.rate_hz);
   const auto frames = static_cast<int64_t>((wav.size() - 44) / 4);

@@ -114,7 +114,7 @@ void SoundRenderer::Flush(bool end_of_run) {
   if (!Produces()) return;
   if (resampler_) {
     Resample(chip_output_.data(), chip_output_frames_);
-  } else {
+  } else if (chip_output_frames_ > 0) {
     Deliver(chip_output_.data(), chip_output_frames_);
   }
   chip_output_frames_ = 0;

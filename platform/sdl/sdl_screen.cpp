@@ -105,6 +105,20 @@ Uint32 PictureFormatFor(SDL_Window* window) {
                                                                     : SDL_PIXELFORMAT_ARGB8888;
 }
 
+// The band from the first to the last mode 13h row that differs; empty when none does.
+RowBand ChangedRows(const uint8_t* now, const uint8_t* shown) {
+  const auto row_differs = [&](int y) {
+    const size_t offset = static_cast<size_t>(y) * kScreenWidth;
+    return std::memcmp(now + offset, shown + offset, kScreenWidth) != 0;
+  };
+  int first = 0;
+  while (first < kScreenHeight && !row_differs(first)) ++first;
+  if (first == kScreenHeight) return {};
+  int last = kScreenHeight - 1;
+  while (!row_differs(last)) --last;
+  return {first, last - first + 1};
+}
+
 }  // namespace
 
 bool SdlScreen::Open(const WindowOptions& options, std::string& error) {
@@ -150,7 +164,8 @@ bool SdlScreen::Open(const WindowOptions& options, std::string& error) {
   shown_pixels_.assign(kVideoMemoryBytes, 0);
   text_rgb_.assign(kTextPixelWidth * kTextPixelHeight * kTextBytesPerPixel, 0);
   shown_mode_ = -1;
-  picture_stale_ = repaint_ = true;
+  stale_rows_ = {};
+  repaint_ = true;
   return true;
 }
 
@@ -182,7 +197,7 @@ void SdlScreen::Show(uint32_t refresh) {
   SDL_Surface* surface = draws_on_surface_ ? SDL_GetWindowSurface(window_) : nullptr;
   if (draws_on_surface_ && !TakesPackedColours(surface)) return;
   const bool graphics = CurrentVideoMode() == kGraphicsMode;
-  const bool changed = graphics ? TakeGraphicsChange() : TakeTextChange(refresh);
+  const RowBand changed = graphics ? TakeGraphicsChange() : TakeTextChange(refresh);
   const PixelSize source = graphics ? PixelSize{kScreenWidth, kScreenHeight}
                                     : PixelSize{kTextPixelWidth, kTextPixelHeight};
   PixelSize drawable;
@@ -192,8 +207,8 @@ void SdlScreen::Show(uint32_t refresh) {
     SDL_GetRendererOutputSize(renderer_, &drawable.width, &drawable.height);
   }
   const bool placed_anew = Place(source, drawable);
-  if (changed || placed_anew) picture_stale_ = true;
-  if (!picture_stale_ && !repaint_) return;
+  stale_rows_ = placed_anew || repaint_ ? scaler_.all_source_rows() : Union(stale_rows_, changed);
+  if (stale_rows_.empty()) return;
   if (surface != nullptr) {
     ShowOnSurface(surface, graphics, placed_anew || repaint_);
   } else {
@@ -201,32 +216,40 @@ void SdlScreen::Show(uint32_t refresh) {
   }
 }
 
+// Only the window rows of the changed source rows are drawn and sent to the display.
 void SdlScreen::ShowOnSurface(SDL_Surface* surface, bool graphics, bool whole_window) {
-  // The surface keeps its borders from one showing to the next.
+  // The surface keeps its borders and the unchanged rows from one showing to the next.
   if (whole_window) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  auto* origin = static_cast<uint8_t*>(surface->pixels) + placement_.y * surface->pitch +
-                 placement_.x * static_cast<int>(sizeof(uint32_t));
-  DrawPicture(graphics, origin, surface->pitch);
+  const RowBand rows = scaler_.TargetRowsOf(stale_rows_);
+  auto* band = static_cast<uint8_t*>(surface->pixels) +
+               (placement_.y + rows.first) * surface->pitch +
+               placement_.x * static_cast<int>(sizeof(uint32_t));
+  DrawStaleRows(graphics, band, surface->pitch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  picture_stale_ = repaint_ = false;
-  const SDL_Rect picture{placement_.x, placement_.y, placement_.width, placement_.height};
+  stale_rows_ = {};
+  repaint_ = false;
+  const SDL_Rect changed{placement_.x, placement_.y + rows.first, placement_.width, rows.count};
   if (whole_window) {
     SDL_UpdateWindowSurface(window_);
   } else {
-    SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
+    SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
   }
 }
 
 void SdlScreen::ShowWithRenderer(bool graphics) {
-  if (picture_stale_ && picture_ != nullptr) {
+  const RowBand rows = scaler_.TargetRowsOf(stale_rows_);
+  if (!rows.empty() && picture_ != nullptr) {
+    // The texture keeps the rows outside the locked band.
+    const SDL_Rect band{0, rows.first, placement_.width, rows.count};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
-    DrawPicture(graphics, pixels, pitch);
+    if (SDL_LockTexture(picture_, &band, &pixels, &pitch) != 0) return;
+    DrawStaleRows(graphics, pixels, pitch);
     SDL_UnlockTexture(picture_);
   }
-  picture_stale_ = repaint_ = false;
+  stale_rows_ = {};
+  repaint_ = false;
   // The borders are black; a picture that fills the window leaves none to clear.
   if (picture_ == nullptr || placement_.width != placed_drawable_.width ||
       placement_.height != placed_drawable_.height) {
@@ -240,39 +263,40 @@ void SdlScreen::ShowWithRenderer(bool graphics) {
   SDL_RenderPresent(renderer_);
 }
 
-bool SdlScreen::TakeGraphicsChange() {
-  bool changed = shown_mode_ != kGraphicsMode;
+RowBand SdlScreen::TakeGraphicsChange() {
+  bool all_changed = shown_mode_ != kGraphicsMode;
   shown_mode_ = kGraphicsMode;
   const uint8_t* dac = DacPalette();
-  if (changed || std::memcmp(dac, shown_dac_, sizeof shown_dac_) != 0) {
+  if (all_changed || std::memcmp(dac, shown_dac_, sizeof shown_dac_) != 0) {
     std::memcpy(shown_dac_, dac, sizeof shown_dac_);
     for (int i = 0; i < kDacEntries; ++i) {
       colours_[i] = PackedColour(WidenDacValue(dac[3 * i]), WidenDacValue(dac[3 * i + 1]),
                                  WidenDacValue(dac[3 * i + 2]));
     }
-    changed = true;
+    all_changed = true;
   }
   const uint8_t* pixels = VideoMemory();
-  if (changed || std::memcmp(pixels, shown_pixels_.data(), shown_pixels_.size()) != 0) {
-    std::memcpy(shown_pixels_.data(), pixels, shown_pixels_.size());
-    changed = true;
-  }
-  return changed;
+  const RowBand rows =
+      all_changed ? RowBand{0, kScreenHeight} : ChangedRows(pixels, shown_pixels_.data());
+  const size_t offset = static_cast<size_t>(rows.first) * kScreenWidth;
+  std::memcpy(shown_pixels_.data() + offset, pixels + offset,
+              static_cast<size_t>(rows.count) * kScreenWidth);
+  return rows;
 }
 
-bool SdlScreen::TakeTextChange(uint32_t refresh) {
+RowBand SdlScreen::TakeTextChange(uint32_t refresh) {
   const int mode = CurrentVideoMode();
   const TextScreenState& screen = CurrentTextScreen();
   const uint32_t blink_phase = refresh / kRefreshesPerBlinkPhase;
   if (shown_mode_ == mode && blink_phase == shown_blink_phase_ &&
       std::memcmp(&screen, &shown_text_, sizeof screen) == 0) {
-    return false;
+    return {};
   }
   shown_mode_ = mode;
   shown_blink_phase_ = blink_phase;
   std::memcpy(&shown_text_, &screen, sizeof screen);
   RenderTextScreen(shown_text_, refresh, text_rgb_.data());
-  return true;
+  return {0, kTextPixelHeight};
 }
 
 // True when the picture's place or size changed.
@@ -296,11 +320,11 @@ bool SdlScreen::Place(PixelSize source, PixelSize drawable) {
   return true;
 }
 
-void SdlScreen::DrawPicture(bool graphics, void* pixels, int pitch) const {
+void SdlScreen::DrawStaleRows(bool graphics, void* band_target, int pitch) const {
   if (graphics) {
-    scaler_.ScaleIndexed(shown_pixels_.data(), colours_, pixels, pitch);
+    scaler_.ScaleIndexed(shown_pixels_.data(), colours_, stale_rows_, band_target, pitch);
   } else {
-    scaler_.ScaleRgb(text_rgb_.data(), pixels, pitch);
+    scaler_.ScaleRgb(text_rgb_.data(), stale_rows_, band_target, pitch);
   }
 }
 

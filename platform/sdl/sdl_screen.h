@@ -39,12 +39,14 @@ class SdlScreen {
   const uint8_t* TextPixels() const { return text_rgb_.data(); }
 
  private:
-  bool TakeGraphicsChange();
-  bool TakeTextChange(uint32_t refresh);
+  // The source rows that differ from what the window shows.
+  RowBand TakeGraphicsChange();
+  RowBand TakeTextChange(uint32_t refresh);
   bool Place(PixelSize source, PixelSize drawable);
   void ShowOnSurface(SDL_Surface* surface, bool graphics, bool whole_window);
   void ShowWithRenderer(bool graphics);
-  void DrawPicture(bool graphics, void* pixels, int pitch) const;
+  // The window rows of the stale source rows; `band_target` is the first of them.
+  void DrawStaleRows(bool graphics, void* band_target, int pitch) const;
 
   bool square_pixels_ = false;
   SDL_Window* window_ = nullptr;
@@ -67,7 +69,8 @@ class SdlScreen {
   TextScreenState shown_text_;
   uint32_t shown_blink_phase_ = 0;
   std::vector<uint8_t> text_rgb_;
-  bool picture_stale_ = true;
+  // Source rows changed since they were last drawn.
+  RowBand stale_rows_;
   bool repaint_ = true;
 };
 

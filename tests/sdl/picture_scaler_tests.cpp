@@ -99,5 +99,71 @@ TEST_F(PictureScalerTest, RgbPixelsArePackedRedGreenBlue) {
   ExpectPicture({{0xFF010203, 0xFF0A141E, 0xFFFF0080}, {0xFF000000, 0xFFFFFFFF, 0xFF090807}});
 }
 
+TEST_F(PictureScalerTest, ABandRedrawsOnlyTheWindowRowsOfItsSourceRows) {
+  uint32_t colours[256] = {};
+  for (int i = 0; i < 256; ++i) colours[i] = 0xFF000000u | static_cast<uint32_t>(i);
+  const uint8_t before[] = {1, 2, 3, 4, 5, 6};
+  scaler_.ScaleIndexed(before, colours, target_.data(), kPitchPixels * 4);
+  const uint8_t after[] = {7, 8, 9, 4, 5, 6};
+  scaler_.ScaleIndexed(after, colours, {0, 1}, target_.data(), kPitchPixels * 4);
+  ExpectPicture({{colours[7], colours[8], colours[9]}, {colours[4], colours[5], colours[6]}});
+
+  // The second source row's band starts below the first's window rows.
+  const uint8_t last[] = {7, 8, 9, 10, 11, 12};
+  const RowBand second = scaler_.TargetRowsOf({1, 1});
+  scaler_.ScaleIndexed(last, colours, {1, 1}, &target_[second.first * kPitchPixels],
+                       kPitchPixels * 4);
+  ExpectPicture({{colours[7], colours[8], colours[9]}, {colours[10], colours[11], colours[12]}});
+}
+
+struct BandCase {
+  const char* name;
+  int source_rows;
+  int window_rows;
+  RowBand source;
+  RowBand want;
+};
+
+TEST(PictureScalerRows, WindowRowsOfASourceBand) {
+  const BandCase cases[] = {
+      {"doubled, one row", 200, 400, {10, 1}, {20, 2}},
+      {"doubled, a band", 200, 400, {10, 5}, {20, 10}},
+      {"4:3, top row", 200, 480, {0, 1}, {0, 2}},
+      {"4:3, bottom row", 200, 480, {199, 1}, {478, 2}},
+      {"4:3, whole picture", 200, 480, {0, 200}, {0, 480}},
+      {"shrunk: a row no window row shows", 4, 2, {0, 1}, {0, 0}},
+      {"empty band", 200, 480, {50, 0}, {0, 0}},
+  };
+  for (const BandCase& c : cases) {
+    PictureScaler scaler;
+    scaler.Resize(320, c.source_rows, 640, c.window_rows);
+    const RowBand got = scaler.TargetRowsOf(c.source);
+    EXPECT_EQ(got.count, c.want.count) << c.name;
+    if (c.want.count > 0) {
+      EXPECT_EQ(got.first, c.want.first) << c.name;
+    }
+  }
+}
+
+TEST(RowBandUnion, CoversBothAndIgnoresEmptyBands) {
+  const struct {
+    RowBand a, b, want;
+  } cases[] = {
+      {{}, {}, {}},
+      {{}, {3, 2}, {3, 2}},
+      {{3, 2}, {}, {3, 2}},
+      {{3, 2}, {10, 1}, {3, 8}},
+      {{10, 5}, {0, 1}, {0, 15}},
+      {{0, 10}, {2, 3}, {0, 10}},
+  };
+  for (const auto& c : cases) {
+    const RowBand got = Union(c.a, c.b);
+    EXPECT_EQ(got.count, c.want.count) << c.a.first << "+" << c.a.count << ", " << c.b.first;
+    if (c.want.count > 0) {
+      EXPECT_EQ(got.first, c.want.first);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -156,6 +157,35 @@ TEST_F(WindowTest, ResizedWindowKeepsThePictureCentredWithBlackBorders) {
                                     100, 5, 6),
             0);
 }
+
+class WindowRendererTest : public WindowTest, public testing::WithParamInterface<const char*> {};
+
+// Only the rows that changed are drawn again; the window must still show the whole new frame.
+TEST_P(WindowRendererTest, ChangedRowsShowWithTheRestAsBefore) {
+  setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+  Start(Window(5));
+  ShowGraphicsPattern();
+  uint8_t* pixels = VideoMemory();
+  const auto paint_rows = [&](int first, int count, uint8_t colour) {
+    std::memset(pixels + first * kScreenWidth, colour, static_cast<size_t>(count) * kScreenWidth);
+  };
+  const struct {
+    int first;
+    int count;
+  } changes[][2] = {{{40, 20}, {199, 1}}, {{0, 1}, {0, 0}}, {{120, 3}, {0, 0}}};
+  for (const auto& frame : changes) {
+    for (const auto& band : frame) paint_rows(band.first, band.count, 200);
+    FrameCompleted();
+    const RgbImage window = Capture();
+    ASSERT_EQ(window.width, 1600);
+    EXPECT_EQ(WholeMultipleMismatches(window, GraphicsAsRgb().data(), kScreenWidth, kScreenHeight,
+                                      0, 0, 5, 6),
+              0)
+        << "after painting from row " << frame[0].first;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowRendererTest, testing::Values("software", "opengl"));
 
 TEST_F(WindowTest, SquarePixelsShowTheTextScreenAtWholeMultiples) {
   Start(Window(5, true));

@@ -1,6 +1,7 @@
 #include "platform/wav_writer.h"
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -54,6 +55,16 @@ void WavWriter::WriteHeader(uint32_t data_bytes) {
 
 void WavWriter::Append(const int16_t* interleaved_stereo, uint32_t frames) {
   if (!file_) return;
+  if constexpr (std::endian::native == std::endian::little) {
+    // The samples in memory are already the file's bytes.
+    std::fwrite(interleaved_stereo, kBytesPerFrame, frames, file_);
+    frames_written_ += frames;
+  } else {
+    AppendSwapped(interleaved_stereo, frames);
+  }
+}
+
+void WavWriter::AppendSwapped(const int16_t* interleaved_stereo, uint32_t frames) {
   std::array<uint8_t, 4096> bytes;
   const uint32_t frames_per_block = bytes.size() / kBytesPerFrame;
   while (frames > 0) {

@@ -21,6 +21,8 @@ class WavWriter {
 
  private:
   void WriteHeader(uint32_t data_bytes);
+  // For a host whose 16-bit words are not little-endian.
+  void AppendSwapped(const int16_t* interleaved_stereo, uint32_t frames);
 
   std::FILE* file_ = nullptr;
   std::string path_;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "gfx/major_length_division.h"
+
 namespace gfx {
 
 // Walks from (x1, y1) to (x2, y2) in `length` steps, visiting length + 1 points. The major axis
@@ -31,14 +33,16 @@ class LineWalk {
   int16_t XStep() const { return x_step_; }
   int16_t YStep() const { return y_step_; }
 
-  // The minor steps in closed form, for walks up to 46340 steps: after k steps the walk has
-  // taken (kMinorCountStart + k x MinorRate()) >> 32 of them, floor(k x minor / major + 1/2),
-  // the count the error term reaches one dependent step at a time. The rate is rounded up, and
-  // its error, below k / 2^32, never carries the sum past the next multiple of 1 / (2 major).
-  static constexpr uint64_t kMinorCountStart = uint64_t{1} << 31;
-  uint64_t MinorRate() const {
+  // The minor steps in closed form, for walks between on-screen ends (at most 319 steps):
+  // after k steps the walk has taken (kMinorCountStart + k x MinorRate()) >> kMinorRateBits of
+  // them, floor(k x minor / major + 1/2), the count the error term reaches one dependent step
+  // at a time. The rate is rounded up, and its error, below k / 2^18, never carries the sum
+  // past the next multiple of 1 / (2 major).
+  static constexpr int kMinorRateBits = 18;
+  static constexpr uint32_t kMinorCountStart = uint32_t{1} << (kMinorRateBits - 1);
+  uint32_t MinorRate() const {
     if (length_ == 0) return 0;
-    return ((uint64_t{minor_length_} << 32) + length_ - 1) / length_;
+    return DivideByMajor((uint32_t{minor_length_} << kMinorRateBits) + length_ - 1, length_);
   }
 
   // Advances the error term by one step; true when this step also moves along the minor axis.

@@ -64,17 +64,25 @@ void DrawWalkRowsFromApart(LineWalk walk, uint8_t* start, bool draw_start, uint1
   const FrameMoves moves = MovesOf(walk);
   const int64_t minor_move = moves.minor;
   if (draw_start) CopyPairToRows<kRows>(start, texels);
-  const uint64_t minor_rate = walk.MinorRate();
-  uint64_t minor_count = LineWalk::kMinorCountStart;
+  const uint32_t minor_rate = walk.MinorRate();
+  uint32_t minor_count = LineWalk::kMinorCountStart;
   uint8_t* major_point = start;
   uint32_t accumulator = 0;
   for (uint32_t steps_left = walk.Length(); steps_left != 0; --steps_left) {
     major_point += moves.major;
     minor_count += minor_rate;
     accumulator += step;
-    uint8_t* point = major_point + static_cast<int64_t>(minor_count >> 32) * minor_move;
+    uint8_t* point =
+        major_point + static_cast<int64_t>(minor_count >> LineWalk::kMinorRateBits) * minor_move;
     CopyPairToRows<kRows>(point, texels + (accumulator >> kLineFractionBits));
   }
+}
+
+// TextureStep for a line between on-screen ends, whose major length the table divides by.
+inline uint16_t WalkTextureStep(uint16_t length, uint16_t major_length) {
+  if (major_length == 0) return 0;
+  const auto pairs_scaled = static_cast<uint16_t>(length << (kLineFractionBits + 1));
+  return static_cast<uint16_t>(DivideByMajor(pairs_scaled, major_length));
 }
 
 // True when the source frame and the destination frame share no byte.
@@ -94,7 +102,7 @@ void DrawTexturedWalk(uint16_t texture_offset, int16_t x1, int16_t y1, int16_t x
   if (!OnScreen(x1, y1) || !OnScreen(x2, y2)) return;
   const LineWalk walk(x1, y1, x2, y2);
   if (walk.Length() == 0 && !draw_start) return;
-  const uint16_t step = TextureStep(length, kLineFractionBits, walk.Length());
+  const uint16_t step = WalkTextureStep(length, walk.Length());
   if (!TexelsInsideFrame(texture_offset, step, walk.Length(), kLineFractionBits)) return;
   const int32_t start = y1 * kFrameWidth + x1;
   const uint8_t* texels = source + texture_offset;

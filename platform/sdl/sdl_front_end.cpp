@@ -26,8 +26,13 @@ using Clock = std::chrono::steady_clock;
 using Nanoseconds = std::chrono::nanoseconds;
 
 constexpr uint32_t kTextRefreshHz = 70;
-// Below this a wait sleeps on the clock alone; above it, on window events until just before.
+// Each look at the window's events costs a dozen reads of the X connection. Waits up to this
+// long (a frame at 35 fps, with room) sleep on the clock alone: their events wait for the next
+// frame, which takes them in. Longer ones wait on window events until just before the end.
+constexpr Nanoseconds kSleepOnlyWait = std::chrono::milliseconds(40);
 constexpr Nanoseconds kEventWaitMargin = std::chrono::milliseconds(2);
+// A program polling the keyboard in a loop takes in window events at most this often.
+constexpr Nanoseconds kKeyPollInterval = std::chrono::milliseconds(2);
 
 constexpr uint32_t kScratchFrames = 1024;
 
@@ -97,8 +102,11 @@ class SdlFrontEnd final : public FrontEnd {
 
   void FrameCompleted() override {
     StartClockOnce();
-    TakeEvents();
-    if (frame_period_.count() > 0 && shown_once_) WaitUntil(last_shown_ + frame_period_);
+    if (frame_period_.count() > 0 && shown_once_) {
+      WaitUntil(last_shown_ + frame_period_);
+    } else {
+      TakeEvents();
+    }
     DriveSilentClock();
     Show();
     ++frames_completed_;
@@ -129,7 +137,11 @@ class SdlFrontEnd final : public FrontEnd {
 
   void KeyPolled() override {
     StartClockOnce();
-    TakeEvents();
+    if (Clock::now() - events_taken_at_ >= kKeyPollInterval) {
+      TakeEvents();
+    } else {
+      EndIfInterrupted();
+    }
     DriveSilentClock();
     ShowIfDirty();
   }
@@ -215,29 +227,41 @@ class SdlFrontEnd final : public FrontEnd {
   }
 
   void WaitUntil(Clock::time_point deadline) {
+    TakeEvents();
     while (true) {
-      TakeEvents();
       ShowIfDirty();
       const Clock::time_point now = Clock::now();
       if (now >= deadline) return;
-      if (deadline - now <= kEventWaitMargin) {
+      if (deadline - now <= kSleepOnlyWait) {
         std::this_thread::sleep_until(deadline);
         return;
       }
-      WaitForEvent(deadline - kEventWaitMargin);
+      if (WaitForEvent(deadline - kEventWaitMargin)) {
+        TakeEvents();
+      } else {
+        EndIfInterrupted();
+      }
     }
   }
 
-  void WaitForEvent(Clock::time_point until) {
+  // True when an event came before `until`.
+  bool WaitForEvent(Clock::time_point until) {
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
-    if (wait.count() <= 0) return;
+    if (wait.count() <= 0) return false;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) == 1) Take(event);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) != 1) return false;
+    Take(event);
+    return true;
   }
 
   void TakeEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) Take(event);
+    events_taken_at_ = Clock::now();
+    EndIfInterrupted();
+  }
+
+  void EndIfInterrupted() {
     if (UserInterruptRequested()) EndByUserInterrupt();
   }
 
@@ -303,6 +327,7 @@ class SdlFrontEnd final : public FrontEnd {
   Clock::time_point origin_;
   Cycles machine_origin_ = 0;
   Clock::time_point last_shown_;
+  Clock::time_point events_taken_at_;
   bool shown_once_ = false;
   uint32_t shown_blink_phase_ = 0;
   bool dirty_ = false;

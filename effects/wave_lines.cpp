@@ -1,7 +1,6 @@
 #include "effects/wave_lines.h"
 
 #include "gfx/angle_tables.h"
-#include "gfx/rotation.h"
 
 namespace effects {
 
@@ -61,15 +60,23 @@ int16_t Shifted(int16_t value, int16_t by) {
 
 }  // namespace
 
-ScreenLine WaveLineEnds(int16_t phase, int16_t angle, int16_t line) {
+WaveTurn WaveTurnOf(int16_t phase, int16_t angle) {
   gfx::RotationAngle = angle;
+  return {phase, angle, gfx::RotationFactorsOf(angle)};
+}
+
+ScreenLine WaveLineEnds(const WaveTurn& turn, int16_t line) {
   const auto row = static_cast<int16_t>(line + kFirstRow);
   Coordinates c = {-kHalfWidth, row, kHalfWidth, row};
-  TurnLine(gfx::RotationFactorsOf(angle), phase, line % 2 != 0, c);
+  TurnLine(turn.factors, turn.phase, line % 2 != 0, c);
   int16_t shift_x = kCentreX;
-  if (phase == 0) shift_x = Shifted(shift_x, gfx::WobbleTable[angle + line]);
+  if (turn.phase == 0) shift_x = Shifted(shift_x, gfx::WobbleTable[turn.angle + line]);
   return {{Shifted(c.x1, shift_x), Shifted(c.y1, kCentreY)},
           {Shifted(c.x2, shift_x), Shifted(c.y2, kCentreY)}};
+}
+
+ScreenLine WaveLineEnds(int16_t phase, int16_t angle, int16_t line) {
+  return WaveLineEnds(WaveTurnOf(phase, angle), line);
 }
 
 bool WaveLineShowsSecondPicture(int16_t phase, int16_t line) {

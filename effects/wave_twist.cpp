@@ -44,8 +44,9 @@ void LoadPictures() {
 }  // namespace
 
 void DrawWaveBand(int16_t phase, int16_t angle) {
+  const WaveTurn turn = WaveTurnOf(phase, angle);
   for (int16_t line = 0; line < kWaveLines; ++line) {
-    const ScreenLine ends = WaveLineEnds(phase, angle, line);
+    const ScreenLine ends = WaveLineEnds(turn, line);
     const uint8_t* texture =
         WaveLineShowsSecondPicture(phase, line) ? gfx::Picture() : gfx::SavedFrame;
     gfx::DrawThickTexturedLine(static_cast<uint16_t>(line * kTextureBytesPerLine), ends.from.x,

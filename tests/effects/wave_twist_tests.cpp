@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effect_fixture.h"
@@ -13,6 +16,8 @@
 #include "platform/files.h"
 #include "platform/vga_state.h"
 #include "shell/data_stream.h"
+#include "tests/gfx/frame_comparison.h"
+#include "tests/gfx/thick_line_model.h"
 
 namespace effects_testing {
 namespace {
@@ -150,6 +155,28 @@ TEST(WaveSchedule, EndsWithTheAngleAtFive) {
   }
   EXPECT_EQ(angle, 5);
   EXPECT_EQ(schedule.cycles, 3);
+}
+
+// Each phase and angle the schedule shows, drawn by the band and by the thick line's model
+// from the same ends: the fast walk leaves every byte as pairs written one at a time would.
+TEST_F(PatternedPictureTest, EveryScheduledBandMatchesTheThickLineModel) {
+  FillPattern(gfx::SavedFrame, 101, 100, 3);
+  gfx::BuildWobbleTable(20, 1.3);
+  std::set<std::pair<int16_t, int16_t>> drawn;
+  for (const WaveFrame& f : ScheduledFrames()) {
+    if (!drawn.insert({f.phase, f.angle}).second) continue;
+    std::fill(gfx::WorkFrame, gfx::WorkFrame + gfx::kFrameBytes, 0);
+    effects::DrawWaveBand(f.phase, f.angle);
+    std::vector<uint8_t> expected(gfx::kFrameBytes, 0);
+    for (int16_t line = 0; line < effects::kWaveLines; ++line) {
+      const ScreenLine l = effects::WaveLineEnds(f.phase, f.angle, line);
+      const uint8_t* texture =
+          effects::WaveLineShowsSecondPicture(f.phase, line) ? gfx::Picture() : gfx::SavedFrame;
+      gfx::ModelThickLine(static_cast<uint16_t>(line * 640), l.from.x, l.from.y, l.to.x, l.to.y,
+                          expected.data(), texture, 160);
+    }
+    ASSERT_EQ(FrameBytes(gfx::WorkFrame), expected) << "phase " << f.phase << ", angle " << f.angle;
+  }
 }
 
 // Colours 1..100 in the first picture and 101..200 in the second, so a frame tells which

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/gfx/frame_comparison.h"
+#include "tests/gfx/thick_line_model.h"
 
 namespace gfx {
 namespace {
@@ -191,6 +193,31 @@ TEST_F(TexturedLinesTest, ThickLineUsesItsOwnLengthNotTextureLength) {
     for (int row = 0; row < 3; ++row) ExpectPair(p.x, p.y + row, 320 + p.t);
   }
   ExpectAsBuilt();
+}
+
+// The thick line against its one-pair-at-a-time model, from starts around the screen to ends on
+// a grid over all of it: every direction, slopes from flat to steep, both lengths the effects
+// pass, texture rows all down the source, and the last rows, where bytes fall past the frame.
+TEST_F(TexturedLinesTest, ThickLineMatchesItsModelInEveryDirection) {
+  const EdgePoint starts[] = {{160, 100}, {0, 0}, {319, 0}, {5, 199}, {318, 197}, {200, 60}};
+  uint16_t texture_row = 0;
+  for (const EdgePoint& from : starts) {
+    for (int16_t y = 0; y < 200; y = static_cast<int16_t>(y == 196 ? 199 : y + 7)) {
+      for (int16_t x = 0; x < 320;
+           x = static_cast<int16_t>(x == 319 ? 320 : std::min(x + 11, 319))) {
+        for (const uint16_t length : {158, 160}) {
+          const auto offset = static_cast<uint16_t>(texture_row * 640);
+          texture_row = static_cast<uint16_t>((texture_row + 1) % 99);
+          Thick(offset, from.x, from.y, x, y, length);
+          ModelThickLine(offset, from.x, from.y, x, y, expected_.data(), source_.data(), length);
+          if (destination_ != expected_) {
+            FAIL() << "(" << from.x << ", " << from.y << ") to (" << x << ", " << y << "), length "
+                   << length << ": " << FrameDifferences(destination_, expected_);
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(TexturedLinesTest, SpanSpreadsTheTextureOverItsPixelsAndOneMore) {

@@ -58,43 +58,90 @@ void DecodeExactly(Decoder& d) {
 #if defined(__SSE2__)
 
 constexpr uint32_t kStoreBytes = 16;
+// A stretch of literals is first looked at this far; longer ones go on a chunk at a time.
+constexpr uint32_t kShortStretchBytes = 2 * kStoreBytes;
+constexpr uint32_t kChunkBytes = 4 * kStoreBytes;
 
-// Room for the two whole stores every token makes, and for the last store of the longest run.
-alignas(kStoreBytes) uint8_t scratch[kDecodeBufferBytes + 2 * kStoreBytes];
+// Room for the whole stores past the last byte of the longest run or stretch.
+alignas(kStoreBytes) uint8_t scratch[kDecodeBufferBytes + kChunkBytes];
 
-// The pictures hold thousands of short runs and literal stretches in no order a branch
-// predictor could learn, so each token is written as one whole 16-byte store, chosen without
-// branches: a run's byte repeated, or the next 16 input bytes of which those before the next
-// escape count; a second store of the run's byte covers runs of up to 32 bytes. The bytes past
-// the token are overwritten by the next one, which is why this writes to the scratch copy; it
-// stops, leaving the rest to DecodeExactly, wherever a store or a load could reach an end.
+struct Escapes {
+  __m128i long_escapes;
+  __m128i short_escapes;
+
+  // Bit k is set when bytes[k] is either escape.
+  uint32_t In(__m128i bytes) const {
+    return static_cast<uint32_t>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, long_escapes), _mm_cmpeq_epi8(bytes, short_escapes))));
+  }
+};
+
+__m128i Load(const uint8_t* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+void Store(uint8_t* at, __m128i bytes) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+}
+
+// Copies the literals from the input position on, up to the next escape or 16 * kVectors of
+// them, a whole 16 bytes at a time; returns how many.
+template <uint32_t kVectors>
+uint32_t CopyLiterals(Decoder& d, const Escapes& escapes) {
+  uint64_t found = 0;
+  for (uint32_t k = 0; k < kVectors; ++k) {
+    const __m128i bytes = Load(d.in + d.i + kStoreBytes * k);
+    Store(scratch + d.o + kStoreBytes * k, bytes);
+    found |= static_cast<uint64_t>(escapes.In(bytes)) << (kStoreBytes * k);
+  }
+  const uint32_t literals =
+      found != 0 ? static_cast<uint32_t>(std::countr_zero(found)) : kVectors * kStoreBytes;
+  d.o += literals;
+  d.i += literals;
+  return literals;
+}
+
+void CopyLongStretch(Decoder& d, const Escapes& escapes) {
+  while (d.HasInput(kChunkBytes) && d.o + kChunkBytes <= kDecodedBytes) {
+    if (CopyLiterals<kChunkBytes / kStoreBytes>(d, escapes) < kChunkBytes) return;
+  }
+}
+
+// False when the run would leave the DecodeBuffer, which DecodeExactly then deals with.
+bool WriteRunToken(Decoder& d) {
+  const uint8_t* token = d.in + d.i;
+  const bool is_long = token[0] == d.long_escape;
+  const uint32_t count = is_long ? token[2] * 256u + token[3] : token[2];
+  const __m128i run = _mm_set1_epi8(static_cast<char>(token[1]));
+  Store(scratch + d.o, run);
+  Store(scratch + d.o + kStoreBytes, run);
+  if (count > 2 * kStoreBytes) {
+    if (d.o + count > kDecodeBufferBytes) return false;
+    for (uint32_t k = 2 * kStoreBytes; k < count; k += kStoreBytes) Store(scratch + d.o + k, run);
+  }
+  d.o += count;
+  d.i += is_long ? 4 : 3;
+  return true;
+}
+
+// Runs follow runs far more often than not, and a stretch of literals always ends at a run, so
+// the branches here are mostly foreseen; each step writes whole 16-byte stores, a run's byte
+// repeated or the next input bytes, of which only those before the next escape count. The
+// bytes past a step are overwritten by the next one, which is why this writes to the scratch
+// copy; it stops, leaving the rest to DecodeExactly, wherever a store or a load could reach an
+// end.
 void DecodeWithWholeStores(Decoder& d) {
-  const __m128i long_escapes = _mm_set1_epi8(static_cast<char>(d.long_escape));
-  const __m128i short_escapes = _mm_set1_epi8(static_cast<char>(d.short_escape));
-  while (d.HasInput(kStoreBytes) && d.o + kStoreBytes <= kDecodedBytes) {
-    const uint8_t* token = d.in + d.i;
-    const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(token));
-    const uint32_t escapes = static_cast<uint32_t>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(ahead, long_escapes), _mm_cmpeq_epi8(ahead, short_escapes))));
-    const bool is_run = (escapes & 1) != 0;
-    const bool is_long = token[0] == d.long_escape;
-    const uint32_t literals = static_cast<uint32_t>(std::countr_zero(escapes | 1u << 16));
-    const uint32_t run_count = is_long ? token[2] * 256u + token[3] : token[2];
-    const uint32_t count = is_run ? run_count : literals;
-    const __m128i run = _mm_set1_epi8(static_cast<char>(token[1]));
-    const __m128i take_run = _mm_set1_epi8(static_cast<char>(is_run ? -1 : 0));
-    const __m128i bytes =
-        _mm_or_si128(_mm_and_si128(take_run, run), _mm_andnot_si128(take_run, ahead));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + d.o), bytes);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + d.o + kStoreBytes), run);
-    if (count > 2 * kStoreBytes) {
-      if (d.o + count > kDecodeBufferBytes) return;
-      for (uint32_t k = 2 * kStoreBytes; k < count; k += kStoreBytes) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + d.o + k), run);
-      }
+  const Escapes escapes{_mm_set1_epi8(static_cast<char>(d.long_escape)),
+                        _mm_set1_epi8(static_cast<char>(d.short_escape))};
+  while (d.HasInput(kShortStretchBytes + 4) &&
+         d.o + kShortStretchBytes + 2 * kStoreBytes <= kDecodedBytes) {
+    const uint8_t t = d.in[d.i];
+    if (t != d.long_escape && t != d.short_escape &&
+        CopyLiterals<kShortStretchBytes / kStoreBytes>(d, escapes) == kShortStretchBytes) {
+      CopyLongStretch(d, escapes);
+      continue;
     }
-    d.o += count;
-    d.i += is_run ? (is_long ? 4 : 3) : literals;
+    if (!WriteRunToken(d)) return;
   }
 }
 

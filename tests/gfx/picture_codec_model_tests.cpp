@@ -88,7 +88,8 @@ TEST_P(DecodeLikeTheModel, OnRandomBlocks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixes, DecodeLikeTheModel,
-                         testing::Values(BlockMix{"RareEscapes", 2, 255, false, false},
+                         testing::Values(BlockMix{"LongStretches", 1, 255, false, true},
+                                         BlockMix{"RareEscapes", 2, 255, false, false},
                                          BlockMix{"DenseShortTokens", 30, 255, false, true},
                                          BlockMix{"MostlyEscapes", 80, 255, false, false},
                                          BlockMix{"SmallCountsAndValues", 25, 3, false, true},

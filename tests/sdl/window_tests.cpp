@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/front_end.h"
@@ -162,6 +163,10 @@ class WindowRendererTest : public WindowTest, public testing::WithParamInterface
 
 // Only the rows that changed are drawn again; the window must still show the whole new frame.
 TEST_P(WindowRendererTest, ChangedRowsShowWithTheRestAsBefore) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Mesa keeps allocations in a driver it unloads at exit, where the leak checker cannot name it.
+  if (std::string(GetParam()) == "opengl") GTEST_SKIP() << "OpenGL is not run under ASan";
+#endif
   setenv("SDL_RENDER_DRIVER", GetParam(), 1);
   Start(Window(5));
   ShowGraphicsPattern();

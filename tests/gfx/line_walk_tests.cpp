@@ -31,12 +31,12 @@ TEST(LineWalk, ClosedFormMinorCountMatchesTheErrorTermOnEveryScreenSlope) {
   }
 }
 
-// Every quotient the walks take by their major length: the texture steps of both fractions
-// and the closed form's rates.
+// Every quotient the walks take by their major length: the texture steps (a length scaled by
+// 64, wrapped in 16 bits) and the closed form's rates.
 TEST(MajorLengthDivision, MatchesTheDividerForEveryDividendTheWalksTake) {
   for (uint32_t major = 1; major <= kLongestOnScreenMajor; ++major) {
     const auto length = static_cast<uint16_t>(major);
-    for (uint32_t dividend = 0; dividend <= 0xFFFF; ++dividend) {
+    for (uint32_t dividend = 0; dividend <= 0xFFFF; dividend += 64) {
       ASSERT_EQ(DivideByMajor(dividend, length), dividend / major) << dividend << " / " << major;
     }
     for (uint32_t minor = 0; minor <= major; ++minor) {

@@ -103,7 +103,8 @@ std::unique_ptr<Copl> BareChip(platform::OplCore core) {
   return chip;
 }
 
-void BareEmulatorMinute(benchmark::State& state) {
+// A minute of the core with no register written: every voice off, its floor.
+void SilentEmulatorMinute(benchmark::State& state) {
   std::unique_ptr<Copl> chip = BareChip(CoreOf(state));
   const uint64_t minute_samples = 60ull * CoreRateHz(CoreOf(state));
   std::array<int16_t, 2 * 512> buffer;
@@ -216,7 +217,7 @@ void Cores(benchmark::internal::Benchmark* bench) {
 }  // namespace
 
 // core: 0 Nuked, 1 DOSBox, 2 MAME.
-BENCHMARK(BareEmulatorMinute)->Apply(Cores);
+BENCHMARK(SilentEmulatorMinute)->Apply(Cores);
 BENCHMARK(BareEmulatorSongMinute)->Apply(Cores);
 BENCHMARK(SongMinute)->Apply(Cores);
 // Our part without the sound: the sequencer, the interrupts and the port bus.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gfx/frames.h"
+#include "gfx/major_length_division.h"
 
 namespace gfx {
 
@@ -20,11 +21,12 @@ inline bool OnScreen(int16_t x, int16_t y) {
 }
 
 // The accumulator step that spreads `length` pixel pairs over `major_length` steps, with
-// `fraction_bits` fractional bits; the product wraps in 16 bits before the division.
+// `fraction_bits` fractional bits; the product wraps in 16 bits before the division. Both
+// ends are on the screen, so the table can divide.
 inline uint16_t TextureStep(uint16_t length, int fraction_bits, uint16_t major_length) {
   if (major_length == 0) return 0;
   const auto pairs_scaled = static_cast<uint16_t>(length << (fraction_bits + 1));
-  return static_cast<uint16_t>(pairs_scaled / major_length);
+  return static_cast<uint16_t>(DivideByMajor(pairs_scaled, major_length));
 }
 
 // True when every texel pair of a walk lies inside a 64000-byte source frame. The accumulator

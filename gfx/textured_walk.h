@@ -78,13 +78,6 @@ void DrawWalkRowsFromApart(LineWalk walk, uint8_t* start, bool draw_start, uint1
   }
 }
 
-// TextureStep for a line between on-screen ends, whose major length the table divides by.
-inline uint16_t WalkTextureStep(uint16_t length, uint16_t major_length) {
-  if (major_length == 0) return 0;
-  const auto pairs_scaled = static_cast<uint16_t>(length << (kLineFractionBits + 1));
-  return static_cast<uint16_t>(DivideByMajor(pairs_scaled, major_length));
-}
-
 // True when the source frame and the destination frame share no byte.
 inline bool FramesApart(const uint8_t* source, const uint8_t* destination) {
   const auto source_address = reinterpret_cast<uintptr_t>(source);
@@ -102,7 +95,7 @@ void DrawTexturedWalk(uint16_t texture_offset, int16_t x1, int16_t y1, int16_t x
   if (!OnScreen(x1, y1) || !OnScreen(x2, y2)) return;
   const LineWalk walk(x1, y1, x2, y2);
   if (walk.Length() == 0 && !draw_start) return;
-  const uint16_t step = WalkTextureStep(length, walk.Length());
+  const uint16_t step = TextureStep(length, kLineFractionBits, walk.Length());
   if (!TexelsInsideFrame(texture_offset, step, walk.Length(), kLineFractionBits)) return;
   const int32_t start = y1 * kFrameWidth + x1;
   const uint8_t* texels = source + texture_offset;

@@ -5,7 +5,7 @@
 #include "effects/zoom_box.h"
 #include "gfx/frames.h"
 #include "gfx/textured_fills.h"
-#include "platform/clock.h"
+#include "pc/clock.h"
 
 namespace effects {
 
@@ -35,7 +35,7 @@ void RunStep(int16_t step) {
   gfx::ClearFrame(0, 0);
   DrawZoomStep(step);
   // Waiting before the copy makes every step last at least the full wait.
-  platform::WaitMilliseconds(kStepMilliseconds);
+  pc::WaitMilliseconds(kStepMilliseconds);
   gfx::PresentFrame(0, 0);
 }
 

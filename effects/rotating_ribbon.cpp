@@ -5,12 +5,12 @@
 #include "effects/ribbon_lines.h"
 #include "gfx/angle_tables.h"
 #include "gfx/frames.h"
-#include "shell/last_key.h"
+#include "runtime/last_key.h"
 
 namespace effects {
 
 void RotatingRibbon() {
-  if (shell::LastKey == shell::kEscKey) return;
+  if (runtime::LastKey == runtime::kEscKey) return;
   RibbonMotion motion;
   gfx::BuildWobbleTable(30, 1.5);
   do {

@@ -3,8 +3,8 @@
 #include "effects/closing_zoom.h"
 #include "gfx/frames.h"
 #include "gfx/textured_fills.h"
-#include "platform/clock.h"
-#include "shell/last_key.h"
+#include "pc/clock.h"
+#include "runtime/last_key.h"
 
 namespace effects {
 
@@ -17,7 +17,7 @@ constexpr uint16_t kPlateTextureLength = 158;
 
 // Each turn applies unless its draw out of 0, 1, 2 gave 2.
 bool DrawTurnFlag() {
-  return platform::RandomBelow(3) != 2;
+  return pc::RandomBelow(3) != 2;
 }
 
 PlateTurns DrawTurns() {
@@ -37,7 +37,7 @@ void DrawPlate(int16_t spin_angle, PlateTurns turns) {
 }
 
 void SpinningPlate() {
-  platform::SeedRandomFromClock();
+  pc::SeedRandomFromClock();
   int16_t spin_angle = 0;
   PlateTurns turns;
   int16_t completed_turns = 0;
@@ -51,7 +51,7 @@ void SpinningPlate() {
     }
   } while (completed_turns < kFullTurns);
   // An Esc read just before the plate must not skip what follows it.
-  shell::LastKey = shell::kNeutralKey;
+  runtime::LastKey = runtime::kNeutralKey;
   ClosingZoom();
 }
 

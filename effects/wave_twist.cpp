@@ -8,35 +8,32 @@
 #include "gfx/picture_codec.h"
 #include "gfx/rotation.h"
 #include "gfx/textured_lines.h"
-#include "platform/files.h"
-#include "platform/heap.h"
-#include "shell/data_stream.h"
-#include "shell/last_key.h"
+#include "pc/files.h"
+#include "pc/heap.h"
+#include "runtime/data_stream.h"
+#include "runtime/last_key.h"
 
 namespace effects {
 
 namespace {
-
-constexpr uint16_t kFirstPictureBlockBytes = 31417;
-constexpr uint16_t kSecondPictureBlockBytes = 31256;
 
 // Every other picture row, two rows of texture per line: row 2l, all 320 columns.
 constexpr uint16_t kTextureBytesPerLine = 640;
 constexpr uint16_t kTextureLength = 160;
 
 void ReadAndDecodePicture(uint16_t block_bytes) {
-  platform::ReadFile(shell::DataStream, gfx::PackedBuffer, block_bytes);
+  pc::ReadFile(runtime::DataStream, gfx::PackedBuffer, block_bytes);
   gfx::DecodePicture();
 }
 
 // The first picture goes to the SavedFrame; the second stays in the DecodeBuffer, and its
 // palette serves both.
 void LoadPictures() {
-  gfx::PackedBuffer = platform::AllocateBlock(gfx::kPackedBufferBytes);
-  ReadAndDecodePicture(kFirstPictureBlockBytes);
+  gfx::PackedBuffer = pc::AllocateBlock(gfx::kPackedBufferBytes);
+  ReadAndDecodePicture(runtime::kFirstWavePictureBytes);
   std::memcpy(gfx::SavedFrame, gfx::Picture(), gfx::kPictureBytes);
-  ReadAndDecodePicture(kSecondPictureBlockBytes);
-  platform::ReleaseBlock(gfx::PackedBuffer, gfx::kPackedBufferBytes);
+  ReadAndDecodePicture(runtime::kSecondWavePictureBytes);
+  pc::ReleaseBlock(gfx::PackedBuffer, gfx::kPackedBufferBytes);
   gfx::PackedBuffer = nullptr;
   gfx::ApplyPalette(gfx::DecodeBuffer);
 }
@@ -56,7 +53,7 @@ void DrawWaveBand(int16_t phase, int16_t angle) {
 }
 
 void WaveTwist() {
-  if (shell::LastKey == shell::kEscKey) return;
+  if (runtime::LastKey == runtime::kEscKey) return;
   gfx::BuildWobbleTable(20, 1.3);
   LoadPictures();
   WaveSchedule schedule;
@@ -67,7 +64,7 @@ void WaveTwist() {
     DrawWaveBand(schedule.phase, gfx::RotationAngle);
     gfx::PresentFrame(0, 0);
   } while (AdvanceWave(gfx::RotationAngle, schedule));
-  shell::LastKey = shell::kNeutralKey;
+  runtime::LastKey = runtime::kNeutralKey;
 }
 
 }  // namespace effects

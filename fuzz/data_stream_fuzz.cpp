@@ -5,21 +5,21 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/command_line.h"
+#include "frontends/headless/headless_front_end.h"
 #include "gfx/frames.h"
 #include "memory_file.h"
-#include "platform/command_line.h"
-#include "platform/front_end.h"
-#include "platform/headless/headless_front_end.h"
-#include "platform/heap.h"
-#include "platform/machine.h"
+#include "pc/front_end.h"
+#include "pc/heap.h"
+#include "pc/machine.h"
 #include "shell/program.h"
 
 namespace {
 
 void ReleaseLongLivedBlocks() {
-  platform::ReleaseBlock(gfx::SavedFrame, gfx::kFrameBytes);
-  platform::ReleaseBlock(gfx::WorkFrame, gfx::kFrameBytes);
-  platform::ReleaseBlock(gfx::DecodeBuffer, gfx::kDecodeBufferBytes);
+  pc::ReleaseBlock(gfx::SavedFrame, gfx::kFrameBytes);
+  pc::ReleaseBlock(gfx::WorkFrame, gfx::kFrameBytes);
+  pc::ReleaseBlock(gfx::DecodeBuffer, gfx::kDecodeBufferBytes);
 }
 
 }  // namespace
@@ -28,19 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::MemoryFile stream;
   stream.Fill(data, size);
   // The synthesiser's sound is not what is under test, and rendering it would slow each run.
-  platform::MachineOptions options;
+  pc::MachineOptions options;
   options.sound = false;
   options.random_seed = 1;
   options.data_path = stream.Path();
-  platform::ResetMachine(options);
-  platform::HeadlessOptions headless;
+  pc::ResetMachine(options);
+  frontends::HeadlessOptions headless;
   headless.frames_per_second = 0;
-  const std::unique_ptr<platform::FrontEnd> front_end = platform::CreateHeadlessFrontEnd(headless);
-  platform::SetFrontEnd(front_end.get());
+  const std::unique_ptr<pc::FrontEnd> front_end = frontends::CreateHeadlessFrontEnd(headless);
+  pc::SetFrontEnd(front_end.get());
 
   shell::RunUntilExit();
 
   ReleaseLongLivedBlocks();
-  platform::SetFrontEnd(nullptr);
+  pc::SetFrontEnd(nullptr);
   return 0;
 }

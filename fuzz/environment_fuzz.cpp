@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/device_reset.h"
-#include "platform/environment.h"
-#include "platform/machine.h"
-#include "shell/data_stream.h"
+#include "pc/environment.h"
+#include "pc/internal/device_reset.h"
+#include "pc/machine.h"
+#include "runtime/data_stream.h"
 
 namespace {
 
@@ -39,24 +39,24 @@ void ReplaceEnvironment(const std::vector<std::string>& variables) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> parts = ZeroSeparated(data, size);
-  platform::MachineOptions options;
+  pc::MachineOptions options;
   options.program_path = parts.front();
   parts.erase(parts.begin());
   ReplaceEnvironment(parts);
-  platform::ResetEnvironment(options);
+  pc::ResetEnvironment(options);
 
   // The name to open is the program path, a PATH hit or the bare base name: each ends with it.
   const std::string& program_path = options.program_path;
   const std::string base_name = program_path.substr(program_path.rfind('/') + 1);
-  if (!shell::LocateProgramFile().ends_with(base_name)) std::abort();
-  const std::string path_list = platform::GetEnvironmentValue("PATH");
+  if (!runtime::LocateProgramFile().ends_with(base_name)) std::abort();
+  const std::string path_list = pc::GetEnvironmentValue("PATH");
   if (path_list.size() > 255) std::abort();
   for (const std::string& variable : parts) {
-    const std::string value = platform::GetEnvironmentValue(variable.substr(0, variable.find('=')));
+    const std::string value = pc::GetEnvironmentValue(variable.substr(0, variable.find('=')));
     if (value.size() > 255) std::abort();
   }
   // Whatever the search returns names the file it was asked for.
-  const std::string found = platform::SearchFile(program_path, path_list);
+  const std::string found = pc::SearchFile(program_path, path_list);
   if (!found.empty() && !found.ends_with(program_path)) std::abort();
   return 0;
 }

@@ -1,4 +1,4 @@
-// A file that lives in memory and has a path the platform's file calls can open, so that a
+// A file that lives in memory and has a path the PC's file calls can open, so that a
 // fuzz input reaches the program as the file it reads.
 #pragma once
 

@@ -9,10 +9,10 @@
 #include "music/sequencer.h"
 #include "music/song.h"
 #include "music/song_loader.h"
-#include "platform/files.h"
-#include "platform/machine.h"
-#include "platform/machine_time.h"
-#include "shell/data_stream.h"
+#include "pc/files.h"
+#include "pc/machine.h"
+#include "pc/machine_time.h"
+#include "runtime/data_stream.h"
 
 namespace {
 
@@ -24,19 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::MemoryFile song_block;
   song_block.Fill(data, size);
   // No synthesiser on the bus: the voices' register writes are the same, without the sound.
-  platform::MachineOptions options;
+  pc::MachineOptions options;
   options.sound = false;
   options.random_seed = 1;
-  platform::ResetMachine(options);
+  pc::ResetMachine(options);
   music::MusicStartup();
-  platform::OpenFile(shell::DataStream, song_block.Path());
+  pc::OpenFile(runtime::DataStream, song_block.Path());
   music::LoadSong();
   music::PlaySong();
   if (music::SongLoaded && music::Tempo > 0) {
-    platform::RunMachineUntil(platform::MachineNow() +
-                              uint64_t{kTicksPlayed} * platform::kTimerInputHz / music::Tempo);
+    pc::RunMachineUntil(pc::MachineNow() +
+                        uint64_t{kTicksPlayed} * pc::kTimerInputHz / music::Tempo);
   }
   music::StopSong();
-  platform::CloseFile(shell::DataStream);
+  pc::CloseFile(runtime::DataStream);
   return 0;
 }

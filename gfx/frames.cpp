@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/video.h"
+#include "pc/video.h"
 
 namespace gfx {
 
@@ -30,12 +30,12 @@ void ClearWords(uint8_t* frame) {
 }  // namespace
 
 void EnterGraphicsMode(const uint8_t* palette) {
-  platform::SetVideoMode(platform::kGraphicsMode);
-  platform::SetPaletteBlock(0, 256, palette);
+  pc::SetVideoMode(pc::kGraphicsMode);
+  pc::SetPaletteBlock(0, 256, palette);
 }
 
 void ApplyPalette(const uint8_t* palette) {
-  platform::SetPaletteBlock(0, 256, palette);
+  pc::SetPaletteBlock(0, 256, palette);
 }
 
 void PresentFrame(uint16_t top, uint16_t bottom) {
@@ -44,9 +44,9 @@ void PresentFrame(uint16_t top, uint16_t bottom) {
 }
 
 void PresentFrame() {
-  std::memcpy(platform::VideoMemory() + FrameMargins.top, WorkFrame + FrameMargins.top,
+  std::memcpy(pc::VideoMemory() + FrameMargins.top, WorkFrame + FrameMargins.top,
               BytesBetweenMargins());
-  platform::FrameCompleted();
+  pc::FrameCompleted();
 }
 
 void ClearFrame(uint16_t top, uint16_t bottom) {

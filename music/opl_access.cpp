@@ -1,6 +1,6 @@
 #include "music/opl_access.h"
 
-#include "platform/ports.h"
+#include "pc/port_bus.h"
 
 namespace music {
 
@@ -31,7 +31,7 @@ constexpr uint8_t kNoFlags = 0x00;
 constexpr uint8_t kIrqAndTimer1 = 0xC0;
 
 void ReadStatusTimes(int count) {
-  for (int i = 0; i < count; ++i) platform::PortIn(kOplAddressPort);
+  for (int i = 0; i < count; ++i) pc::PortIn(kOplAddressPort);
 }
 
 // An empty loop: it costs processor time only, never bus time.
@@ -42,14 +42,14 @@ void Pause(int iterations) {
 }  // namespace
 
 void OplWrite(uint8_t reg, uint8_t value) {
-  platform::PortOut(kOplAddressPort, reg);
+  pc::PortOut(kOplAddressPort, reg);
   ReadStatusTimes(kReadsAfterAddress);
-  platform::PortOut(kOplDataPort, value);
+  pc::PortOut(kOplDataPort, value);
   ReadStatusTimes(kReadsAfterData);
 }
 
 uint8_t OplReadStatus() {
-  return platform::PortIn(kOplAddressPort);
+  return pc::PortIn(kOplAddressPort);
 }
 
 bool OplDetect() {

@@ -3,9 +3,9 @@
 #include "music/opl_access.h"
 #include "music/song.h"
 #include "music/voices.h"
-#include "platform/heap.h"
-#include "platform/interrupts.h"
-#include "platform/ports.h"
+#include "pc/heap.h"
+#include "pc/interrupts.h"
+#include "pc/port_bus.h"
 
 namespace music {
 
@@ -25,12 +25,12 @@ constexpr uint32_t kTimerClockHz = 1193180;
 // The BIOS handler's own rate, about 18 calls a second.
 constexpr uint8_t kBiosTicksPerSecond = 18;
 
-platform::InterruptHandler PreviousTimerHandler = nullptr;
+pc::InterruptHandler PreviousTimerHandler = nullptr;
 
 void WriteTimer(uint16_t count) {
-  platform::PortOut(kTimerModePort, kChannel0RateGenerator);
-  platform::PortOut(kTimerCountPort, static_cast<uint8_t>(count & 0xFF));
-  platform::PortOut(kTimerCountPort, static_cast<uint8_t>(count >> 8));
+  pc::PortOut(kTimerModePort, kChannel0RateGenerator);
+  pc::PortOut(kTimerCountPort, static_cast<uint8_t>(count & 0xFF));
+  pc::PortOut(kTimerCountPort, static_cast<uint8_t>(count >> 8));
 }
 
 bool IsInstrumentSlot(uint8_t number) {
@@ -72,29 +72,29 @@ void AdvanceTrack(uint8_t channel) {
 void HookTimer() {
   const auto divisor = static_cast<uint16_t>(kTimerClockHz / Tempo);
   ChainCounter = 1;
-  platform::DisableInterrupts();
+  pc::DisableInterrupts();
   WriteTimer(divisor);
-  PreviousTimerHandler = platform::GetVector(platform::kTimerVector);
-  platform::SetVector(platform::kTimerVector, TickHandler);
-  platform::EnableInterrupts();
+  PreviousTimerHandler = pc::GetVector(pc::kTimerVector);
+  pc::SetVector(pc::kTimerVector, TickHandler);
+  pc::EnableInterrupts();
 }
 
 void UnhookTimer() {
-  platform::DisableInterrupts();
+  pc::DisableInterrupts();
   WriteTimer(0);
-  platform::SetVector(platform::kTimerVector, PreviousTimerHandler);
-  platform::EnableInterrupts();
-  platform::ReleaseBlock(SongBuffer, kSongBufferBytes);
+  pc::SetVector(pc::kTimerVector, PreviousTimerHandler);
+  pc::EnableInterrupts();
+  pc::ReleaseBlock(SongBuffer, kSongBufferBytes);
   SongBuffer = nullptr;
   TimerHooked = false;
 }
 
 void TickHandler() {
   if (--ChainCounter == 0) {
-    platform::CallInterruptHandler(PreviousTimerHandler);
+    pc::CallInterruptHandler(PreviousTimerHandler);
     ChainCounter = Tempo / kBiosTicksPerSecond;
   } else {
-    platform::PortOut(kInterruptCommandPort, kEndOfInterrupt);
+    pc::PortOut(kInterruptCommandPort, kEndOfInterrupt);
   }
   if (!SequencerEnabled || TickBusy) return;
   TickBusy = true;
@@ -114,9 +114,9 @@ void PlaySong() {
 void StopSong() {
   // Taking the lock waits for a tick under way on the audio thread, so none writes the chip
   // once the silencing has begun.
-  platform::DisableInterrupts();
+  pc::DisableInterrupts();
   SequencerEnabled = false;
-  platform::EnableInterrupts();
+  pc::EnableInterrupts();
   if (TimerHooked) {
     for (uint8_t channel = 1; channel <= TrackCount; ++channel) {
       SetVolume(channel, 0);

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "music/song.h"
-#include "platform/files.h"
-#include "platform/heap.h"
-#include "shell/data_stream.h"
+#include "pc/files.h"
+#include "pc/heap.h"
+#include "runtime/data_stream.h"
 
 namespace music {
 
@@ -17,18 +17,18 @@ constexpr char kMagic[4] = {'F', 'M', '9', '@'};
 
 uint8_t ReadByte() {
   uint8_t value = 0;
-  platform::ReadFile(shell::DataStream, &value, 1);
+  pc::ReadFile(runtime::DataStream, &value, 1);
   return value;
 }
 
 bool StreamFailed() {
-  return platform::TakeFileError() != 0;
+  return pc::TakeFileError() != 0;
 }
 
 uint8_t Refuse(uint8_t code) {
-  platform::ReleaseBlock(SongBuffer, kSongBufferBytes);
+  pc::ReleaseBlock(SongBuffer, kSongBufferBytes);
   SongBuffer = nullptr;
-  platform::CloseFile(shell::DataStream);
+  pc::CloseFile(runtime::DataStream);
   return code;
 }
 
@@ -49,9 +49,9 @@ void PrepareChannels() {
 }  // namespace
 
 uint8_t LoadSong() {
-  SongBuffer = platform::AllocateBlock(kSongBufferBytes);
+  SongBuffer = pc::AllocateBlock(kSongBufferBytes);
   uint8_t header[kHeaderBytes] = {};
-  platform::ReadFile(shell::DataStream, header, kHeaderBytes);
+  pc::ReadFile(runtime::DataStream, header, kHeaderBytes);
   if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return Refuse(kSongNotFm9);
 
   const uint8_t instruments = ReadByte();
@@ -65,8 +65,8 @@ uint8_t LoadSong() {
 
   for (uint8_t i = 1; i <= instruments; ++i) {
     uint8_t name[kInstrumentNameBytes];
-    platform::ReadFile(shell::DataStream, name, kInstrumentNameBytes);
-    platform::ReadFile(shell::DataStream, InstrumentTable[i].data(), InstrumentTable[i].size());
+    pc::ReadFile(runtime::DataStream, name, kInstrumentNameBytes);
+    pc::ReadFile(runtime::DataStream, InstrumentTable[i].data(), InstrumentTable[i].size());
     if (StreamFailed()) return Refuse(kSongInstrumentReadFailed);
   }
 
@@ -78,7 +78,7 @@ uint8_t LoadSong() {
     const auto length = static_cast<uint16_t>(high * 256 + low);
     if (!IsWholeEvents(length)) return Refuse(kSongTrackLengthInvalid);
     if (write_position - 1 + length > kSongBufferBytes) return Refuse(kSongTooLarge);
-    platform::ReadFile(shell::DataStream, SongBuffer + write_position - 1, length);
+    pc::ReadFile(runtime::DataStream, SongBuffer + write_position - 1, length);
     if (StreamFailed()) return Refuse(kSongTrackEventsReadFailed);
     TrackStart[t] = static_cast<uint16_t>(write_position);
     TrackEnd[t] = static_cast<uint16_t>(write_position + length - 1);

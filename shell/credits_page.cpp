@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/keyboard.h"
-#include "platform/text_screen.h"
+#include "pc/keyboard.h"
+#include "pc/text_screen.h"
+#include "runtime/last_key.h"
 #include "shell/credits_text.h"
-#include "shell/last_key.h"
 
 namespace shell {
 
@@ -23,66 +23,66 @@ constexpr uint8_t kPromptColumn = 29;
 constexpr uint8_t kHiddenCursorLine = 0x20;
 
 void SkipRows(int count) {
-  for (int i = 0; i < count; ++i) platform::WriteLine();
+  for (int i = 0; i < count; ++i) pc::WriteLine();
 }
 
 void WriteDedication() {
   SkipRows(3);
-  platform::WriteLine(kDedicationLine);
+  pc::WriteLine(kDedicationLine);
   SkipRows(2);
 }
 
 void WriteAddress() {
-  platform::SetTextColor(kLightCyan);
-  platform::WriteLine(kAuthorLine);
-  platform::WriteLine(kStreetLine);
-  platform::WriteLine(kCityLine);
-  platform::WriteLine(kCountryLine);
-  platform::WriteLine();
-  platform::WriteLine(kPhoneLine);
-  platform::WriteLine(kFaxLine);
+  pc::SetTextColor(kLightCyan);
+  pc::WriteLine(kAuthorLine);
+  pc::WriteLine(kStreetLine);
+  pc::WriteLine(kCityLine);
+  pc::WriteLine(kCountryLine);
+  pc::WriteLine();
+  pc::WriteLine(kPhoneLine);
+  pc::WriteLine(kFaxLine);
   SkipRows(2);
 }
 
 void WriteRequirement() {
-  platform::WriteText(kRequirementIndent);
-  platform::SetTextBackground(kLightGreyBackground);
-  platform::SetTextColor(kRed);
-  platform::WriteLine(kRequirementLine);
-  platform::WriteLine();
+  pc::WriteText(kRequirementIndent);
+  pc::SetTextBackground(kLightGreyBackground);
+  pc::SetTextColor(kRed);
+  pc::WriteLine(kRequirementLine);
+  pc::WriteLine();
 }
 
 void WriteOffer() {
-  platform::SetTextBackground(kBlack);
-  platform::SetTextColor(kLightCyan);
-  for (std::string_view line : kOfferLines) platform::WriteLine(line);
+  pc::SetTextBackground(kBlack);
+  pc::SetTextColor(kLightCyan);
+  for (std::string_view line : kOfferLines) pc::WriteLine(line);
   SkipRows(2);
 }
 
 // Ends on the last row, so the page never scrolls.
 void WritePrompt() {
-  platform::MoveCursor(kPromptColumn, platform::CursorRow());
-  platform::SetTextColor(kBlinkingWhite);
-  platform::WriteLine(kPrompt);
-  platform::WriteLine();
+  pc::MoveCursor(kPromptColumn, pc::CursorRow());
+  pc::SetTextColor(kBlinkingWhite);
+  pc::WriteLine(kPrompt);
+  pc::WriteLine();
 }
 
 }  // namespace
 
 void ShowCreditsPage() {
-  platform::SetTextColor(kWhite);
-  platform::SetTextBackground(kBlack);
-  platform::ClearScreen();
+  pc::SetTextColor(kWhite);
+  pc::SetTextBackground(kBlack);
+  pc::ClearScreen();
   WriteDedication();
   WriteAddress();
   WriteRequirement();
   WriteOffer();
   WritePrompt();
-  platform::SetCursorShape(kHiddenCursorLine, kHiddenCursorLine);
+  pc::SetCursorShape(kHiddenCursorLine, kHiddenCursorLine);
   // Keys typed while the page was written do not count.
-  platform::FlushKeyboard();
-  LastKey = platform::ReadKeyCode();
-  platform::ClearScreen();
+  pc::FlushKeyboard();
+  runtime::LastKey = pc::ReadKeyCode();
+  pc::ClearScreen();
 }
 
 }  // namespace shell

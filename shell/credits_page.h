@@ -2,7 +2,8 @@
 
 namespace shell {
 
-// The text page before the show; returns once a key is pressed, with LastKey holding its code.
+// The text page before the show; returns once a key is pressed, with runtime::LastKey holding its
+// code.
 void ShowCreditsPage();
 
 }  // namespace shell

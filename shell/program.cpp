@@ -6,13 +6,13 @@
 #include "music/music_startup.h"
 #include "music/sequencer.h"
 #include "music/song_loader.h"
-#include "platform/files.h"
-#include "platform/heap.h"
-#include "platform/program.h"
-#include "platform/text_screen.h"
-#include "platform/video.h"
+#include "pc/files.h"
+#include "pc/heap.h"
+#include "pc/process.h"
+#include "pc/text_screen.h"
+#include "pc/video.h"
+#include "runtime/data_stream.h"
 #include "shell/credits_page.h"
-#include "shell/data_stream.h"
 #include "shell/show.h"
 
 namespace shell {
@@ -20,14 +20,14 @@ namespace shell {
 namespace {
 
 void ReturnToTextMode() {
-  platform::SetVideoMode(platform::kTextMode);
-  platform::SetTextColor(7);
-  platform::SetTextBackground(0);
+  pc::SetVideoMode(pc::kTextMode);
+  pc::SetTextColor(7);
+  pc::SetTextBackground(0);
 }
 
 void RestoreCursorScreen() {
-  platform::ClearScreen();
-  platform::SetCursorShape(6, 7);
+  pc::ClearScreen();
+  pc::SetCursorShape(6, 7);
 }
 
 // Leaving early (no memory, an interrupt): the timer and the synthesiser go back first, then
@@ -39,37 +39,37 @@ void EmergencyRestore() {
 }
 
 void ReadTitlePicture() {
-  gfx::PackedBuffer = platform::AllocateBlock(gfx::kPackedBufferBytes);
-  platform::ReadFile(DataStream, gfx::PackedBuffer, kTitlePictureBytes);
+  gfx::PackedBuffer = pc::AllocateBlock(gfx::kPackedBufferBytes);
+  pc::ReadFile(runtime::DataStream, gfx::PackedBuffer, runtime::kTitlePictureBytes);
   gfx::DecodePicture();
-  platform::ReleaseBlock(gfx::PackedBuffer, gfx::kPackedBufferBytes);
+  pc::ReleaseBlock(gfx::PackedBuffer, gfx::kPackedBufferBytes);
   gfx::PackedBuffer = nullptr;
 }
 
 }  // namespace
 
 void RunUntilExit() {
-  platform::SetEmergencyRestore(EmergencyRestore);
+  pc::SetEmergencyRestore(EmergencyRestore);
   music::MusicStartup();
   ShowCreditsPage();
-  gfx::DecodeBuffer = platform::AllocateBlock(gfx::kDecodeBufferBytes);
-  OpenDataStream();
+  gfx::DecodeBuffer = pc::AllocateBlock(gfx::kDecodeBufferBytes);
+  runtime::OpenDataStream();
   music::LoadSong();
   music::PlaySong();
   ReadTitlePicture();
-  gfx::WorkFrame = platform::AllocateBlock(gfx::kFrameBytes);
-  gfx::SavedFrame = platform::AllocateBlock(gfx::kFrameBytes);
+  gfx::WorkFrame = pc::AllocateBlock(gfx::kFrameBytes);
+  gfx::SavedFrame = pc::AllocateBlock(gfx::kFrameBytes);
   gfx::EnterGraphicsMode(gfx::DecodeBuffer);
   gfx::BuildAngleTables();
   RunShow();
   ReturnToTextMode();
-  platform::CloseFile(DataStream);
+  pc::CloseFile(runtime::DataStream);
   RestoreCursorScreen();
 }
 
 void RunProgram() {
   RunUntilExit();
-  platform::ExitProgram(0);
+  pc::ExitProgram(0);
 }
 
 }  // namespace shell

@@ -6,11 +6,11 @@
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
 #include "music/sequencer.h"
-#include "platform/files.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "shell/data_stream.h"
-#include "shell/last_key.h"
+#include "pc/files.h"
+#include "pc/heap.h"
+#include "pc/keyboard.h"
+#include "runtime/data_stream.h"
+#include "runtime/last_key.h"
 
 namespace shell {
 
@@ -20,22 +20,22 @@ namespace {
 // are not the ribbon picture: they are read, keeping the stream's order, but not decoded.
 // The DecodeBuffer keeps the title picture, whose palette then goes over a black screen.
 void ReadRibbonPicture(bool stream_at_ribbon_picture) {
-  gfx::PackedBuffer = platform::AllocateBlock(gfx::kPackedBufferBytes);
-  platform::ReadFile(DataStream, gfx::PackedBuffer, kRibbonPictureBytes);
+  gfx::PackedBuffer = pc::AllocateBlock(gfx::kPackedBufferBytes);
+  pc::ReadFile(runtime::DataStream, gfx::PackedBuffer, runtime::kRibbonPictureBytes);
   if (stream_at_ribbon_picture) gfx::DecodePicture();
-  platform::ReleaseBlock(gfx::PackedBuffer, gfx::kPackedBufferBytes);
+  pc::ReleaseBlock(gfx::PackedBuffer, gfx::kPackedBufferBytes);
   gfx::PackedBuffer = nullptr;
 }
 
 }  // namespace
 
 void PollKey() {
-  if (LastKey == kEscKey) return;
-  if (platform::KeyWaiting()) LastKey = platform::ReadKeyCode();
+  if (runtime::LastKey == runtime::kEscKey) return;
+  if (pc::KeyWaiting()) runtime::LastKey = pc::ReadKeyCode();
 }
 
 void RunShow() {
-  LastKey = kNeutralKey;
+  runtime::LastKey = runtime::kNeutralKey;
   gfx::ClearFrame(0, 0);
   gfx::PresentFrame(0, 0);
   PollKey();
@@ -43,7 +43,7 @@ void RunShow() {
   PollKey();
   gfx::ApplyPalette(gfx::DecodeBuffer);
   PollKey();
-  const bool wave_reads_its_pictures = LastKey != kEscKey;
+  const bool wave_reads_its_pictures = runtime::LastKey != runtime::kEscKey;
   effects::WaveTwist();
   PollKey();
   ReadRibbonPicture(wave_reads_its_pictures);

@@ -4,23 +4,23 @@
 
 #include <vector>
 
-#include "platform/text_renderer.h"
-#include "platform/text_screen_state.h"
+#include "pc/text_renderer.h"
+#include "pc/text_screen_state.h"
 
 namespace {
 
 void BM_RenderFullTextScreen(benchmark::State& state) {
-  platform::TextScreenState screen;
-  for (int row = 0; row < platform::kTextRows; ++row) {
-    for (int column = 0; column < platform::kTextColumns; ++column) {
+  pc::TextScreenState screen;
+  for (int row = 0; row < pc::kTextRows; ++row) {
+    for (int column = 0; column < pc::kTextColumns; ++column) {
       screen.cells[row][column] = {static_cast<uint8_t>(row * 80 + column),
                                    static_cast<uint8_t>(row * 13 + column)};
     }
   }
-  std::vector<uint8_t> rgb(platform::kTextPixelWidth * platform::kTextPixelHeight * 3);
+  std::vector<uint8_t> rgb(pc::kTextPixelWidth * pc::kTextPixelHeight * 3);
   uint32_t refresh = 0;
   for (auto _ : state) {
-    platform::RenderTextScreen(screen, refresh++, rgb.data());
+    pc::RenderTextScreen(screen, refresh++, rgb.data());
     benchmark::DoNotOptimize(rgb.data());
   }
 }

@@ -13,7 +13,7 @@
 #include "effects/wave_twist.h"
 #include "gfx/angle_tables.h"
 #include "gfx/frames.h"
-#include "platform/video.h"
+#include "pc/video.h"
 
 namespace {
 

@@ -6,42 +6,42 @@
 #include <string>
 #include <vector>
 
-#include "platform/opl_log_dro.h"
-#include "platform/opl_log_vgm.h"
-#include "platform/text_renderer.h"
-#include "platform/video.h"
-#include "platform/video_export_frame.h"
+#include "capture/opl_log_dro.h"
+#include "capture/opl_log_vgm.h"
+#include "capture/video_export_frame.h"
+#include "pc/text_renderer.h"
+#include "pc/video.h"
 
 namespace {
 
 void BM_ScaleGraphicsScreen(benchmark::State& state) {
-  std::vector<uint8_t> pixels(platform::kVideoMemoryBytes);
+  std::vector<uint8_t> pixels(pc::kVideoMemoryBytes);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
   std::vector<uint8_t> dac(256 * 3, 42);
-  std::vector<uint8_t> frame(platform::kVideoFrameBytes);
+  std::vector<uint8_t> frame(capture::kVideoFrameBytes);
   for (auto _ : state) {
-    platform::ScaleGraphicsScreen(pixels.data(), dac.data(), frame.data());
+    capture::ScaleGraphicsScreen(pixels.data(), dac.data(), frame.data());
     benchmark::DoNotOptimize(frame.data());
   }
 }
 BENCHMARK(BM_ScaleGraphicsScreen)->Unit(benchmark::kMillisecond);
 
 void BM_ScaleTextScreen(benchmark::State& state) {
-  std::vector<uint8_t> text(platform::kTextPixelWidth * platform::kTextPixelHeight * 3, 170);
-  std::vector<uint8_t> frame(platform::kVideoFrameBytes);
+  std::vector<uint8_t> text(pc::kTextPixelWidth * pc::kTextPixelHeight * 3, 170);
+  std::vector<uint8_t> frame(capture::kVideoFrameBytes);
   for (auto _ : state) {
-    platform::ScaleTextScreen(text.data(), frame.data());
+    capture::ScaleTextScreen(text.data(), frame.data());
     benchmark::DoNotOptimize(frame.data());
   }
 }
 BENCHMARK(BM_ScaleTextScreen)->Unit(benchmark::kMillisecond);
 
 // Three voices changing every eighth note at 54 Hz for the song's 85 seconds.
-std::vector<platform::TimedOplWrite> ShowWrites() {
-  std::vector<platform::TimedOplWrite> writes;
+std::vector<capture::TimedOplWrite> ShowWrites() {
+  std::vector<capture::TimedOplWrite> writes;
   for (uint64_t tick = 0; tick < 4608; tick += 12) {
     for (uint8_t channel = 0; channel < 3; ++channel) {
-      const platform::Cycles at = tick * 22095;
+      const pc::Cycles at = tick * 22095;
       writes.push_back({at, static_cast<uint8_t>(0xB0 + channel), 0});
       writes.push_back({at, static_cast<uint8_t>(0xA0 + channel), 0x57});
       writes.push_back({at, static_cast<uint8_t>(0xB0 + channel), 0x31});
@@ -51,19 +51,19 @@ std::vector<platform::TimedOplWrite> ShowWrites() {
 }
 
 void BM_EncodeDro(benchmark::State& state) {
-  const std::vector<platform::TimedOplWrite> writes = ShowWrites();
+  const std::vector<capture::TimedOplWrite> writes = ShowWrites();
   std::vector<uint8_t> file;
   std::string error;
   for (auto _ : state) {
-    platform::EncodeDro(writes, writes.back().when, file, error);
+    capture::EncodeDro(writes, writes.back().when, file, error);
     benchmark::DoNotOptimize(file.data());
   }
 }
 BENCHMARK(BM_EncodeDro);
 
 void BM_EncodeVgm(benchmark::State& state) {
-  const std::vector<platform::TimedOplWrite> writes = ShowWrites();
-  for (auto _ : state) benchmark::DoNotOptimize(platform::EncodeVgm(writes, writes.back().when));
+  const std::vector<capture::TimedOplWrite> writes = ShowWrites();
+  for (auto _ : state) benchmark::DoNotOptimize(capture::EncodeVgm(writes, writes.back().when));
 }
 BENCHMARK(BM_EncodeVgm);
 

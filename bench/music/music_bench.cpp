@@ -12,37 +12,38 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "music/music_startup.h"
 #include "music/sequencer.h"
 #include "music/song_loader.h"
-#include "platform/files.h"
-#include "platform/machine.h"
-#include "platform/machine_time.h"
-#include "platform/opl_write_log.h"
-#include "platform/sound_capture.h"
-#include "platform/sound_renderer.h"
-#include "shell/data_stream.h"
+#include "pc/files.h"
+#include "pc/hooks.h"
+#include "pc/machine.h"
+#include "pc/machine_time.h"
+#include "pc/sound_renderer.h"
+#include "runtime/data_stream.h"
+#include "runtime/stream_blocks.h"
 
 namespace shell {
-platform::File DataStream;
+pc::File DataStream;
 }  // namespace shell
 
 namespace {
 
-constexpr uint32_t kSongBlockBytes = 2911;
-constexpr uint32_t kOutputRateHz = platform::MachineOptions{}.sound_rate_hz;
-constexpr platform::Cycles kMinuteCycles = 60ull * platform::kTimerInputHz;
+using runtime::kSongBlockBytes;
+constexpr uint32_t kOutputRateHz = pc::MachineOptions{}.sound_rate_hz;
+constexpr pc::Cycles kMinuteCycles = 60ull * pc::kTimerInputHz;
 // The headless front end moves the clock once a frame.
-constexpr platform::Cycles kFrameCycles = platform::kTimerInputHz / 70;
+constexpr pc::Cycles kFrameCycles = pc::kTimerInputHz / 70;
 
-platform::OplCore CoreOf(const benchmark::State& state) {
-  return static_cast<platform::OplCore>(state.range(0));
+pc::OplCore CoreOf(const benchmark::State& state) {
+  return static_cast<pc::OplCore>(state.range(0));
 }
 
-uint32_t CoreRateHz(platform::OplCore core) {
-  return platform::OplCoreRateHz(core, kOutputRateHz);
+uint32_t CoreRateHz(pc::OplCore core) {
+  return pc::OplCoreRateHz(core, kOutputRateHz);
 }
 
 std::filesystem::path SongFile() {
@@ -58,34 +59,35 @@ std::filesystem::path SongFile() {
   return path;
 }
 
-void DiscardSound(const int16_t*, uint32_t frames, void* context) {
-  benchmark::DoNotOptimize(*static_cast<uint64_t*>(context) += frames);
-}
-
 // With `listened` false nothing takes the sound, so the emulator and resampler do not run.
 void RunSongMinute(benchmark::State& state, bool listened) {
   if (SongFile().empty()) {
     state.SkipWithError("the media stream has not been built");
     return;
   }
-  platform::MachineOptions options;
+  pc::MachineOptions options;
   options.opl_core = CoreOf(state);
   uint64_t frames = 0;
-  if (listened) platform::SetSoundSink(DiscardSound, &frames);
+  using SoundListener = pc::ScopedListener<decltype(pc::Hooks().sound_rendered)>;
+  std::optional<SoundListener> listener;
+  if (listened) {
+    listener.emplace(pc::Hooks().sound_rendered, [&frames](const int16_t*, uint32_t rendered) {
+      benchmark::DoNotOptimize(frames += rendered);
+    });
+  }
   for (auto _ : state) {
-    platform::ResetMachine(options);
+    pc::ResetMachine(options);
     music::MusicStartup();
-    platform::OpenFile(shell::DataStream, SongFile().string());
+    pc::OpenFile(runtime::DataStream, SongFile().string());
     music::LoadSong();
     music::PlaySong();
-    const platform::Cycles start = platform::MachineNow();
-    for (platform::Cycles t = start; t < start + kMinuteCycles; t += kFrameCycles) {
-      platform::RunMachineUntil(t);
+    const pc::Cycles start = pc::MachineNow();
+    for (pc::Cycles t = start; t < start + kMinuteCycles; t += kFrameCycles) {
+      pc::RunMachineUntil(t);
     }
     music::StopSong();
-    platform::CloseFile(shell::DataStream);
+    pc::CloseFile(runtime::DataStream);
   }
-  platform::SetSoundSink(nullptr, nullptr);
   state.counters["realtime_x"] =
       benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
@@ -97,8 +99,8 @@ void SequencerAndBusMinute(benchmark::State& state) {
   RunSongMinute(state, false);
 }
 
-std::unique_ptr<Copl> BareChip(platform::OplCore core) {
-  std::unique_ptr<Copl> chip = platform::MakeOplCore(core, CoreRateHz(core));
+std::unique_ptr<Copl> BareChip(pc::OplCore core) {
+  std::unique_ptr<Copl> chip = pc::MakeOplCore(core, CoreRateHz(core));
   chip->init();
   return chip;
 }
@@ -124,12 +126,12 @@ void ResampleMinute(benchmark::State& state) {
   io.flags |= SOXR_NO_DITHER;
   const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
   soxr_t resampler =
-      soxr_create(platform::kOplSampleRateHz, kOutputRateHz, 2, nullptr, &io, &quality, nullptr);
+      soxr_create(pc::kOplSampleRateHz, kOutputRateHz, 2, nullptr, &io, &quality, nullptr);
   std::array<int16_t, 2 * 512> input{};
   std::array<int16_t, 2 * 2048> output;
   for (uint32_t i = 0; i < input.size(); ++i) input[i] = static_cast<int16_t>(i * 97);
   for (auto _ : state) {
-    for (uint64_t done = 0; done < 60ull * platform::kOplSampleRateHz; done += 512) {
+    for (uint64_t done = 0; done < 60ull * pc::kOplSampleRateHz; done += 512) {
       size_t consumed = 0, produced = 0;
       soxr_process(resampler, input.data(), 512, &consumed, output.data(), 2048, &produced);
       benchmark::DoNotOptimize(output.data());
@@ -141,30 +143,28 @@ void ResampleMinute(benchmark::State& state) {
 }
 
 struct TimedWrite {
-  platform::Cycles when;
+  pc::Cycles when;
   uint8_t reg;
   uint8_t value;
 };
-
-void RecordTimedWrite(platform::Cycles when, uint8_t reg, uint8_t value, void* context) {
-  static_cast<std::vector<TimedWrite>*>(context)->push_back({when, reg, value});
-}
 
 // The register writes of the song's first minute, each at the cycle it is heard, from a run
 // that renders nothing.
 const std::vector<TimedWrite>& SongWrites() {
   static const std::vector<TimedWrite> writes = [] {
     std::vector<TimedWrite> recorded;
-    platform::ResetMachine(platform::MachineOptions{});
-    platform::SetOplWriteObserver(RecordTimedWrite, &recorded);
+    pc::ResetMachine(pc::MachineOptions{});
+    pc::ScopedListener listener(pc::Hooks().opl_write,
+                                [&recorded](pc::Cycles when, uint8_t reg, uint8_t value) {
+                                  recorded.push_back({when, reg, value});
+                                });
     music::MusicStartup();
-    platform::OpenFile(shell::DataStream, SongFile().string());
+    pc::OpenFile(runtime::DataStream, SongFile().string());
     music::LoadSong();
     music::PlaySong();
-    platform::RunMachineUntil(platform::MachineNow() + kMinuteCycles);
+    pc::RunMachineUntil(pc::MachineNow() + kMinuteCycles);
     music::StopSong();
-    platform::CloseFile(shell::DataStream);
-    platform::SetOplWriteObserver(nullptr, nullptr);
+    pc::CloseFile(runtime::DataStream);
     return recorded;
   }();
   return writes;
@@ -186,7 +186,7 @@ void BareEmulatorSongMinute(benchmark::State& state) {
   const uint32_t rate_hz = CoreRateHz(CoreOf(state));
   std::vector<SampledWrite> writes;
   for (const TimedWrite& w : SongWrites()) {
-    writes.push_back({platform::OplSampleAt(w.when, rate_hz), w.reg, w.value});
+    writes.push_back({pc::OplSampleAt(w.when, rate_hz), w.reg, w.value});
   }
   const uint64_t minute_samples = 60ull * rate_hz;
   std::array<int16_t, 2 * 512> buffer;

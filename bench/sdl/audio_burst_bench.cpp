@@ -12,8 +12,8 @@
 #include <memory>
 #include <thread>
 
-#include "platform/machine.h"
-#include "platform/sound_renderer.h"
+#include "pc/machine.h"
+#include "pc/sound_renderer.h"
 
 namespace {
 
@@ -46,8 +46,7 @@ void SoundAllChannels(Copl& chip) {
 void BM_NukedBurstAfterSleep(benchmark::State& state) {
   const auto asleep = std::chrono::milliseconds(state.range(0));
   const int samples = kBufferSamples * static_cast<int>(state.range(1));
-  std::unique_ptr<Copl> chip =
-      platform::MakeOplCore(platform::OplCore::kNuked, platform::kOplSampleRateHz);
+  std::unique_ptr<Copl> chip = pc::MakeOplCore(pc::OplCore::kNuked, pc::kOplSampleRateHz);
   chip->init();
   SoundAllChannels(*chip);
   std::array<int16_t, 2 * kBufferSamples * kMaxBuffers> output{};

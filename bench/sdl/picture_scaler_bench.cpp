@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/picture_scaler.h"
+#include "frontends/sdl/picture_scaler.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ void BM_GraphicsFrame(benchmark::State& state) {
   std::vector<uint8_t> indices(kGraphicsWidth * kGraphicsHeight);
   for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i * 7 + i / 320);
   uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) colours[i] = platform::PackedColour(i, 255 - i, i / 2);
+  for (int i = 0; i < 256; ++i) colours[i] = frontends::PackedColour(i, 255 - i, i / 2);
   std::vector<uint32_t> target(static_cast<size_t>(width) * height);
-  platform::PictureScaler scaler;
+  frontends::PictureScaler scaler;
   scaler.Resize(kGraphicsWidth, kGraphicsHeight, width, height);
   for (auto _ : state) {
     scaler.ScaleIndexed(indices.data(), colours, target.data(), width * 4);
@@ -42,7 +42,7 @@ void BM_TextFrame(benchmark::State& state) {
   std::vector<uint8_t> rgb(kTextWidth * kTextHeight * 3);
   for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 13);
   std::vector<uint32_t> target(static_cast<size_t>(width) * height);
-  platform::PictureScaler scaler;
+  frontends::PictureScaler scaler;
   scaler.Resize(kTextWidth, kTextHeight, width, height);
   for (auto _ : state) {
     scaler.ScaleRgb(rgb.data(), target.data(), width * 4);

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_line.h"
-#include "platform/front_end.h"
-#include "platform/headless/headless_front_end.h"
-#include "platform/machine.h"
-#include "platform/machine_time.h"
-#include "platform/program.h"
+#include "app/command_line.h"
+#include "capture/wav_recording.h"
+#include "frontends/headless/headless_front_end.h"
+#include "pc/front_end.h"
+#include "pc/machine.h"
+#include "pc/machine_time.h"
+#include "pc/process.h"
 #include "shell/program.h"
 
 namespace {
@@ -25,14 +26,14 @@ double SecondsSince(Clock::time_point start) {
 }
 
 // The headless front end, watched: what it is asked to do is counted on the way through.
-class ProbeFrontEnd final : public platform::FrontEnd {
+class ProbeFrontEnd final : public pc::FrontEnd {
  public:
-  ProbeFrontEnd(std::unique_ptr<platform::FrontEnd> inner, Clock::time_point start)
-      : inner_(std::move(inner)), start_(start), machine_start_(platform::MachineNow()) {}
+  ProbeFrontEnd(std::unique_ptr<pc::FrontEnd> inner, Clock::time_point start)
+      : inner_(std::move(inner)), start_(start), machine_start_(pc::MachineNow()) {}
 
   ~ProbeFrontEnd() override {
     const double virtual_seconds =
-        static_cast<double>(platform::MachineNow() - machine_start_) / platform::kTimerInputHz;
+        static_cast<double>(pc::MachineNow() - machine_start_) / pc::kTimerInputHz;
     std::printf(
         "{\"startup_seconds\": %.6f, \"frames\": %u, \"virtual_seconds\": %.6f, "
         "\"wall_seconds\": %.6f}\n",
@@ -52,9 +53,9 @@ class ProbeFrontEnd final : public platform::FrontEnd {
   void ScreenChanged() override { inner_->ScreenChanged(); }
 
  private:
-  std::unique_ptr<platform::FrontEnd> inner_;
+  std::unique_ptr<pc::FrontEnd> inner_;
   Clock::time_point start_;
-  platform::Cycles machine_start_;
+  pc::Cycles machine_start_;
   double startup_seconds_ = -1;
   uint32_t frames_ = 0;
 };
@@ -64,15 +65,18 @@ class ProbeFrontEnd final : public platform::FrontEnd {
 int main(int argc, char** argv) {
   const auto start = Clock::now();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  platform::CommandLine command_line;
+  app::CommandLine command_line;
   std::string error;
-  if (!platform::ParseCommandLine(arguments, command_line, error)) {
+  if (!app::ParseCommandLine(arguments, command_line, error)) {
     std::fprintf(stderr, "show_probe: %s\n", error.c_str());
-    return platform::kExitUsage;
+    return pc::kExitUsage;
   }
-  platform::ResetMachine(command_line.machine);
-  platform::InstallFrontEnd(std::make_unique<ProbeFrontEnd>(
-      platform::CreateHeadlessFrontEnd(command_line.headless_options), start));
-  platform::WatchUserInterrupts();
+  if (!command_line.wav_path.empty() && command_line.machine.sound) {
+    capture::StartWavRecording(command_line.wav_path, command_line.machine.sound_rate_hz);
+  }
+  pc::ResetMachine(command_line.machine);
+  pc::InstallFrontEnd(std::make_unique<ProbeFrontEnd>(
+      frontends::CreateHeadlessFrontEnd(command_line.headless_options), start));
+  pc::WatchUserInterrupts();
   shell::RunProgram();
 }

@@ -7,19 +7,18 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_input.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/text_screen_state.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/text_screen_state.h"
+#include "runtime/last_key.h"
 #include "shell/credits_page.h"
-#include "shell/last_key.h"
 #include "tests/credits/scripted_front_end.h"
 
 namespace {
 
 using credits_tests::ScriptedFrontEnd;
-using platform::KeyWord;
-using platform::TextScreenState;
+using pc::KeyWord;
+using pc::TextScreenState;
 
 constexpr uint8_t kClearedAttribute = 0x0F;  // white on black, as the page starts
 constexpr KeyWord kLetterB = {'b', 0x30};
@@ -59,7 +58,7 @@ constexpr PageText kFixedTexts[] = {
     {23, 29, "[PRESS ANY KEY TO START]"},
 };
 
-const platform::TextCell& CellAt(const TextScreenState& screen, int column, int row) {
+const pc::TextCell& CellAt(const TextScreenState& screen, int column, int row) {
   return screen.cells[row - 1][column - 1];
 }
 
@@ -76,16 +75,16 @@ class CreditsPage : public ::testing::Test {
   // typed once it waits.
   void Show(std::vector<KeyWord> typed_early, std::vector<KeyWord> at_wait) {
     front_end_ = std::make_unique<ScriptedFrontEnd>(std::move(at_wait));
-    platform::SetFrontEnd(front_end_.get());
-    platform::MachineOptions options;
+    pc::SetFrontEnd(front_end_.get());
+    pc::MachineOptions options;
     options.sound = false;
-    platform::ResetMachine(options);
-    for (const KeyWord key : typed_early) platform::QueueKey(key);
-    shell::LastKey = shell::kNeutralKey;
+    pc::ResetMachine(options);
+    for (const KeyWord key : typed_early) pc::QueueKey(key);
+    runtime::LastKey = runtime::kNeutralKey;
     shell::ShowCreditsPage();
   }
 
-  void TearDown() override { platform::SetFrontEnd(nullptr); }
+  void TearDown() override { pc::SetFrontEnd(nullptr); }
 
   const TextScreenState& Page() const { return front_end_->ScreenAtWait(); }
 
@@ -94,13 +93,13 @@ class CreditsPage : public ::testing::Test {
 
 TEST_F(CreditsPage, EveryLineKeepsItsRowColumnsLengthAndColour) {
   Show({}, {kLetterB});
-  bool written[platform::kTextRows][platform::kTextColumns] = {};
+  bool written[pc::kTextRows][pc::kTextColumns] = {};
   for (const PageLine& line : kPageLines) {
     SCOPED_TRACE("row " + std::to_string(line.row) + ", column " +
                  std::to_string(line.start_column));
     const int last_column = line.start_column + line.length - 1;
     for (int column = line.start_column; column <= last_column; ++column) {
-      const platform::TextCell& cell = CellAt(Page(), column, line.row);
+      const pc::TextCell& cell = CellAt(Page(), column, line.row);
       EXPECT_EQ(cell.attribute, line.attribute) << "column " << column;
       const bool leading = line.text_column == 0 || column < line.text_column;
       if (leading) {
@@ -113,10 +112,10 @@ TEST_F(CreditsPage, EveryLineKeepsItsRowColumnsLengthAndColour) {
       EXPECT_NE(CellAt(Page(), last_column, line.row).character, ' ');
     }
   }
-  for (int row = 1; row <= platform::kTextRows; ++row) {
-    for (int column = 1; column <= platform::kTextColumns; ++column) {
+  for (int row = 1; row <= pc::kTextRows; ++row) {
+    for (int column = 1; column <= pc::kTextColumns; ++column) {
       if (written[row - 1][column - 1]) continue;
-      const platform::TextCell& cell = CellAt(Page(), column, row);
+      const pc::TextCell& cell = CellAt(Page(), column, row);
       EXPECT_EQ(cell.character, ' ') << "row " << row << ", column " << column;
       EXPECT_EQ(cell.attribute, kClearedAttribute) << "row " << row << ", column " << column;
     }
@@ -171,11 +170,11 @@ TEST_P(CreditsPageKeys, OnlyAKeyTypedDuringTheWaitEndsIt) {
   const KeyCase& key_case = GetParam();
   Show(key_case.typed_early, key_case.at_wait);
   EXPECT_EQ(front_end_->Waits(), 1);
-  EXPECT_EQ(shell::LastKey, key_case.last_key);
-  ASSERT_EQ(platform::KeyWaiting(), key_case.pending.has_value());
+  EXPECT_EQ(runtime::LastKey, key_case.last_key);
+  ASSERT_EQ(pc::KeyWaiting(), key_case.pending.has_value());
   if (key_case.pending) {
-    EXPECT_EQ(platform::ReadKeyCode(), *key_case.pending);
-    EXPECT_FALSE(platform::KeyWaiting());
+    EXPECT_EQ(pc::ReadKeyCode(), *key_case.pending);
+    EXPECT_FALSE(pc::KeyWaiting());
   }
 }
 
@@ -191,9 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CreditsPage, EndsOnABlankScreenWithTheCursorStillHidden) {
   Show({}, {kLetterB});
-  const TextScreenState& screen = platform::CurrentTextScreen();
+  const TextScreenState& screen = pc::CurrentTextScreen();
   for (const auto& row : screen.cells) {
-    for (const platform::TextCell& cell : row) {
+    for (const pc::TextCell& cell : row) {
       ASSERT_EQ(cell.character, ' ');
       ASSERT_EQ(cell.attribute & 0x70, 0) << "background must be black";
     }

@@ -5,23 +5,23 @@
 #include <utility>
 #include <vector>
 
-#include "platform/front_end.h"
-#include "platform/key_input.h"
-#include "platform/text_screen_state.h"
+#include "pc/front_end.h"
+#include "pc/keyboard.h"
+#include "pc/text_screen_state.h"
 
 namespace credits_tests {
 
-class ScriptedFrontEnd : public platform::FrontEnd {
+class ScriptedFrontEnd : public pc::FrontEnd {
  public:
-  explicit ScriptedFrontEnd(std::vector<platform::KeyWord> keys_at_wait)
+  explicit ScriptedFrontEnd(std::vector<pc::KeyWord> keys_at_wait)
       : keys_at_wait_(std::move(keys_at_wait)) {}
 
   void FrameCompleted() override {}
   void WaitForKey() override {
-    if (waits_++ == 0) screen_at_wait_ = platform::CurrentTextScreen();
+    if (waits_++ == 0) screen_at_wait_ = pc::CurrentTextScreen();
     // A wait the script did not foresee still ends, so the test fails instead of hanging.
     if (keys_at_wait_.empty()) keys_at_wait_.push_back(kSpace);
-    for (const platform::KeyWord key : keys_at_wait_) platform::QueueKey(key);
+    for (const pc::KeyWord key : keys_at_wait_) pc::QueueKey(key);
     keys_at_wait_.clear();
   }
   void Delay(uint16_t) override {}
@@ -29,13 +29,13 @@ class ScriptedFrontEnd : public platform::FrontEnd {
   void ScreenChanged() override {}
 
   int Waits() const { return waits_; }
-  const platform::TextScreenState& ScreenAtWait() const { return screen_at_wait_; }
+  const pc::TextScreenState& ScreenAtWait() const { return screen_at_wait_; }
 
  private:
-  static constexpr platform::KeyWord kSpace = {' ', 0x39};
-  std::vector<platform::KeyWord> keys_at_wait_;
+  static constexpr pc::KeyWord kSpace = {' ', 0x39};
+  std::vector<pc::KeyWord> keys_at_wait_;
   int waits_ = 0;
-  platform::TextScreenState screen_at_wait_;
+  pc::TextScreenState screen_at_wait_;
 };
 
 }  // namespace credits_tests

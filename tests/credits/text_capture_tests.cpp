@@ -5,27 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/text_capture.h"
-#include "platform/machine.h"
-#include "platform/text_font.h"
-#include "platform/text_renderer.h"
-#include "platform/text_screen.h"
+#include "capture/text_capture.h"
+#include "pc/machine.h"
+#include "pc/text_font.h"
+#include "pc/text_renderer.h"
+#include "pc/text_screen.h"
 
 namespace {
 
 class TextCapture : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::MachineOptions options;
+    pc::MachineOptions options;
     options.sound = false;
-    platform::ResetMachine(options);
-    platform::SetTextBackground(1);
-    platform::SetTextColor(14);
-    platform::ClearScreen();
-    platform::MoveCursor(3, 2);
-    platform::SetTextColor(0x8F);
-    platform::WriteText("Hi");
-    platform::SetCursorShape(0x20, 0x20);
+    pc::ResetMachine(options);
+    pc::SetTextBackground(1);
+    pc::SetTextColor(14);
+    pc::ClearScreen();
+    pc::MoveCursor(3, 2);
+    pc::SetTextColor(0x8F);
+    pc::WriteText("Hi");
+    pc::SetCursorShape(0x20, 0x20);
   }
 
   std::string TempPath(const char* name) const { return ::testing::TempDir() + name; }
@@ -40,7 +40,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
 
 TEST_F(TextCapture, DumpGivesCharactersThenAttributes) {
   const std::string path = TempPath("text_dump.txt");
-  ASSERT_TRUE(platform::WriteTextDump(path));
+  ASSERT_TRUE(capture::WriteTextDump(path));
   const std::vector<std::string> lines = ReadLines(path);
   ASSERT_EQ(lines.size(), 50u);
   for (int row = 0; row < 25; ++row) {
@@ -53,13 +53,13 @@ TEST_F(TextCapture, DumpGivesCharactersThenAttributes) {
 }
 
 TEST_F(TextCapture, DumpToAMissingFolderFails) {
-  EXPECT_FALSE(platform::WriteTextDump(TempPath("no/such/folder/dump.txt")));
+  EXPECT_FALSE(capture::WriteTextDump(TempPath("no/such/folder/dump.txt")));
 }
 
 // The picture is read back with libpng: the blinking "H" is drawn in its visible phase.
 TEST_F(TextCapture, PngShowsTheCellsGlyphInItsColours) {
   const std::string path = TempPath("text.png");
-  ASSERT_TRUE(platform::WriteTextPng(path));
+  ASSERT_TRUE(capture::WriteTextPng(path));
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
@@ -69,7 +69,7 @@ TEST_F(TextCapture, PngShowsTheCellsGlyphInItsColours) {
   std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
   ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
 
-  const uint8_t* glyph = platform::kTextFont['H'];
+  const uint8_t* glyph = pc::kTextFont['H'];
   const int left = 2 * 9;
   const int top = 1 * 16;
   for (int y = 0; y < 16; ++y) {

@@ -5,13 +5,13 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/text_font.h"
-#include "platform/text_renderer.h"
-#include "platform/text_screen_state.h"
+#include "pc/text_font.h"
+#include "pc/text_renderer.h"
+#include "pc/text_screen_state.h"
 
 namespace {
 
-using platform::TextScreenState;
+using pc::TextScreenState;
 
 using Rgb = std::array<uint8_t, 3>;
 
@@ -28,20 +28,19 @@ constexpr uint8_t kVerticalLine = 0xB3;
 
 class TextRenderer : public ::testing::Test {
  protected:
-  TextRenderer() : rgb_(platform::kTextPixelWidth * platform::kTextPixelHeight * 3) {
+  TextRenderer() : rgb_(pc::kTextPixelWidth * pc::kTextPixelHeight * 3) {
     screen_.cursor_start_line = 0x20;  // most cases want no cursor
   }
 
   void Put(int column, int row, uint8_t character, uint8_t attribute) {
     screen_.cells[row - 1][column - 1] = {character, attribute};
   }
-  void Render(uint32_t refresh) { platform::RenderTextScreen(screen_, refresh, rgb_.data()); }
+  void Render(uint32_t refresh) { pc::RenderTextScreen(screen_, refresh, rgb_.data()); }
 
   // Pixel (x, y) of the character box at 1-based (column, row).
   Rgb PixelInBox(int column, int row, int x, int y) const {
-    const size_t at = ((static_cast<size_t>(row - 1) * 16 + y) * platform::kTextPixelWidth +
-                       (column - 1) * 9 + x) *
-                      3;
+    const size_t at =
+        ((static_cast<size_t>(row - 1) * 16 + y) * pc::kTextPixelWidth + (column - 1) * 9 + x) * 3;
     return {rgb_[at], rgb_[at + 1], rgb_[at + 2]};
   }
 
@@ -63,17 +62,17 @@ class TextRenderer : public ::testing::Test {
 
 // The embedded font is code page 437: the shapes that would give a wrong mapping away.
 TEST(TextFont, HoldsTheCodePage437Shapes) {
-  for (int row = 0; row < platform::kGlyphRows; ++row) {
-    EXPECT_EQ(platform::kTextFont[0][row], 0) << "row " << row;
-    EXPECT_EQ(platform::kTextFont[' '][row], 0) << "row " << row;
-    EXPECT_EQ(platform::kTextFont[kFullBlock][row], 0xFF) << "row " << row;
-    EXPECT_NE(platform::kTextFont[kVerticalLine][row], 0) << "row " << row;
+  for (int row = 0; row < pc::kGlyphRows; ++row) {
+    EXPECT_EQ(pc::kTextFont[0][row], 0) << "row " << row;
+    EXPECT_EQ(pc::kTextFont[' '][row], 0) << "row " << row;
+    EXPECT_EQ(pc::kTextFont[kFullBlock][row], 0xFF) << "row " << row;
+    EXPECT_NE(pc::kTextFont[kVerticalLine][row], 0) << "row " << row;
   }
   bool full_width_row = false;
-  for (const uint8_t bits : platform::kTextFont[kHorizontalLine]) full_width_row |= bits == 0xFF;
+  for (const uint8_t bits : pc::kTextFont[kHorizontalLine]) full_width_row |= bits == 0xFF;
   EXPECT_TRUE(full_width_row);
   int lit = 0;
-  for (const uint8_t bits : platform::kTextFont['A']) lit += __builtin_popcount(bits);
+  for (const uint8_t bits : pc::kTextFont['A']) lit += __builtin_popcount(bits);
   EXPECT_GT(lit, 10);
 }
 
@@ -89,7 +88,7 @@ TEST_F(TextRenderer, DrawsTheGlyphInItsColoursWithABlankNinthColumn) {
   column = 1;
   for (const Case& c : kCases) {
     SCOPED_TRACE(column);
-    ExpectBox(column++, 3, platform::kTextFont[c.character], kColours[c.attribute & 15],
+    ExpectBox(column++, 3, pc::kTextFont[c.character], kColours[c.attribute & 15],
               kColours[(c.attribute >> 4) & 7]);
   }
 }

@@ -13,10 +13,10 @@
 
 #include "gfx/angle_tables.h"
 #include "gfx/frames.h"
-#include "platform/front_end.h"
-#include "platform/machine.h"
-#include "platform/video.h"
-#include "shell/last_key.h"
+#include "pc/front_end.h"
+#include "pc/machine.h"
+#include "pc/video.h"
+#include "runtime/last_key.h"
 
 namespace effects_testing {
 
@@ -24,7 +24,7 @@ inline constexpr int kWidth = 320;
 inline constexpr int kHeight = 200;
 
 // What happened at the front end, in order: a present ('F') or a wait ('D').
-class RecordingFrontEnd final : public platform::FrontEnd {
+class RecordingFrontEnd final : public pc::FrontEnd {
  public:
   // Called at every present with its index from 0 and the video memory.
   std::function<void(int, const uint8_t*)> on_frame;
@@ -34,7 +34,7 @@ class RecordingFrontEnd final : public platform::FrontEnd {
 
   void FrameCompleted() override {
     events += 'F';
-    if (on_frame) on_frame(frames, platform::VideoMemory());
+    if (on_frame) on_frame(frames, pc::VideoMemory());
     ++frames;
   }
   void WaitForKey() override {}
@@ -97,21 +97,21 @@ inline void FillPalette(uint8_t* palette, int seed) {
 class EffectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::MachineOptions options;
+    pc::MachineOptions options;
     options.sound = false;
     options.random_seed = kSeed;
-    platform::ResetMachine(options);
-    platform::SetFrontEnd(&front_end_);
+    pc::ResetMachine(options);
+    pc::SetFrontEnd(&front_end_);
     gfx::DecodeBuffer = decode_buffer_.data();
     gfx::WorkFrame = work_frame_.data();
     gfx::SavedFrame = saved_frame_.data();
     gfx::BuildAngleTables();
-    platform::SetVideoMode(platform::kGraphicsMode);
-    shell::LastKey = shell::kNeutralKey;
+    pc::SetVideoMode(pc::kGraphicsMode);
+    runtime::LastKey = runtime::kNeutralKey;
   }
 
   void TearDown() override {
-    platform::SetFrontEnd(nullptr);
+    pc::SetFrontEnd(nullptr);
     gfx::DecodeBuffer = gfx::WorkFrame = gfx::SavedFrame = nullptr;
   }
 

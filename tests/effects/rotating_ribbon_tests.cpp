@@ -99,7 +99,7 @@ TEST_F(RibbonGeometry, EveryDrawnLineEndStaysWhereItsThirdRowFits) {
 class RotatingRibbonTest : public PatternedPictureTest {};
 
 TEST_F(RotatingRibbonTest, TumblesThenZoomsLeavingThePictureAndTheKey) {
-  shell::LastKey = 'a';
+  runtime::LastKey = 'a';
   std::optional<PixelBox> first_box;
   front_end_.on_frame = [&](int index, const uint8_t* video) {
     if (index == 0) first_box = DrawnBox(video);
@@ -107,10 +107,10 @@ TEST_F(RotatingRibbonTest, TumblesThenZoomsLeavingThePictureAndTheKey) {
   effects::RotatingRibbon();
   EXPECT_EQ(front_end_.frames, kRibbonFrames + kZoomFrames);
   EXPECT_EQ(front_end_.events.find('D'), size_t{kRibbonFrames});
-  EXPECT_EQ(shell::LastKey, 'a');
+  EXPECT_EQ(runtime::LastKey, 'a');
   EXPECT_EQ(PictureBytes(), picture_before_);
   EXPECT_EQ(FrameBytes(gfx::SavedFrame), picture_before_);
-  EXPECT_FALSE(DrawnBox(platform::VideoMemory()).has_value());
+  EXPECT_FALSE(DrawnBox(pc::VideoMemory()).has_value());
   EXPECT_EQ(gfx::WobbleTable[45], 20);
   // At A = B = 0 the first line lies on row 77 and the last on row 142, three rows thick.
   ASSERT_TRUE(first_box.has_value());
@@ -119,14 +119,14 @@ TEST_F(RotatingRibbonTest, TumblesThenZoomsLeavingThePictureAndTheKey) {
 }
 
 TEST_F(RotatingRibbonTest, EscOnEntryDrawsNothingAndSkipsTheZoom) {
-  shell::LastKey = shell::kEscKey;
+  runtime::LastKey = runtime::kEscKey;
   gfx::WobbleTable[45] = 99;
   effects::RotatingRibbon();
   EXPECT_EQ(front_end_.events, "");
-  EXPECT_EQ(shell::LastKey, shell::kEscKey);
+  EXPECT_EQ(runtime::LastKey, runtime::kEscKey);
   EXPECT_EQ(gfx::WobbleTable[45], 99);
   EXPECT_EQ(PictureBytes(), picture_before_);
-  EXPECT_FALSE(DrawnBox(platform::VideoMemory()).has_value());
+  EXPECT_FALSE(DrawnBox(pc::VideoMemory()).has_value());
 }
 
 TEST_F(RotatingRibbonTest, DrawRibbonDrawsBetweenItsLineEndsAndLeavesTheTumbleAngle) {

@@ -7,10 +7,10 @@
 
 #include "effect_fixture.h"
 #include "packed_pictures.h"
-#include "platform/files.h"
-#include "platform/key_input.h"
-#include "platform/keyboard.h"
-#include "shell/data_stream.h"
+#include "pc/files.h"
+#include "pc/key_names.h"
+#include "pc/keyboard.h"
+#include "runtime/data_stream.h"
 #include "shell/show.h"
 
 namespace effects_testing {
@@ -47,29 +47,32 @@ constexpr int kDuringWave = 1500;
 constexpr int kDuringRibbon = 2500;
 
 const std::vector<KeyCase> kKeyCases = {
-    {"no key", {}, kWholeShow, shell::kNeutralKey},
-    {"Esc before the plate is lost", {{-1, "esc"}}, kWholeShow, shell::kNeutralKey},
+    {"no key", {}, kWholeShow, runtime::kNeutralKey},
+    {"Esc before the plate is lost", {{-1, "esc"}}, kWholeShow, runtime::kNeutralKey},
     {"Esc during the plate skips the wave and the ribbon",
      {{kDuringPlate, "esc"}},
      kPlateEnd + 1,
-     shell::kEscKey},
-    {"Esc during the wave skips the ribbon", {{kDuringWave, "esc"}}, kRibbonStart, shell::kEscKey},
+     runtime::kEscKey},
+    {"Esc during the wave skips the ribbon",
+     {{kDuringWave, "esc"}},
+     kRibbonStart,
+     runtime::kEscKey},
     {"Esc during the ribbon changes nothing",
      {{kDuringRibbon, "esc"}},
      kWholeShow,
-     shell::kNeutralKey},
+     runtime::kNeutralKey},
     {"another key, then Esc during the plate: the second poll takes the Esc",
      {{kDuringPlate, "a"}, {kDuringPlate + 1, "esc"}},
      kPlateEnd + 1,
-     shell::kEscKey},
+     runtime::kEscKey},
     {"Esc as the third key during the plate skips only the ribbon",
      {{kDuringPlate, "a"}, {kDuringPlate, "b"}, {kDuringPlate, "esc"}},
      kRibbonStart,
-     shell::kEscKey},
+     runtime::kEscKey},
     {"an extended key takes two polls, so Esc after it skips only the ribbon",
      {{kDuringPlate, "f1"}, {kDuringPlate, "esc"}},
      kRibbonStart,
-     shell::kEscKey},
+     runtime::kEscKey},
 };
 
 class ShowKeys : public EffectTest, public ::testing::WithParamInterface<KeyCase> {
@@ -80,23 +83,23 @@ class ShowKeys : public EffectTest, public ::testing::WithParamInterface<KeyCase
                                 PackedBlock(DecodedPicture(101, 11, 8), 31256),
                                 PackedBlock(DecodedPicture(1, 13, 80), 6644)},
                     "");
-    platform::OpenFile(shell::DataStream, stream_->Path());
-    ASSERT_EQ(platform::TakeFileError(), 0);
+    pc::OpenFile(runtime::DataStream, stream_->Path());
+    ASSERT_EQ(pc::TakeFileError(), 0);
     const std::vector<uint8_t> title = DecodedPicture(150, 3, 1);
     std::copy(title.begin(), title.end(), gfx::DecodeBuffer);
     gfx::EnterGraphicsMode(gfx::DecodeBuffer);
   }
 
   void TearDown() override {
-    platform::CloseFile(shell::DataStream);
+    pc::CloseFile(runtime::DataStream);
     stream_.reset();
     EffectTest::TearDown();
   }
 
   static void Type(const char* name) {
-    const std::optional<platform::KeyWord> key = platform::KeyWordByName(name);
+    const std::optional<pc::KeyWord> key = pc::KeyWordByName(name);
     ASSERT_TRUE(key.has_value()) << name;
-    platform::QueueKey(*key);
+    pc::QueueKey(*key);
   }
 
   std::optional<StreamFile> stream_;
@@ -116,7 +119,7 @@ TEST_P(ShowKeys, EscSkipsOnlyTheEffectsNotYetStarted) {
   };
   shell::RunShow();
   ASSERT_EQ(front_end_.frames, c.frames);
-  EXPECT_EQ(shell::LastKey, c.last_key);
+  EXPECT_EQ(runtime::LastKey, c.last_key);
   // Skipped or not, the plate runs in full, and what follows a skip stays black.
   EXPECT_TRUE(drawn[kZoomStart]);
   EXPECT_FALSE(drawn[kPlateEnd - 1]);

@@ -9,8 +9,7 @@
 #include "effects/plate_corners.h"
 #include "gfx/rotation.h"
 #include "gfx/textured_fills.h"
-#include "platform/key_input.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace effects_testing {
 namespace {
@@ -194,10 +193,10 @@ std::pair<uint32_t, int> SeedWithAFlatTurn() {
 
 TEST_F(SpinningPlateTest, ATurnWithEveryDrawAtTwoStandsStill) {
   const auto [seed, flat_turn] = SeedWithAFlatTurn();
-  platform::MachineOptions options;
+  pc::MachineOptions options;
   options.sound = false;
   options.random_seed = seed;
-  platform::ResetMachine(options);
+  pc::ResetMachine(options);
   const std::vector<PlateFrame> predicted = PredictedFrames(seed);
   std::vector<uint8_t> rest_frame;
   int still_frames = 0;
@@ -214,15 +213,15 @@ TEST_F(SpinningPlateTest, ATurnWithEveryDrawAtTwoStandsStill) {
 }
 
 TEST_F(SpinningPlateTest, LeavesThePictureAndANeutralKeyWithoutReadingKeys) {
-  shell::LastKey = shell::kEscKey;
-  platform::QueueKey({27, 0x01});
+  runtime::LastKey = runtime::kEscKey;
+  pc::QueueKey({27, 0x01});
   effects::SpinningPlate();
-  EXPECT_EQ(shell::LastKey, shell::kNeutralKey);
-  EXPECT_TRUE(platform::KeyWaiting());
+  EXPECT_EQ(runtime::LastKey, runtime::kNeutralKey);
+  EXPECT_TRUE(pc::KeyWaiting());
   EXPECT_EQ(PictureBytes(), picture_before_);
   EXPECT_EQ(FrameBytes(gfx::SavedFrame), picture_before_);
   EXPECT_FALSE(DrawnBox(gfx::WorkFrame).has_value());
-  EXPECT_FALSE(DrawnBox(platform::VideoMemory()).has_value());
+  EXPECT_FALSE(DrawnBox(pc::VideoMemory()).has_value());
 }
 
 }  // namespace

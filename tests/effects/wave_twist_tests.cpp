@@ -13,9 +13,9 @@
 #include "effects/wave_lines.h"
 #include "gfx/rotation.h"
 #include "packed_pictures.h"
-#include "platform/files.h"
-#include "platform/vga_state.h"
-#include "shell/data_stream.h"
+#include "pc/files.h"
+#include "pc/vga_state.h"
+#include "runtime/data_stream.h"
 #include "tests/gfx/frame_comparison.h"
 #include "tests/gfx/thick_line_model.h"
 
@@ -196,19 +196,19 @@ class WaveTwistTest : public EffectTest {
     stream_.emplace(
         std::vector{PackedBlock(first_, kFirstBlockBytes), PackedBlock(second_, kSecondBlockBytes)},
         kAfterBlocks);
-    platform::OpenFile(shell::DataStream, stream_->Path());
-    ASSERT_EQ(platform::TakeFileError(), 0);
+    pc::OpenFile(runtime::DataStream, stream_->Path());
+    ASSERT_EQ(pc::TakeFileError(), 0);
   }
 
   void TearDown() override {
-    platform::CloseFile(shell::DataStream);
+    pc::CloseFile(runtime::DataStream);
     stream_.reset();
     EffectTest::TearDown();
   }
 
   std::string NextStreamBytes(size_t count) {
     std::string bytes(count, '\0');
-    platform::ReadFile(shell::DataStream, bytes.data(), static_cast<uint16_t>(count));
+    pc::ReadFile(runtime::DataStream, bytes.data(), static_cast<uint16_t>(count));
     return bytes;
   }
 
@@ -220,8 +220,7 @@ class WaveTwistTest : public EffectTest {
 TEST_F(WaveTwistTest, LeavesBothPicturesTheSecondPaletteAndTheStreamPastThem) {
   std::vector<uint8_t> palette_at_first_frame;
   front_end_.on_frame = [&](int index, const uint8_t*) {
-    if (index == 0)
-      palette_at_first_frame.assign(platform::DacPalette(), platform::DacPalette() + 768);
+    if (index == 0) palette_at_first_frame.assign(pc::DacPalette(), pc::DacPalette() + 768);
   };
   effects::WaveTwist();
   EXPECT_EQ(front_end_.frames, kWaveFrames);
@@ -235,10 +234,10 @@ TEST_F(WaveTwistTest, LeavesBothPicturesTheSecondPaletteAndTheStreamPastThem) {
   EXPECT_EQ(gfx::PackedBuffer, nullptr);
   EXPECT_EQ(NextStreamBytes(kAfterBlocks.size()), kAfterBlocks);
   EXPECT_EQ(gfx::RotationAngle, 5);
-  EXPECT_EQ(shell::LastKey, shell::kNeutralKey);
+  EXPECT_EQ(runtime::LastKey, runtime::kNeutralKey);
   EXPECT_EQ(gfx::WobbleTable[45], 15);
   // The last frame stays on the screen.
-  EXPECT_EQ(FrameBytes(platform::VideoMemory()), FrameBytes(gfx::WorkFrame));
+  EXPECT_EQ(FrameBytes(pc::VideoMemory()), FrameBytes(gfx::WorkFrame));
   EXPECT_TRUE(DrawnBox(gfx::WorkFrame).has_value());
 }
 
@@ -279,18 +278,18 @@ TEST_F(WaveTwistTest, FirstFrameIsTheFlatBandAtAngleZero) {
 }
 
 TEST_F(WaveTwistTest, EscOnEntryChangesNothing) {
-  shell::LastKey = shell::kEscKey;
+  runtime::LastKey = runtime::kEscKey;
   gfx::WobbleTable[45] = 99;
-  const std::vector<uint8_t> dac_before(platform::DacPalette(), platform::DacPalette() + 768);
+  const std::vector<uint8_t> dac_before(pc::DacPalette(), pc::DacPalette() + 768);
   FillPattern(gfx::SavedFrame, 7, 3);
   const std::vector<uint8_t> saved_before = FrameBytes(gfx::SavedFrame);
   const std::vector<uint8_t> decode_before(gfx::DecodeBuffer,
                                            gfx::DecodeBuffer + gfx::kDecodeBufferBytes);
   effects::WaveTwist();
   EXPECT_EQ(front_end_.frames, 0);
-  EXPECT_EQ(shell::LastKey, shell::kEscKey);
+  EXPECT_EQ(runtime::LastKey, runtime::kEscKey);
   EXPECT_EQ(gfx::WobbleTable[45], 99);
-  EXPECT_EQ(std::vector<uint8_t>(platform::DacPalette(), platform::DacPalette() + 768), dac_before);
+  EXPECT_EQ(std::vector<uint8_t>(pc::DacPalette(), pc::DacPalette() + 768), dac_before);
   EXPECT_EQ(FrameBytes(gfx::SavedFrame), saved_before);
   EXPECT_EQ(std::vector<uint8_t>(gfx::DecodeBuffer, gfx::DecodeBuffer + gfx::kDecodeBufferBytes),
             decode_before);

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/opl_log_dro.h"
-#include "platform/opl_log_vgm.h"
+#include "capture/opl_log_dro.h"
+#include "capture/opl_log_vgm.h"
 
-namespace platform {
+namespace capture {
 namespace {
 
 uint32_t Read32(const std::vector<uint8_t>& bytes, size_t offset) {
@@ -20,13 +20,13 @@ uint16_t Read16(const std::vector<uint8_t>& bytes, size_t offset) {
 }
 
 // The machine cycle whose nearest tick of `rate_hz` is `tick`.
-Cycles CycleOfTick(uint64_t tick, uint32_t rate_hz) {
-  return (tick * kTimerInputHz + rate_hz / 2) / rate_hz;
+pc::Cycles CycleOfTick(uint64_t tick, uint32_t rate_hz) {
+  return (tick * pc::kTimerInputHz + rate_hz / 2) / rate_hz;
 }
 
 const std::vector<TimedOplWrite> kThreeWrites{
     {0, 0xB0, 0x31}, {40000, 0x20, 0x01}, {40100, 0xB0, 0x11}};
-constexpr Cycles kTwoSeconds = 2 * kTimerInputHz;
+constexpr pc::Cycles kTwoSeconds = 2 * pc::kTimerInputHz;
 
 TEST(VgmLog, HeaderNamesOneYm3812AndTheFileItself) {
   const std::vector<uint8_t> vgm = EncodeVgm(kThreeWrites, kTwoSeconds);
@@ -116,4 +116,4 @@ INSTANTIATE_TEST_SUITE_P(Milliseconds, DroDelay,
                                          GapCase{65536 + 256 + 5, {3, 255, 3, 0, 2, 4}}));
 
 }  // namespace
-}  // namespace platform
+}  // namespace capture

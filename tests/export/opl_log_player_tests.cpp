@@ -7,31 +7,31 @@
 #include <string>
 #include <vector>
 
-#include "platform/opl_log_dro.h"
-#include "platform/opl_log_vgm.h"
+#include "capture/opl_log_dro.h"
+#include "capture/opl_log_vgm.h"
 #include "tests/export/adplug_replay.h"
 #include "tests/platform/temp_directory.h"
 
-namespace platform {
+namespace capture {
 namespace {
 
 // The song's timer: 1193180 div 54 cycles a tick.
-constexpr Cycles kTickCycles = 22095;
+constexpr pc::Cycles kTickCycles = 22095;
 // Outside the timer interrupt a register write costs 100 status reads and two port writes
 // on the bus, 2 cycles each; inside it the bus takes no time.
-constexpr Cycles kMainFlowWriteCycles = 204;
+constexpr pc::Cycles kMainFlowWriteCycles = 204;
 
-double Seconds(Cycles when) {
-  return static_cast<double>(when) / kTimerInputHz;
+double Seconds(pc::Cycles when) {
+  return static_cast<double>(when) / pc::kTimerInputHz;
 }
 
 // Ticks at 54 Hz, each with a voice's worth of writes at the tick's time; some ticks write
 // nothing, so that the gaps vary.
-std::vector<TimedOplWrite> TickWrites(Cycles start, int ticks) {
+std::vector<TimedOplWrite> TickWrites(pc::Cycles start, int ticks) {
   std::vector<TimedOplWrite> writes;
   for (int tick = 0; tick < ticks; ++tick) {
     if (tick % 7 == 3) continue;
-    const Cycles at = start + static_cast<Cycles>(tick) * kTickCycles;
+    const pc::Cycles at = start + static_cast<pc::Cycles>(tick) * kTickCycles;
     const int count = 1 + tick % 4;
     for (int i = 0; i < count; ++i) {
       const auto reg = static_cast<uint8_t>(0xA0 + (tick + i) % 9);
@@ -44,7 +44,7 @@ std::vector<TimedOplWrite> TickWrites(Cycles start, int ticks) {
 struct LogCase {
   const char* name;
   std::vector<TimedOplWrite> writes;
-  Cycles end;
+  pc::Cycles end;
 };
 
 std::vector<LogCase> LogCases() {
@@ -52,17 +52,17 @@ std::vector<LogCase> LogCases() {
   cases.push_back({"TicksAt54Hz", TickWrites(100000, 500), 600 * kTickCycles});
   cases.push_back({"FirstWriteAtPowerOn",
                    {{0, 0x01, 0x00}, {0, 0x04, 0x60}, {1500, 0x04, 0x80}},
-                   kTimerInputHz});
+                   pc::kTimerInputHz});
   // 70 s of silence: more than the longest delay code (65536 ms) and than the longest
   // VGM wait (65535 samples).
   std::vector<TimedOplWrite> long_gap = TickWrites(0, 20);
-  const Cycles later = 70ull * kTimerInputHz + 12345;
+  const pc::Cycles later = 70ull * pc::kTimerInputHz + 12345;
   for (const TimedOplWrite& write : TickWrites(later, 20)) long_gap.push_back(write);
   cases.push_back({"SeventySecondsOfSilence", long_gap, later + 30 * kTickCycles});
   // Every register an OPL2 program may touch, including 00h and FFh.
   std::vector<TimedOplWrite> registers;
   for (int reg = 0; reg < 256; reg += 3) {
-    registers.push_back({static_cast<Cycles>(reg) * 5000, static_cast<uint8_t>(reg),
+    registers.push_back({static_cast<pc::Cycles>(reg) * 5000, static_cast<uint8_t>(reg),
                          static_cast<uint8_t>(255 - reg)});
   }
   registers.push_back({2'000'000, 0xFF, 0x12});
@@ -77,7 +77,7 @@ std::vector<LogCase> MainFlowCases() {
   std::vector<TimedOplWrite> detection;
   const uint8_t registers[][2] = {{0x01, 0x00}, {0x04, 0x60}, {0x04, 0x80}, {0x02, 0xFF},
                                   {0x04, 0x21}, {0x04, 0x60}, {0x04, 0x80}};
-  Cycles at = 40;
+  pc::Cycles at = 40;
   for (const auto& [reg, value] : registers) {
     detection.push_back({at, reg, value});
     at += kMainFlowWriteCycles;
@@ -160,4 +160,4 @@ TEST(DroLog, RefusesMoreRegistersThanItsTableCanName) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace capture

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_renderer.h"
-#include "platform/video_export.h"
-#include "platform/video_export_frame.h"
+#include "capture/video_export.h"
+#include "capture/video_export_frame.h"
+#include "pc/text_renderer.h"
 #include "tests/export/program_runs.h"
 #include "tests/platform/temp_directory.h"
 
 namespace {
 
 constexpr int kFramesPerSecond = 35;
-constexpr int kHeldFrames = platform::kKeyWaitHoldSeconds * kFramesPerSecond;
+constexpr int kHeldFrames = capture::kKeyWaitHoldSeconds * kFramesPerSecond;
 
 std::vector<uint8_t> ReadRgbPng(const std::string& path) {
   png_image image{};
@@ -50,7 +50,7 @@ TEST(VideoStream, OpensOnTheCreditsPageAndLastsTheRunAndTheHold) {
   const std::string tools = directory.File("tools");
   std::filesystem::create_directories(tools);
   const std::string kept = directory.File("");
-  const std::string frame_bytes = std::to_string(platform::kVideoFrameBytes);
+  const std::string frame_bytes = std::to_string(capture::kVideoFrameBytes);
   // The first frame, the last frame of the hold, and how much came after them.
   std::ofstream(tools + "/ffmpeg")
       << "#!/bin/sh\n"
@@ -70,18 +70,18 @@ TEST(VideoStream, OpensOnTheCreditsPageAndLastsTheRunAndTheHold) {
   ASSERT_EQ(result.exit_code, 0) << result.error_output;
 
   const std::vector<uint8_t> credits = ReadRgbPng(directory.File("frames/text-000001.png"));
-  ASSERT_EQ(credits.size(), size_t{platform::kTextPixelWidth} * platform::kTextPixelHeight * 3);
-  std::vector<uint8_t> expected(platform::kVideoFrameBytes);
-  platform::ScaleTextScreen(credits.data(), expected.data());
+  ASSERT_EQ(credits.size(), size_t{pc::kTextPixelWidth} * pc::kTextPixelHeight * 3);
+  std::vector<uint8_t> expected(capture::kVideoFrameBytes);
+  capture::ScaleTextScreen(credits.data(), expected.data());
   // All but a blinking cursor's cell.
   EXPECT_GT(ShareOfBytesEqual(ReadBytes(directory.File("first.rgb")), expected), 0.999);
   EXPECT_GT(ShareOfBytesEqual(ReadBytes(directory.File("held.rgb")), expected), 0.999);
 
   const double seconds =
-      ReadWav(directory.File("sound.wav")).Seconds() + platform::kKeyWaitHoldSeconds;
+      ReadWav(directory.File("sound.wav")).Seconds() + capture::kKeyWaitHoldSeconds;
   const uint64_t rest = NumberIn(directory.File("rest.bytes"));
-  EXPECT_EQ(rest % platform::kVideoFrameBytes, 0u);
-  EXPECT_NEAR(static_cast<double>(kHeldFrames + rest / platform::kVideoFrameBytes),
+  EXPECT_EQ(rest % capture::kVideoFrameBytes, 0u);
+  EXPECT_NEAR(static_cast<double>(kHeldFrames + rest / capture::kVideoFrameBytes),
               seconds * kFramesPerSecond, 1.0);
   EXPECT_NEAR(static_cast<double>(NumberIn(directory.File("sound.bytes"))) / 4, seconds * 48000,
               48.0);

@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/command_line.h"
-#include "platform/front_end.h"
-#include "platform/headless/headless_front_end.h"
-#include "platform/interrupts.h"
-#include "platform/machine.h"
-#include "platform/program.h"
-#include "platform/text_screen_state.h"
-#include "platform/vga_state.h"
-#include "platform/video.h"
+#include "app/command_line.h"
+#include "frontends/headless/headless_front_end.h"
+#include "pc/front_end.h"
+#include "pc/interrupts.h"
+#include "pc/machine.h"
+#include "pc/process.h"
+#include "pc/text_screen_state.h"
+#include "pc/vga_state.h"
+#include "pc/video.h"
 #include "shell/program.h"
 
 namespace faults {
@@ -50,12 +50,10 @@ const InterruptCase kCases[] = {
 
 // Wraps the real headless front end, raises the signal on the way in at the chosen call, and
 // tells stderr what the machine looked like once the program tore it down.
-class InterruptingFrontEnd final : public platform::FrontEnd {
+class InterruptingFrontEnd final : public pc::FrontEnd {
  public:
-  InterruptingFrontEnd(const InterruptCase& at, std::unique_ptr<platform::FrontEnd> inner)
-      : at_(at),
-        inner_(std::move(inner)),
-        bios_timer_(platform::GetVector(platform::kTimerVector)) {}
+  InterruptingFrontEnd(const InterruptCase& at, std::unique_ptr<pc::FrontEnd> inner)
+      : at_(at), inner_(std::move(inner)), bios_timer_(pc::GetVector(pc::kTimerVector)) {}
 
   ~InterruptingFrontEnd() override {
     inner_.reset();
@@ -77,7 +75,7 @@ class InterruptingFrontEnd final : public platform::FrontEnd {
   }
   void KeyPolled() override { inner_->KeyPolled(); }
   void ScreenChanged() override {
-    if (frames_ > 0 && platform::CurrentVideoMode() == platform::kTextMode) {
+    if (frames_ > 0 && pc::CurrentVideoMode() == pc::kTextMode) {
       Arrive(Point::kTextScreenAfterShow, ++text_changes_after_show_);
     }
     inner_->ScreenChanged();
@@ -89,20 +87,20 @@ class InterruptingFrontEnd final : public platform::FrontEnd {
   }
 
   void ReportEndState() const {
-    const auto& screen = platform::CurrentTextScreen();
+    const auto& screen = pc::CurrentTextScreen();
     bool blank = true;
     for (const auto& row : screen.cells) {
       for (const auto& cell : row) blank = blank && cell.character == ' ' && cell.attribute == 0x07;
     }
-    const bool timer_back = platform::GetVector(platform::kTimerVector) == bios_timer_;
-    std::fprintf(stderr, "end: mode %02X, shape %d-%d, %s, %s\n", platform::CurrentVideoMode(),
+    const bool timer_back = pc::GetVector(pc::kTimerVector) == bios_timer_;
+    std::fprintf(stderr, "end: mode %02X, shape %d-%d, %s, %s\n", pc::CurrentVideoMode(),
                  screen.cursor_start_line, screen.cursor_end_line, blank ? "blank" : "not blank",
                  timer_back ? "timer given back" : "timer still hooked");
   }
 
   InterruptCase at_;
-  std::unique_ptr<platform::FrontEnd> inner_;
-  platform::InterruptHandler bios_timer_;
+  std::unique_ptr<pc::FrontEnd> inner_;
+  pc::InterruptHandler bios_timer_;
   int frames_ = 0;
   int waits_ = 0;
   int delays_ = 0;
@@ -110,21 +108,21 @@ class InterruptingFrontEnd final : public platform::FrontEnd {
 };
 
 void RunInterrupted(const InterruptCase& at) {
-  platform::MachineOptions options;
+  pc::MachineOptions options;
   options.data_path = VGASHOW_STREAM_FILE;
   options.random_seed = 1;
-  platform::ResetMachine(options);
-  platform::HeadlessOptions headless;
+  pc::ResetMachine(options);
+  frontends::HeadlessOptions headless;
   headless.frames_per_second = 0;
-  platform::InstallFrontEnd(
-      std::make_unique<InterruptingFrontEnd>(at, platform::CreateHeadlessFrontEnd(headless)));
-  platform::WatchUserInterrupts();
+  pc::InstallFrontEnd(
+      std::make_unique<InterruptingFrontEnd>(at, frontends::CreateHeadlessFrontEnd(headless)));
+  pc::WatchUserInterrupts();
   shell::RunProgram();
 }
 
 TEST(InterruptPointDeathTest, EachInterruptEndsWith255AndTheMachineAsTheNormalEndLeavesIt) {
   for (const InterruptCase& at : kCases) {
-    EXPECT_EXIT(RunInterrupted(at), ::testing::ExitedWithCode(platform::kExitUserInterrupt),
+    EXPECT_EXIT(RunInterrupted(at), ::testing::ExitedWithCode(pc::kExitUserInterrupt),
                 "end: mode 03, shape 6-7, blank, timer given back\n$")
         << at.name;
   }

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/front_end.h"
-#include "platform/machine.h"
-#include "platform/vga_state.h"
-#include "platform/video.h"
+#include "pc/front_end.h"
+#include "pc/machine.h"
+#include "pc/vga_state.h"
+#include "pc/video.h"
 #include "tests/gfx/frame_comparison.h"
 
 namespace gfx {
 namespace {
 
 // Records what the screen held each time the system said a frame was complete.
-class RecordingFrontEnd : public platform::FrontEnd {
+class RecordingFrontEnd : public pc::FrontEnd {
  public:
   void FrameCompleted() override {
-    shown.emplace_back(platform::VideoMemory(), platform::VideoMemory() + kFrameBytes);
+    shown.emplace_back(pc::VideoMemory(), pc::VideoMemory() + kFrameBytes);
   }
   void WaitForKey() override {}
   void Delay(uint16_t) override {}
@@ -43,26 +43,26 @@ class FramesTest : public testing::Test {
  protected:
   FramesTest()
       : work_(kFrameBytes + kGuardBytes, kGuard), saved_(kFrameBytes + kGuardBytes, kGuard) {
-    platform::MachineOptions options;
+    pc::MachineOptions options;
     options.sound = false;
-    platform::ResetMachine(options);
-    platform::SetFrontEnd(&front_end_);
+    pc::ResetMachine(options);
+    pc::SetFrontEnd(&front_end_);
     WorkFrame = work_.data();
     SavedFrame = saved_.data();
     FrameMargins = {};
   }
   ~FramesTest() override {
-    platform::SetFrontEnd(nullptr);
+    pc::SetFrontEnd(nullptr);
     WorkFrame = nullptr;
     SavedFrame = nullptr;
     FrameMargins = {};
   }
 
   static std::vector<uint8_t> Screen() {
-    return {platform::VideoMemory(), platform::VideoMemory() + kFrameBytes};
+    return {pc::VideoMemory(), pc::VideoMemory() + kFrameBytes};
   }
   static void FillScreen(const std::vector<uint8_t>& bytes) {
-    std::copy(bytes.begin(), bytes.end(), platform::VideoMemory());
+    std::copy(bytes.begin(), bytes.end(), pc::VideoMemory());
   }
   static void Fill(std::vector<uint8_t>& frame, const std::vector<uint8_t>& bytes) {
     std::copy(bytes.begin(), bytes.end(), frame.begin());
@@ -116,7 +116,7 @@ TEST_F(FramesTest, ApplyPaletteChangesTheColoursWithoutTouchingTheScreen) {
   for (size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<uint8_t>(i % 64);
   const int changes_before = front_end_.screen_changes;
   ApplyPalette(palette.data());
-  EXPECT_TRUE(std::equal(palette.begin(), palette.end(), platform::DacPalette()));
+  EXPECT_TRUE(std::equal(palette.begin(), palette.end(), pc::DacPalette()));
   EXPECT_GT(front_end_.screen_changes, changes_before);
   EXPECT_EQ(Screen(), Pattern(7));
   EXPECT_TRUE(front_end_.shown.empty());
@@ -126,8 +126,8 @@ TEST_F(FramesTest, EnterGraphicsModeSetsTheModeAndThePalette) {
   std::vector<uint8_t> palette(kPaletteBytes);
   for (size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<uint8_t>(63 - i % 64);
   EnterGraphicsMode(palette.data());
-  EXPECT_EQ(platform::CurrentVideoMode(), platform::kGraphicsMode);
-  EXPECT_TRUE(std::equal(palette.begin(), palette.end(), platform::DacPalette()));
+  EXPECT_EQ(pc::CurrentVideoMode(), pc::kGraphicsMode);
+  EXPECT_TRUE(std::equal(palette.begin(), palette.end(), pc::DacPalette()));
 }
 
 // The margins taken by one call stay for the calls without arguments, of all three operations.

@@ -4,21 +4,18 @@ namespace music_test {
 
 BusTrace::BusTrace() {
   accesses_.reserve(1 << 16);
-  platform::SetPortAccessObserver(Record, this);
+  listener_ = pc::Hooks().port_access.Listen(
+      [this](const pc::PortAccess& access) { accesses_.push_back(access); });
 }
 
 BusTrace::~BusTrace() {
-  platform::SetPortAccessObserver(nullptr, nullptr);
-}
-
-void BusTrace::Record(const platform::PortAccess& access, void* context) {
-  static_cast<BusTrace*>(context)->accesses_.push_back(access);
+  pc::Hooks().port_access.Forget(listener_);
 }
 
 std::vector<RegisterWrite> BusTrace::OplWrites() const {
   std::vector<RegisterWrite> writes;
   int address = -1;
-  for (const platform::PortAccess& access : accesses_) {
+  for (const pc::PortAccess& access : accesses_) {
     if (!access.is_write) continue;
     if (access.port == 0x388) address = access.value;
     if (access.port == 0x389 && address >= 0) {
@@ -31,7 +28,7 @@ std::vector<RegisterWrite> BusTrace::OplWrites() const {
 
 std::vector<PortWrite> BusTrace::OtherWrites() const {
   std::vector<PortWrite> writes;
-  for (const platform::PortAccess& access : accesses_) {
+  for (const pc::PortAccess& access : accesses_) {
     if (access.is_write && access.port != 0x388 && access.port != 0x389) {
       writes.emplace_back(access.port, access.value);
     }

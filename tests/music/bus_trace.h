@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/port_bus.h"
+#include "pc/hooks.h"
+#include "pc/port_bus.h"
 
 namespace music_test {
 
@@ -19,7 +20,7 @@ class BusTrace {
   BusTrace(const BusTrace&) = delete;
   BusTrace& operator=(const BusTrace&) = delete;
 
-  const std::vector<platform::PortAccess>& Accesses() const { return accesses_; }
+  const std::vector<pc::PortAccess>& Accesses() const { return accesses_; }
   void Clear() { accesses_.clear(); }
   // The OPL2 register writes: each address write paired with the data write after it.
   std::vector<RegisterWrite> OplWrites() const;
@@ -27,8 +28,8 @@ class BusTrace {
   std::vector<PortWrite> OtherWrites() const;
 
  private:
-  static void Record(const platform::PortAccess& access, void* context);
-  std::vector<platform::PortAccess> accesses_;
+  pc::ListenerId listener_ = 0;
+  std::vector<pc::PortAccess> accesses_;
 };
 
 }  // namespace music_test

@@ -6,15 +6,15 @@
 #include "music/music_startup.h"
 #include "music/sequencer.h"
 #include "music/song.h"
-#include "platform/files.h"
-#include "platform/heap.h"
-#include "platform/machine.h"
-#include "shell/data_stream.h"
+#include "pc/files.h"
+#include "pc/heap.h"
+#include "pc/machine.h"
+#include "runtime/data_stream.h"
 
 namespace music_test {
 
-inline platform::MachineOptions MachineWith(bool card) {
-  platform::MachineOptions options;
+inline pc::MachineOptions MachineWith(bool card) {
+  pc::MachineOptions options;
   options.sound = card;
   return options;
 }
@@ -22,16 +22,16 @@ inline platform::MachineOptions MachineWith(bool card) {
 class MusicTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetMachine(MachineWith(true));
+    pc::ResetMachine(MachineWith(true));
     music::MusicStartup();
   }
   void TearDown() override {
     music::StopSong();
     // A song loaded and never played keeps its buffer to the end of the program; a test
     // ends sooner.
-    if (music::SongBuffer) platform::ReleaseBlock(music::SongBuffer, music::kSongBufferBytes);
+    if (music::SongBuffer) pc::ReleaseBlock(music::SongBuffer, music::kSongBufferBytes);
     music::SongBuffer = nullptr;
-    platform::CloseFile(shell::DataStream);
+    pc::CloseFile(runtime::DataStream);
   }
 };
 

@@ -37,7 +37,7 @@ TEST_F(OplAccessTest, StatusIsOneRead) {
 // The same protocol with and without a card; only the answer differs.
 TEST_F(OplAccessTest, DetectFindsTheCardOnlyWhenItIsThere) {
   for (bool card : {true, false}) {
-    platform::ResetMachine(MachineWith(card));
+    pc::ResetMachine(MachineWith(card));
     BusTrace trace;
     EXPECT_EQ(music::OplDetect(), card);
     EXPECT_EQ(trace.OplWrites(), (std::vector<RegisterWrite>{{0x01, 0x00},
@@ -53,7 +53,7 @@ TEST_F(OplAccessTest, DetectFindsTheCardOnlyWhenItIsThere) {
 
 TEST_F(OplAccessTest, StartupClearsTheFlagsWithOrWithoutACard) {
   for (bool card : {true, false}) {
-    platform::ResetMachine(MachineWith(card));
+    pc::ResetMachine(MachineWith(card));
     music::SongLoaded = music::TimerHooked = music::SequencerEnabled = music::TickBusy = true;
     music::MusicStartup();
     EXPECT_FALSE(music::SongLoaded || music::TimerHooked || music::SequencerEnabled ||

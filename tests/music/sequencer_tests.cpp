@@ -5,15 +5,16 @@
 #include "music/song.h"
 #include "music/song_loader.h"
 #include "music_fixture.h"
-#include "platform/interrupts.h"
-#include "platform/machine_time.h"
-#include "platform/timed_devices.h"
+#include "pc/bios_timer.h"
+#include "pc/interrupts.h"
+#include "pc/machine_time.h"
+#include "pc/timed_devices.h"
 #include "test_song.h"
 
 namespace music_test {
 namespace {
 
-using platform::Cycles;
+using pc::Cycles;
 
 // The count written by PlaySong takes over at the BIOS period's next reload.
 Cycles TickTime(uint32_t tick, uint16_t divisor = 22095) {
@@ -25,17 +26,17 @@ class SequencerTest : public MusicTest {
   void Play(const TestSong& song) {
     OpenAsDataStream(song.Bytes());
     ASSERT_EQ(music::LoadSong(), music::kSongLoaded);
-    bios_handler_ = platform::GetVector(8);
+    bios_handler_ = pc::GetVector(8);
     music::PlaySong();
   }
   // The OPL writes of tick `tick` alone.
   std::vector<RegisterWrite> WritesOfTick(uint32_t tick) {
-    platform::RunMachineUntil(TickTime(tick) - 1);
+    pc::RunMachineUntil(TickTime(tick) - 1);
     BusTrace trace;
-    platform::RunMachineUntil(TickTime(tick));
+    pc::RunMachineUntil(TickTime(tick));
     return trace.OplWrites();
   }
-  platform::InterruptHandler bios_handler_ = nullptr;
+  pc::InterruptHandler bios_handler_ = nullptr;
 };
 
 const std::vector<RegisterWrite> kVoxsynthOnChannel1 = {{0x20, 0x41}, {0x60, 0xF1}, {0x80, 0x73},
@@ -55,7 +56,7 @@ TEST_F(SequencerTest, HookTimerProgramsTheTempoAndChainsEveryThirdTick) {
     uint8_t chain_reload;
   } cases[] = {{54, 0x564F, 3}, {19, 62798, 1}, {36, 33143, 2}, {255, 4679, 14}};
   for (const auto& c : cases) {
-    platform::ResetMachine(MachineWith(true));
+    pc::ResetMachine(MachineWith(true));
     music::MusicStartup();
     BusTrace trace;
     Play({c.tempo, {kVoxsynth}, {}});
@@ -63,9 +64,9 @@ TEST_F(SequencerTest, HookTimerProgramsTheTempoAndChainsEveryThirdTick) {
         trace.OtherWrites(),
         (std::vector<PortWrite>{{0x43, 0x34}, {0x40, c.divisor & 0xFF}, {0x40, c.divisor >> 8}}))
         << int{c.tempo};
-    EXPECT_EQ(platform::GetVector(8), music::TickHandler);
-    platform::RunMachineUntil(TickTime(1));
-    EXPECT_EQ(platform::BiosTickCount(), 1u);
+    EXPECT_EQ(pc::GetVector(8), music::TickHandler);
+    pc::RunMachineUntil(TickTime(1));
+    EXPECT_EQ(pc::BiosTickCount(), 1u);
     EXPECT_EQ(music::ChainCounter, c.chain_reload);
     music::StopSong();
   }
@@ -73,15 +74,15 @@ TEST_F(SequencerTest, HookTimerProgramsTheTempoAndChainsEveryThirdTick) {
 
 TEST_F(SequencerTest, PreviousHandlerRunsOnTheFirstTickThenEveryTempoDiv18th) {
   Play({54, {kVoxsynth}, {}});
-  platform::RunMachineUntil(TickTime(9));
-  EXPECT_EQ(platform::BiosTickCount(), 3u);  // ticks 1, 4 and 7
+  pc::RunMachineUntil(TickTime(9));
+  EXPECT_EQ(pc::BiosTickCount(), 3u);  // ticks 1, 4 and 7
 }
 
 TEST_F(SequencerTest, TickWithNothingDueOnlyAcknowledges) {
   Play({54, {kVoxsynth}, {{{1, 61, 10, 4, 100}}}});
-  platform::RunMachineUntil(TickTime(2) - 1);
+  pc::RunMachineUntil(TickTime(2) - 1);
   BusTrace trace;
-  platform::RunMachineUntil(TickTime(2));
+  pc::RunMachineUntil(TickTime(2));
   EXPECT_TRUE(trace.OplWrites().empty());
   EXPECT_EQ(trace.OtherWrites(), (std::vector<PortWrite>{{0x20, 0x20}}));
 }
@@ -146,7 +147,7 @@ TEST_F(SequencerTest, DurationZeroHoldsTheChannelFor65536Ticks) {
 
 TEST_F(SequencerTest, StopSongSilencesEachChannelThenGivesTheTimerBack) {
   Play(ThreeTrackSong());
-  platform::RunMachineUntil(TickTime(10));
+  pc::RunMachineUntil(TickTime(10));
   BusTrace trace;
   music::StopSong();
   EXPECT_EQ(trace.OplWrites(), (std::vector<RegisterWrite>{{0x43, 0x3F},
@@ -160,15 +161,15 @@ TEST_F(SequencerTest, StopSongSilencesEachChannelThenGivesTheTimerBack) {
                                                            {0xB2, 0x00}}));
   EXPECT_EQ(trace.OtherWrites(),
             (std::vector<PortWrite>{{0x43, 0x34}, {0x40, 0x00}, {0x40, 0x00}}));
-  EXPECT_EQ(platform::GetVector(8), bios_handler_);
+  EXPECT_EQ(pc::GetVector(8), bios_handler_);
   EXPECT_EQ(music::SongBuffer, nullptr);
   EXPECT_FALSE(music::TimerHooked || music::SequencerEnabled || music::SongLoaded);
 
   // Given back: the BIOS counts at its own rate again, and nothing more reaches the chip.
   trace.Clear();
-  const uint32_t ticks = platform::BiosTickCount();
-  platform::RunMachineUntil(platform::MachineNow() + 65536 * 4);
-  EXPECT_EQ(platform::BiosTickCount(), ticks + 4);
+  const uint32_t ticks = pc::BiosTickCount();
+  pc::RunMachineUntil(pc::MachineNow() + 65536 * 4);
+  EXPECT_EQ(pc::BiosTickCount(), ticks + 4);
   EXPECT_TRUE(trace.OplWrites().empty());
 }
 
@@ -187,12 +188,12 @@ TEST_F(SequencerTest, SecondPlayOrStopChangesNothing) {
 TEST_F(SequencerTest, NothingPlaysWithoutALoadedSong) {
   OpenAsDataStream({'N', 'O', 'P', 'E'});
   EXPECT_NE(music::LoadSong(), music::kSongLoaded);
-  const platform::InterruptHandler bios = platform::GetVector(8);
+  const pc::InterruptHandler bios = pc::GetVector(8);
   BusTrace trace;
   music::PlaySong();
-  platform::RunMachineUntil(TickTime(5));
+  pc::RunMachineUntil(TickTime(5));
   EXPECT_TRUE(trace.OplWrites().empty());
-  EXPECT_EQ(platform::GetVector(8), bios);
+  EXPECT_EQ(pc::GetVector(8), bios);
 }
 
 }  // namespace

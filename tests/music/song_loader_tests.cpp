@@ -20,7 +20,7 @@ class SongLoaderTest : public MusicTest {
     EXPECT_EQ(Load(bytes), code) << what;
     EXPECT_FALSE(music::SongLoaded) << what;
     EXPECT_EQ(music::SongBuffer, nullptr) << what;
-    EXPECT_LT(shell::DataStream.descriptor, 0) << what << ": the stream stays open";
+    EXPECT_LT(runtime::DataStream.descriptor, 0) << what << ": the stream stays open";
   }
 };
 

@@ -13,15 +13,14 @@
 #include "music/song_loader.h"
 #include "music/voices.h"
 #include "music_fixture.h"
-#include "platform/machine_time.h"
-#include "platform/opl_write_log.h"
-#include "platform/sound_capture.h"
+#include "pc/hooks.h"
+#include "pc/machine_time.h"
 #include "test_song.h"
 
 namespace music_test {
 namespace {
 
-using platform::Cycles;
+using pc::Cycles;
 
 constexpr double kOutputRateHz = 48000;
 
@@ -32,12 +31,15 @@ void Capture(const int16_t* stereo, uint32_t frames, void* context) {
 
 class SoundCapture {
  public:
-  SoundCapture() { platform::SetSoundSink(Capture, &left_); }
-  ~SoundCapture() { platform::SetSoundSink(nullptr, nullptr); }
+  SoundCapture()
+      : listener_(pc::Hooks().sound_rendered, [this](const int16_t* stereo, uint32_t frames) {
+          Capture(stereo, frames, &left_);
+        }) {}
   const std::vector<double>& Left() const { return left_; }
 
  private:
   std::vector<double> left_;
+  pc::ScopedListener<decltype(pc::Hooks().sound_rendered)> listener_;
 };
 
 // The Hann-windowed signal, whose spectrum is then read at any frequency.
@@ -82,26 +84,26 @@ double Rms(const std::vector<double>& x) {
   return x.empty() ? 0 : std::sqrt(sum / x.size());
 }
 
-const char* CoreName(platform::OplCore core) {
+const char* CoreName(pc::OplCore core) {
   switch (core) {
-    case platform::OplCore::kNuked:
+    case pc::OplCore::kNuked:
       return "Nuked";
-    case platform::OplCore::kDosBox:
+    case pc::OplCore::kDosBox:
       return "DOSBox";
-    case platform::OplCore::kMame:
+    case pc::OplCore::kMame:
       return "MAME";
   }
   return "?";
 }
 
-class PitchTest : public ::testing::TestWithParam<platform::OplCore> {};
+class PitchTest : public ::testing::TestWithParam<pc::OplCore> {};
 
 // Note 10 (A, F-number 577) in block 4: 49716 x 577 / 2^16 Hz in the 48000 Hz output, whether
 // the core runs at the chip's rate and is resampled or synthesises the output rate itself.
 TEST_P(PitchTest, KeyOnSoundsAtTheChipsFrequency) {
-  platform::MachineOptions options;
+  pc::MachineOptions options;
   options.opl_core = GetParam();
-  platform::ResetMachine(options);
+  pc::ResetMachine(options);
   SoundCapture capture;
   music::MusicStartup();
   music::OplReset();
@@ -109,8 +111,8 @@ TEST_P(PitchTest, KeyOnSoundsAtTheChipsFrequency) {
   music::SetInstrument(1, sine);
   music::SetVolume(1, 63);
   music::KeyOn(1, 10, 4);
-  const Cycles start = platform::MachineNow();
-  platform::RunMachineUntil(start + 2 * platform::kTimerInputHz);
+  const Cycles start = pc::MachineNow();
+  pc::RunMachineUntil(start + 2 * pc::kTimerInputHz);
   std::vector<double> settled(capture.Left().begin() + 4800, capture.Left().end());
   ASSERT_GT(Rms(settled), 100.0);
   const double expected = 49716.0 * 577 / 65536;
@@ -118,8 +120,8 @@ TEST_P(PitchTest, KeyOnSoundsAtTheChipsFrequency) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cores, PitchTest,
-                         ::testing::Values(platform::OplCore::kNuked, platform::OplCore::kDosBox,
-                                           platform::OplCore::kMame),
+                         ::testing::Values(pc::OplCore::kNuked, pc::OplCore::kDosBox,
+                                           pc::OplCore::kMame),
                          [](const auto& info) { return std::string(CoreName(info.param)); });
 
 // The stored song when the build has made it, else one of the same shape.
@@ -137,8 +139,7 @@ class SongSoundTest : public MusicTest {
     OpenAsDataStream(song.Bytes());
     EXPECT_EQ(music::LoadSong(), music::kSongLoaded);
     music::PlaySong();
-    platform::RunMachineUntil(platform::MachineNow() +
-                              static_cast<Cycles>(seconds * platform::kTimerInputHz));
+    pc::RunMachineUntil(pc::MachineNow() + static_cast<Cycles>(seconds * pc::kTimerInputHz));
     music::StopSong();
     return capture.Left();
   }
@@ -154,7 +155,7 @@ TEST_F(SongSoundTest, EveryTrackSoundsOnItsOwn) {
       for (TestEvent& e : alone.tracks[t]) e.note = music::kNoteCount + 1;
     }
     EXPECT_GT(Rms(Render(alone, 8)), 200.0) << "track " << keep + 1;
-    platform::ResetMachine(MachineWith(true));
+    pc::ResetMachine(MachineWith(true));
     music::MusicStartup();
   }
 }
@@ -178,13 +179,16 @@ TEST_F(SongSoundTest, RegisterWritesRepeatEvery4608Ticks) {
   ASSERT_EQ(song.tempo, 54);
   std::vector<Write> writes;
   writes.reserve(1 << 16);
-  platform::SetOplWriteObserver(RecordWrite, &writes);
+  const pc::ListenerId opl_listener = pc::Hooks().opl_write.Listen(
+      [context = &writes](pc::Cycles when, uint8_t reg, uint8_t value) {
+        RecordWrite(when, reg, value, context);
+      });
   OpenAsDataStream(song.Bytes());
   ASSERT_EQ(music::LoadSong(), music::kSongLoaded);
   music::PlaySong();
-  platform::RunMachineUntil(65536 + Cycles{3 * 4608} * 22095 - 1);
+  pc::RunMachineUntil(65536 + Cycles{3 * 4608} * 22095 - 1);
   music::StopSong();
-  platform::SetOplWriteObserver(nullptr, nullptr);
+  pc::Hooks().opl_write.Forget(opl_listener);
 
   std::map<uint32_t, std::vector<std::pair<uint8_t, uint8_t>>> by_tick;
   for (const Write& w : writes) by_tick[w.tick].emplace_back(w.reg, w.value);

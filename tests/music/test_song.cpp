@@ -7,12 +7,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/files.h"
-#include "shell/data_stream.h"
+#include "pc/files.h"
+#include "runtime/data_stream.h"
 
 // The music subsystem reads the shell's stream; these tests stand in for the shell.
 namespace shell {
-platform::File DataStream;
+pc::File DataStream;
 }  // namespace shell
 
 namespace music_test {
@@ -105,16 +105,16 @@ void OpenAsDataStream(const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
-  platform::CloseFile(shell::DataStream);
-  platform::OpenFile(shell::DataStream, path.string());
+  pc::CloseFile(runtime::DataStream);
+  pc::OpenFile(runtime::DataStream, path.string());
   std::filesystem::remove(path);
-  platform::TakeFileError();
+  pc::TakeFileError();
 }
 
 std::optional<std::vector<uint8_t>> ReadMore(uint16_t count) {
   std::vector<uint8_t> bytes(count);
-  platform::ReadFile(shell::DataStream, bytes.data(), count);
-  if (platform::TakeFileError() != 0) return std::nullopt;
+  pc::ReadFile(runtime::DataStream, bytes.data(), count);
+  if (pc::TakeFileError() != 0) return std::nullopt;
   return bytes;
 }
 

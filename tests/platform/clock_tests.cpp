@@ -3,9 +3,8 @@
 #include <vector>
 
 #include "machine_fixture.h"
-#include "platform/clock.h"
-#include "platform/machine_time.h"
-#include "platform/time_of_day.h"
+#include "pc/clock.h"
+#include "pc/machine_time.h"
 
 namespace {
 
@@ -19,39 +18,39 @@ TEST_F(ClockTest, RandomNumbersFollowTheLinearCongruence) {
   // From seed 0: 1, 134775814, ... each result the high word taken modulo n.
   const std::pair<uint16_t, uint16_t> draws[] = {
       {1000, 0}, {1000, 56}, {0, 0}, {7, 4}, {65535, 17886}};
-  for (const auto& [n, expected] : draws) EXPECT_EQ(platform::RandomBelow(n), expected) << n;
+  for (const auto& [n, expected] : draws) EXPECT_EQ(pc::RandomBelow(n), expected) << n;
 }
 
 TEST_F(ClockTest, TheClockSeedIsTheDosTimeOfDayAsDxCx) {
-  platform::MachineOptions options;
+  pc::MachineOptions options;
   options.time_of_day_at_start_cs = At(12, 34, 56, 78);
   Reset(options);
-  platform::SeedRandomFromClock();  // 384Eh:0C22h
+  pc::SeedRandomFromClock();  // 384Eh:0C22h
   std::vector<uint16_t> draws;
-  for (int i = 0; i < 3; ++i) draws.push_back(platform::RandomBelow(320));
+  for (int i = 0; i < 3; ++i) draws.push_back(pc::RandomBelow(320));
   EXPECT_EQ(draws, (std::vector<uint16_t>{215, 247, 204}));
 }
 
 TEST_F(ClockTest, AGivenSeedReplacesTheClock) {
-  platform::MachineOptions options;
+  pc::MachineOptions options;
   options.random_seed = 12345;
   Reset(options);
-  platform::RunMachineUntil(platform::kTimerInputHz * 7);
-  platform::SeedRandomFromClock();
+  pc::RunMachineUntil(pc::kTimerInputHz * 7);
+  pc::SeedRandomFromClock();
   std::vector<uint16_t> draws;
-  for (int i = 0; i < 3; ++i) draws.push_back(platform::RandomBelow(100));
+  for (int i = 0; i < 3; ++i) draws.push_back(pc::RandomBelow(100));
   EXPECT_EQ(draws, (std::vector<uint16_t>{54, 63, 25}));
 }
 
 TEST_F(ClockTest, TheTimeOfDayRunsOnTheMachineClockAndWrapsAtMidnight) {
-  platform::MachineOptions options;
+  pc::MachineOptions options;
   options.time_of_day_at_start_cs = At(23, 59, 59, 50);
   Reset(options);
-  auto time = platform::CurrentTimeOfDay();
+  auto time = pc::CurrentTimeOfDay();
   EXPECT_EQ(time.hours, 23);
   EXPECT_EQ(time.hundredths, 50);
-  platform::RunMachineUntil(platform::kTimerInputHz * 3 / 2);
-  time = platform::CurrentTimeOfDay();
+  pc::RunMachineUntil(pc::kTimerInputHz * 3 / 2);
+  time = pc::CurrentTimeOfDay();
   EXPECT_EQ(time.hours, 0);
   EXPECT_EQ(time.minutes, 0);
   EXPECT_EQ(time.seconds, 1);
@@ -60,10 +59,10 @@ TEST_F(ClockTest, TheTimeOfDayRunsOnTheMachineClockAndWrapsAtMidnight) {
 
 TEST_F(ClockTest, WaitingAsksTheFrontEndForTheTimeExceptForZero) {
   RecordingFrontEnd front_end;
-  platform::SetFrontEnd(&front_end);
-  platform::WaitMilliseconds(0);
-  platform::WaitMilliseconds(50);
-  platform::WaitMilliseconds(1);
+  pc::SetFrontEnd(&front_end);
+  pc::WaitMilliseconds(0);
+  pc::WaitMilliseconds(50);
+  pc::WaitMilliseconds(1);
   EXPECT_EQ(front_end.delays, (std::vector<uint16_t>{50, 1}));
 }
 

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_line.h"
-#include "platform/key_script.h"
+#include "app/command_line.h"
+#include "frontends/key_script.h"
 
 namespace {
 
-using platform::CommandLine;
+using app::CommandLine;
 
 bool Parse(std::vector<std::string_view> arguments, CommandLine& command_line, std::string& error) {
-  return platform::ParseCommandLine(arguments, command_line, error);
+  return app::ParseCommandLine(arguments, command_line, error);
 }
 
 TEST(CommandLine, NoArgumentsRunTheShowInAWindowWithTheDefaults) {
@@ -21,7 +21,7 @@ TEST(CommandLine, NoArgumentsRunTheShowInAWindowWithTheDefaults) {
   EXPECT_FALSE(command_line.headless);
   EXPECT_EQ(command_line.headless_options.frames_per_second, 35u);
   EXPECT_TRUE(command_line.machine.sound);
-  EXPECT_EQ(command_line.machine.opl_core, platform::OplCore::kNuked);
+  EXPECT_EQ(command_line.machine.opl_core, pc::OplCore::kNuked);
   EXPECT_FALSE(command_line.machine.random_seed);
   EXPECT_TRUE(command_line.frames_directory.empty());
 }
@@ -60,14 +60,14 @@ TEST(CommandLine, EveryOptionReachesItsSetting) {
   EXPECT_EQ(c.headless_options.keys.at_frames[0].key.character, 27);
   ASSERT_EQ(c.headless_options.keys.at_waits.size(), 1u);
   EXPECT_EQ(c.headless_options.keys.at_waits[0].character, 'a');
-  EXPECT_EQ(c.headless_options.text_dump_path, "t.txt");
+  EXPECT_EQ(c.text_dump_path, "t.txt");
   EXPECT_EQ(c.frames_directory, "out");
   EXPECT_EQ(c.machine.random_seed, 4294967295u);
   EXPECT_EQ(c.machine.data_path, "media.bin");
   EXPECT_FALSE(c.machine.sound);
-  EXPECT_EQ(c.machine.opl_core, platform::OplCore::kMame);
+  EXPECT_EQ(c.machine.opl_core, pc::OplCore::kMame);
   EXPECT_EQ(c.machine.sound_rate_hz, 44100u);
-  EXPECT_EQ(c.machine.wav_path, "s.wav");
+  EXPECT_EQ(c.wav_path, "s.wav");
   EXPECT_EQ(c.window.fps, 0u) << "the window paces by the same rate";
   EXPECT_EQ(c.window.keys.at_frames.size(), 1u) << "and types the same keys";
   EXPECT_EQ(c.window.scale, 3);
@@ -81,7 +81,7 @@ TEST(CommandLine, HelpAndVersionAreFlags) {
   ASSERT_TRUE(Parse({"--version", "--help"}, c, error));
   EXPECT_TRUE(c.show_help);
   EXPECT_TRUE(c.show_version);
-  EXPECT_NE(platform::UsageText().find("--keys SPEC"), std::string::npos);
+  EXPECT_NE(app::UsageText().find("--keys SPEC"), std::string::npos);
 }
 
 TEST(CommandLine, AnUnknownOptionOrABadValueIsOneLineNamingIt) {
@@ -115,9 +115,9 @@ TEST(CommandLine, AnUnknownOptionOrABadValueIsOneLineNamingIt) {
 }
 
 TEST(KeyScript, FrameKeysAndWaitAnswersKeepTheirOrder) {
-  platform::KeyScript script;
+  frontends::KeyScript script;
   std::string error;
-  ASSERT_TRUE(platform::ParseKeyScript("10:esc,wait:space,3:up,10:a,wait:f12", script, error));
+  ASSERT_TRUE(frontends::ParseKeyScript("10:esc,wait:space,3:up,10:a,wait:f12", script, error));
   ASSERT_EQ(script.at_frames.size(), 3u);
   EXPECT_EQ(script.at_frames[0].frame, 10u);
   EXPECT_EQ(script.at_frames[1].frame, 3u);
@@ -127,16 +127,16 @@ TEST(KeyScript, FrameKeysAndWaitAnswersKeepTheirOrder) {
   EXPECT_EQ(script.at_waits[0].character, ' ');
   EXPECT_EQ(script.at_waits[1].scan_code, 0x86);
 
-  EXPECT_TRUE(platform::ParseKeyScript("", script, error));
+  EXPECT_TRUE(frontends::ParseKeyScript("", script, error));
   EXPECT_TRUE(script.at_frames.empty() && script.at_waits.empty());
 }
 
 TEST(KeyScript, BadEntriesAreNamed) {
   for (const char* text : {"esc", "x:esc", "0:esc", "10:escape", "10:", ":esc", "10:esc,",
                            "10:esc,,wait:a", "wait:", "1.5:a", "-3:a"}) {
-    platform::KeyScript script;
+    frontends::KeyScript script;
     std::string error;
-    EXPECT_FALSE(platform::ParseKeyScript(text, script, error)) << text;
+    EXPECT_FALSE(frontends::ParseKeyScript(text, script, error)) << text;
     EXPECT_NE(error.find("--keys"), std::string::npos) << text << ": " << error;
   }
 }

@@ -1,4 +1,4 @@
-#include "platform/elf_image.h"
+#include "pc/elf_image.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 
 TEST(ElfImageLength, IsTheWholeOfAPlainExecutable) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  EXPECT_EQ(platform::ElfImageLength(self), std::filesystem::file_size(self));
+  EXPECT_EQ(pc::ElfImageLength(self), std::filesystem::file_size(self));
 }
 
 TEST(ElfImageLength, IgnoresBytesAppendedAfterTheImage) {
@@ -25,17 +25,17 @@ TEST(ElfImageLength, IgnoresBytesAppendedAfterTheImage) {
   std::vector<uint8_t> bytes = ReadAll("/proc/self/exe");
   const uint64_t image = bytes.size();
   bytes.insert(bytes.end(), 81065, 0xAB);
-  EXPECT_EQ(platform::ElfImageLength(directory.Write("with-data", bytes)), image);
+  EXPECT_EQ(pc::ElfImageLength(directory.Write("with-data", bytes)), image);
 }
 
 TEST(ElfImageLength, IsZeroForWhatIsNoElfFile) {
   TempDirectory directory;
-  EXPECT_EQ(platform::ElfImageLength(directory.Write("text", {'h', 'i'})), 0u);
-  EXPECT_EQ(platform::ElfImageLength(directory.Write("empty", {})), 0u);
+  EXPECT_EQ(pc::ElfImageLength(directory.Write("text", {'h', 'i'})), 0u);
+  EXPECT_EQ(pc::ElfImageLength(directory.Write("empty", {})), 0u);
   std::vector<uint8_t> truncated = ReadAll("/proc/self/exe");
   truncated.resize(40);
-  EXPECT_EQ(platform::ElfImageLength(directory.Write("truncated", truncated)), 0u);
-  EXPECT_EQ(platform::ElfImageLength(directory.File("missing")), 0u);
+  EXPECT_EQ(pc::ElfImageLength(directory.Write("truncated", truncated)), 0u);
+  EXPECT_EQ(pc::ElfImageLength(directory.File("missing")), 0u);
 }
 
 }  // namespace

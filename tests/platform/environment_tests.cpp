@@ -4,7 +4,7 @@
 #include <string>
 
 #include "machine_fixture.h"
-#include "platform/environment.h"
+#include "pc/environment.h"
 #include "scoped_environment.h"
 #include "temp_directory.h"
 
@@ -13,7 +13,7 @@ namespace {
 class EnvironmentTest : public MachineTest {
  protected:
   void ResetWithProgram(const std::string& program_path) {
-    platform::MachineOptions options;
+    pc::MachineOptions options;
     options.program_path = program_path;
     Reset(options);
   }
@@ -27,7 +27,7 @@ std::string BlockText(std::span<const uint8_t> block) {
 TEST_F(EnvironmentTest, TheBlockHasTheDosThreeLayout) {
   environment_.Set("VGASHOW_TEST_VARIABLE", "42");
   ResetWithProgram("/opt/demo/vgashow");
-  const std::string block = BlockText(platform::GetEnvironmentBlock());
+  const std::string block = BlockText(pc::GetEnvironmentBlock());
   EXPECT_NE(block.find(std::string("VGASHOW_TEST_VARIABLE=42\0", 25)), std::string::npos);
   const std::string tail("\0\0\x01\0/opt/demo/vgashow\0", 22);
   ASSERT_GE(block.size(), tail.size());
@@ -42,11 +42,11 @@ TEST_F(EnvironmentTest, ValuesAreFoundByWholeNameAndCutAt255Characters) {
   environment_.Set("VGASHOW_EMPTY", "");
   environment_.Unset("VGASHOW_ABSENT");
   ResetWithProgram("/bin/vgashow");
-  EXPECT_EQ(platform::GetEnvironmentValue("VGASHOW_TEST"), "right=too");
-  EXPECT_EQ(platform::GetEnvironmentValue("VGASHOW_LONG"), std::string(255, 'v'));
-  EXPECT_EQ(platform::GetEnvironmentValue("VGASHOW_EMPTY"), "");
-  EXPECT_EQ(platform::GetEnvironmentValue("VGASHOW_ABSENT"), "");
-  EXPECT_EQ(platform::GetEnvironmentValue("VGASHOW_TES"), "");
+  EXPECT_EQ(pc::GetEnvironmentValue("VGASHOW_TEST"), "right=too");
+  EXPECT_EQ(pc::GetEnvironmentValue("VGASHOW_LONG"), std::string(255, 'v'));
+  EXPECT_EQ(pc::GetEnvironmentValue("VGASHOW_EMPTY"), "");
+  EXPECT_EQ(pc::GetEnvironmentValue("VGASHOW_ABSENT"), "");
+  EXPECT_EQ(pc::GetEnvironmentValue("VGASHOW_TES"), "");
 }
 
 class SearchFileTest : public MachineTest {
@@ -84,7 +84,7 @@ TEST_F(SearchFileTest, TriesTheNameThenEachListEntryInOrder) {
       {"absent", "here:second", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(platform::SearchFile(c.name, c.list), c.found) << c.name << " in " << c.list;
+    EXPECT_EQ(pc::SearchFile(c.name, c.list), c.found) << c.name << " in " << c.list;
   }
 }
 

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "machine_fixture.h"
-#include "platform/files.h"
+#include "pc/files.h"
 #include "temp_directory.h"
 
 namespace {
 
-using platform::TakeFileError;
+using pc::TakeFileError;
 
 class FilesTest : public MachineTest {
  protected:
@@ -17,89 +17,87 @@ class FilesTest : public MachineTest {
     path_ = directory_.Write("data.bin", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   }
   void TearDown() override {
-    platform::CloseFile(file_);
+    pc::CloseFile(file_);
     MachineTest::TearDown();
   }
 
   TempDirectory directory_;
   std::string path_;
-  platform::File file_;
+  pc::File file_;
 };
 
 TEST_F(FilesTest, ReadsGoForwardFromTheSeekPosition) {
-  platform::OpenFile(file_, path_);
-  platform::SeekFile(file_, 2);
+  pc::OpenFile(file_, path_);
+  pc::SeekFile(file_, 2);
   uint8_t first[3] = {}, second[2] = {};
-  platform::ReadFile(file_, first, 3);
-  platform::ReadFile(file_, second, 2);
+  pc::ReadFile(file_, first, 3);
+  pc::ReadFile(file_, second, 2);
   EXPECT_EQ(std::vector<uint8_t>(first, first + 3), (std::vector<uint8_t>{3, 4, 5}));
   EXPECT_EQ(std::vector<uint8_t>(second, second + 2), (std::vector<uint8_t>{6, 7}));
   EXPECT_EQ(TakeFileError(), 0);
 }
 
 TEST_F(FilesTest, AShortReadFillsWhatItCanLeavesTheRestAndCountsAsError100) {
-  platform::OpenFile(file_, path_);
-  platform::SeekFile(file_, 8);
+  pc::OpenFile(file_, path_);
+  pc::SeekFile(file_, 8);
   std::vector<uint8_t> buffer(5, 0xEE);
-  platform::ReadFile(file_, buffer.data(), 5);
+  pc::ReadFile(file_, buffer.data(), 5);
   EXPECT_EQ(buffer, (std::vector<uint8_t>{9, 10, 0xEE, 0xEE, 0xEE}));
-  EXPECT_EQ(TakeFileError(), platform::kErrorShortRead);
+  EXPECT_EQ(TakeFileError(), pc::kErrorShortRead);
   EXPECT_EQ(TakeFileError(), 0) << "taking the error clears it";
 
-  platform::ReadFile(file_, buffer.data(), 1);
-  EXPECT_EQ(TakeFileError(), platform::kErrorShortRead) << "at the end nothing more comes";
+  pc::ReadFile(file_, buffer.data(), 1);
+  EXPECT_EQ(TakeFileError(), pc::kErrorShortRead) << "at the end nothing more comes";
 }
 
 TEST_F(FilesTest, FailuresSetDosErrorNumbersAndTheLastOneIsKept) {
   struct Case {
     const char* what;
-    void (*operation)(platform::File&, const std::string& directory);
+    void (*operation)(pc::File&, const std::string& directory);
     uint16_t error;
   };
   const Case cases[] = {
       {"open a missing file",
-       [](platform::File& f, const std::string& d) { platform::OpenFile(f, d + "/missing"); }, 2},
-      {"open a directory",
-       [](platform::File& f, const std::string& d) { platform::OpenFile(f, d); }, 5},
+       [](pc::File& f, const std::string& d) { pc::OpenFile(f, d + "/missing"); }, 2},
+      {"open a directory", [](pc::File& f, const std::string& d) { pc::OpenFile(f, d); }, 5},
       {"read a file not open",
-       [](platform::File& f, const std::string&) {
+       [](pc::File& f, const std::string&) {
          uint8_t byte;
-         platform::ReadFile(f, &byte, 1);
+         pc::ReadFile(f, &byte, 1);
        },
        103},
-      {"seek a file not open",
-       [](platform::File& f, const std::string&) { platform::SeekFile(f, 0); }, 103},
+      {"seek a file not open", [](pc::File& f, const std::string&) { pc::SeekFile(f, 0); }, 103},
   };
   for (const auto& c : cases) {
-    platform::File never_opened;
+    pc::File never_opened;
     c.operation(never_opened, directory_.path().string());
     EXPECT_EQ(TakeFileError(), c.error) << c.what;
   }
 
-  platform::File closed;
-  platform::OpenFile(closed, directory_.File("missing"));
-  platform::SeekFile(closed, 4);
-  EXPECT_EQ(TakeFileError(), platform::kErrorFileNotOpen) << "the later error replaces the first";
+  pc::File closed;
+  pc::OpenFile(closed, directory_.File("missing"));
+  pc::SeekFile(closed, 4);
+  EXPECT_EQ(TakeFileError(), pc::kErrorFileNotOpen) << "the later error replaces the first";
 }
 
 TEST_F(FilesTest, ClosingAClosedFileChangesNothing) {
-  platform::OpenFile(file_, path_);
-  platform::CloseFile(file_);
-  platform::CloseFile(file_);
+  pc::OpenFile(file_, path_);
+  pc::CloseFile(file_);
+  pc::CloseFile(file_);
   EXPECT_EQ(TakeFileError(), 0);
   uint8_t byte = 0;
-  platform::ReadFile(file_, &byte, 1);
-  EXPECT_EQ(TakeFileError(), platform::kErrorFileNotOpen);
+  pc::ReadFile(file_, &byte, 1);
+  EXPECT_EQ(TakeFileError(), pc::kErrorFileNotOpen);
 }
 
 TEST_F(FilesTest, OperationsGoOnWhateverErrorIsPending) {
-  platform::File missing;
-  platform::OpenFile(missing, directory_.File("missing"));
-  platform::OpenFile(file_, path_);
+  pc::File missing;
+  pc::OpenFile(missing, directory_.File("missing"));
+  pc::OpenFile(file_, path_);
   uint8_t byte = 0;
-  platform::ReadFile(file_, &byte, 1);
+  pc::ReadFile(file_, &byte, 1);
   EXPECT_EQ(byte, 1);
-  EXPECT_EQ(TakeFileError(), platform::kErrorFileNotFound);
+  EXPECT_EQ(TakeFileError(), pc::kErrorFileNotFound);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/headless/headless_front_end.h"
+#include "frontends/headless/headless_front_end.h"
 
 #include <gtest/gtest.h>
 
@@ -7,46 +7,49 @@
 #include <fstream>
 #include <string>
 
+#include "capture/text_capture.h"
 #include "machine_fixture.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/machine_time.h"
-#include "platform/program.h"
-#include "platform/text_screen.h"
-#include "platform/video.h"
+#include "pc/clock.h"
+#include "pc/keyboard.h"
+#include "pc/machine_time.h"
+#include "pc/process.h"
+#include "pc/text_screen.h"
+#include "pc/video.h"
 #include "temp_directory.h"
 
 namespace {
 
-using platform::Cycles;
-using platform::kTimerInputHz;
-using platform::MachineNow;
+using pc::Cycles;
+using pc::kTimerInputHz;
+using pc::MachineNow;
 
 class HeadlessTest : public MachineTest {
  protected:
   void Start(const std::string& keys = "", uint32_t fps = 35) {
-    platform::HeadlessOptions options;
+    frontends::HeadlessOptions options;
     options.frames_per_second = fps;
     std::string error;
-    ASSERT_TRUE(platform::ParseKeyScript(keys, options.keys, error)) << error;
-    options.text_dump_path = text_dump_path_;
-    front_end_ = platform::CreateHeadlessFrontEnd(options);
-    platform::SetFrontEnd(front_end_.get());
+    ASSERT_TRUE(frontends::ParseKeyScript(keys, options.keys, error)) << error;
+    front_end_ = frontends::CreateHeadlessFrontEnd(options);
+    pc::SetFrontEnd(front_end_.get());
   }
-  std::string text_dump_path_;
-  std::unique_ptr<platform::FrontEnd> front_end_;
+  void TearDown() override {
+    capture::StopTextCaptures();
+    MachineTest::TearDown();
+  }
+  std::unique_ptr<pc::FrontEnd> front_end_;
 };
 
 TEST_F(HeadlessTest, FramesAreDueAtExactFractionsOfASecondFromTheFirst) {
   for (uint32_t fps : {35u, 70u, 7u}) {
-    Reset(platform::MachineOptions{});
+    Reset(pc::MachineOptions{});
     Start("", fps);
-    platform::RunMachineUntil(1000);
-    platform::FrameCompleted();
+    pc::RunMachineUntil(1000);
+    pc::FrameCompleted();
     const Cycles first = MachineNow();
     EXPECT_EQ(first, 1000u) << "the first frame sets the schedule";
     for (uint32_t k = 1; k <= fps; ++k) {
-      platform::FrameCompleted();
+      pc::FrameCompleted();
       ASSERT_EQ(MachineNow() - first, Cycles{k} * kTimerInputHz / fps)
           << fps << " fps, frame " << k;
     }
@@ -55,31 +58,31 @@ TEST_F(HeadlessTest, FramesAreDueAtExactFractionsOfASecondFromTheFirst) {
 
 TEST_F(HeadlessTest, UnpacedFramesLetNoTimePass) {
   Start("", 0);
-  for (int i = 0; i < 100; ++i) platform::FrameCompleted();
+  for (int i = 0; i < 100; ++i) pc::FrameCompleted();
   EXPECT_EQ(MachineNow(), 0u);
 }
 
 TEST_F(HeadlessTest, DelaysAddUpExactly) {
   Start();
-  for (int i = 0; i < 1000; ++i) platform::WaitMilliseconds(1);
+  for (int i = 0; i < 1000; ++i) pc::WaitMilliseconds(1);
   EXPECT_EQ(MachineNow(), Cycles{kTimerInputHz});
-  platform::WaitMilliseconds(3);
+  pc::WaitMilliseconds(3);
   EXPECT_EQ(MachineNow(), Cycles{kTimerInputHz} + 3579u) << "3 ms is 3579.546 cycles";
 }
 
 TEST_F(HeadlessTest, AFrameAfterALongerDelayIsNotHeldAndTheNextIsDueAFramePeriodLater) {
   Start();
-  platform::FrameCompleted();
-  platform::WaitMilliseconds(50);
+  pc::FrameCompleted();
+  pc::WaitMilliseconds(50);
   const Cycles after_delay = MachineNow();
-  platform::FrameCompleted();
+  pc::FrameCompleted();
   EXPECT_EQ(MachineNow(), after_delay);
-  platform::FrameCompleted();
+  pc::FrameCompleted();
   EXPECT_EQ(MachineNow() - after_delay, Cycles{kTimerInputHz} / 35);
 
-  platform::WaitMilliseconds(10);
+  pc::WaitMilliseconds(10);
   const Cycles short_delay_end = MachineNow();
-  platform::FrameCompleted();
+  pc::FrameCompleted();
   EXPECT_EQ(MachineNow() - after_delay, Cycles{2} * kTimerInputHz / 35)
       << "a delay shorter than the frame period keeps the schedule";
   EXPECT_GT(MachineNow(), short_delay_end);
@@ -87,44 +90,45 @@ TEST_F(HeadlessTest, AFrameAfterALongerDelayIsNotHeldAndTheNextIsDueAFramePeriod
 
 TEST_F(HeadlessTest, ScriptedKeysArriveOnceTheirFrameHasCompleted) {
   Start("2:a,2:up,3:esc");
-  platform::FrameCompleted();
-  EXPECT_FALSE(platform::KeyWaiting());
-  platform::FrameCompleted();
-  ASSERT_TRUE(platform::KeyWaiting());
-  EXPECT_EQ(platform::ReadKeyCode(), 'a');
-  EXPECT_EQ(platform::ReadKeyCode(), 0);
-  EXPECT_EQ(platform::ReadKeyCode(), 0x48);
-  EXPECT_FALSE(platform::KeyWaiting());
-  platform::FrameCompleted();
-  EXPECT_EQ(platform::ReadKeyCode(), 27);
+  pc::FrameCompleted();
+  EXPECT_FALSE(pc::KeyWaiting());
+  pc::FrameCompleted();
+  ASSERT_TRUE(pc::KeyWaiting());
+  EXPECT_EQ(pc::ReadKeyCode(), 'a');
+  EXPECT_EQ(pc::ReadKeyCode(), 0);
+  EXPECT_EQ(pc::ReadKeyCode(), 0x48);
+  EXPECT_FALSE(pc::KeyWaiting());
+  pc::FrameCompleted();
+  EXPECT_EQ(pc::ReadKeyCode(), 27);
 }
 
 TEST_F(HeadlessTest, WaitsTakeTheScriptedAnswersInOrderThenTheSpaceBar) {
   Start("wait:enter,wait:f1");
-  EXPECT_EQ(platform::ReadKeyCode(), 13);
-  EXPECT_EQ(platform::ReadKeyCode(), 0);
-  EXPECT_EQ(platform::ReadKeyCode(), 0x3B);
-  EXPECT_EQ(platform::ReadKeyCode(), ' ');
-  EXPECT_EQ(platform::ReadKeyCode(), ' ');
+  EXPECT_EQ(pc::ReadKeyCode(), 13);
+  EXPECT_EQ(pc::ReadKeyCode(), 0);
+  EXPECT_EQ(pc::ReadKeyCode(), 0x3B);
+  EXPECT_EQ(pc::ReadKeyCode(), ' ');
+  EXPECT_EQ(pc::ReadKeyCode(), ' ');
 }
 
 TEST_F(HeadlessTest, AQueuedKeyIsReadWithoutTakingAScriptedAnswer) {
   Start("wait:b");
-  platform::QueueKey({'q', 0x10});
-  EXPECT_EQ(platform::ReadKeyCode(), 'q');
-  EXPECT_EQ(platform::ReadKeyCode(), 'b');
+  pc::QueueKey({'q', 0x10});
+  EXPECT_EQ(pc::ReadKeyCode(), 'q');
+  EXPECT_EQ(pc::ReadKeyCode(), 'b');
 }
 
 TEST_F(HeadlessTest, TheTextDumpIsWrittenAtTheFirstWaitOnly) {
   TempDirectory directory;
-  text_dump_path_ = directory.File("page.txt");
+  const std::string dump_path = directory.File("page.txt");
+  capture::DumpTextScreenAtFirstKeyWait(dump_path);
   Start();
-  platform::WriteText("first page");
-  platform::ReadKeyCode();
-  platform::ClearScreen();
-  platform::WriteText("second page");
-  platform::ReadKeyCode();
-  std::ifstream dump(text_dump_path_);
+  pc::WriteText("first page");
+  pc::ReadKeyCode();
+  pc::ClearScreen();
+  pc::WriteText("second page");
+  pc::ReadKeyCode();
+  std::ifstream dump(dump_path);
   std::string first_line;
   std::getline(dump, first_line);
   EXPECT_EQ(first_line.substr(0, 10), "first page");
@@ -133,10 +137,11 @@ TEST_F(HeadlessTest, TheTextDumpIsWrittenAtTheFirstWaitOnly) {
 TEST_F(HeadlessTest, TextScreensGoToTheFramesDirectoryAtEachWait) {
   TempDirectory directory;
   std::string error;
-  ASSERT_TRUE(platform::StartFrameCapture(directory.path().string(), error)) << error;
+  ASSERT_TRUE(capture::StartFrameCapture(directory.path().string(), error)) << error;
+  capture::CaptureTextScreensAtKeyWaits(directory.path().string());
   Start();
-  platform::ReadKeyCode();
-  platform::ReadKeyCode();
+  pc::ReadKeyCode();
+  pc::ReadKeyCode();
   EXPECT_TRUE(std::filesystem::exists(directory.File("text-000001.png")));
   EXPECT_TRUE(std::filesystem::exists(directory.File("text-000002.png")));
   EXPECT_FALSE(std::filesystem::exists(directory.File("000001.png")));
@@ -154,23 +159,23 @@ TEST_F(HeadlessDeathTest, AnInterruptEndsTheRunAtTheNextSafePoint) {
     void (*safe_point)();
   };
   const Case cases[] = {
-      {"frame", [] { platform::FrameCompleted(); }},
-      {"delay", [] { platform::WaitMilliseconds(5); }},
-      {"poll", [] { platform::KeyWaiting(); }},
-      {"key wait", [] { platform::ReadKeyCode(); }},
+      {"frame", [] { pc::FrameCompleted(); }},
+      {"delay", [] { pc::WaitMilliseconds(5); }},
+      {"poll", [] { pc::KeyWaiting(); }},
+      {"key wait", [] { pc::ReadKeyCode(); }},
   };
   for (const auto& c : cases) {
     EXPECT_EXIT(
         {
           Start();
-          platform::SetEmergencyRestore(SayRestored);
-          platform::WatchUserInterrupts();
+          pc::SetEmergencyRestore(SayRestored);
+          pc::WatchUserInterrupts();
           std::raise(SIGINT);
           std::fputs("raised\n", stderr);
           c.safe_point();
           std::fputs("went on\n", stderr);
         },
-        ::testing::ExitedWithCode(platform::kExitUserInterrupt), "raised\nrestored\n$")
+        ::testing::ExitedWithCode(pc::kExitUserInterrupt), "raised\nrestored\n$")
         << c.where;
   }
 }

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "machine_fixture.h"
-#include "platform/heap.h"
-#include "platform/program.h"
+#include "pc/heap.h"
+#include "pc/process.h"
 
 namespace {
 
@@ -16,36 +16,36 @@ void SayRestored() {
 }
 
 TEST_F(MachineTest, BlocksUpToTheLargestSizeCanBeHadAndReleased) {
-  for (uint16_t size : {uint16_t{1}, uint16_t{64000}, platform::kLargestBlock}) {
-    uint8_t* block = platform::AllocateBlock(size);
+  for (uint16_t size : {uint16_t{1}, uint16_t{64000}, pc::kLargestBlock}) {
+    uint8_t* block = pc::AllocateBlock(size);
     ASSERT_NE(block, nullptr);
     block[0] = 1;
     block[size - 1] = 2;
-    platform::ReleaseBlock(block, size);
+    pc::ReleaseBlock(block, size);
   }
 }
 
 TEST_F(HeapDeathTest, ABlockTooLargeEndsTheProgramAfterTheRestore) {
   EXPECT_EXIT(
       {
-        platform::SetEmergencyRestore(SayRestored);
-        platform::AllocateBlock(platform::kLargestBlock + 1);
+        pc::SetEmergencyRestore(SayRestored);
+        pc::AllocateBlock(pc::kLargestBlock + 1);
       },
-      ::testing::ExitedWithCode(platform::kExitFailure), "restored\nvgashow: out of memory");
+      ::testing::ExitedWithCode(pc::kExitFailure), "restored\nvgashow: out of memory");
 }
 
 TEST_F(HeapDeathTest, TheTestHookTakesTheNthBlockAway) {
   EXPECT_EXIT(
       {
         setenv("VGASHOW_FAIL_ALLOCATION", "3", 1);
-        platform::ResetMachine(platform::MachineOptions{});
-        platform::SetEmergencyRestore(SayRestored);
+        pc::ResetMachine(pc::MachineOptions{});
+        pc::SetEmergencyRestore(SayRestored);
         for (int i = 1; i <= 3; ++i) {
-          platform::AllocateBlock(100);
+          pc::AllocateBlock(100);
           std::fprintf(stderr, "got %d\n", i);
         }
       },
-      ::testing::ExitedWithCode(platform::kExitFailure),
+      ::testing::ExitedWithCode(pc::kExitFailure),
       "got 1\ngot 2\nrestored\nvgashow: out of memory: a block of 100 bytes");
 }
 

@@ -3,60 +3,60 @@
 #include <string>
 
 #include "machine_fixture.h"
-#include "platform/key_input.h"
-#include "platform/keyboard.h"
+#include "pc/key_names.h"
+#include "pc/keyboard.h"
 
 namespace {
 
-using platform::KeyWord;
+using pc::KeyWord;
 
 class KeyboardTest : public MachineTest {};
 
 TEST_F(KeyboardTest, KeysComeOutInTheOrderTheyWereTyped) {
-  platform::QueueKey({'a', 0x1E});
-  platform::QueueKey({27, 0x01});
-  EXPECT_TRUE(platform::KeyWaiting());
-  EXPECT_EQ(platform::ReadKeyCode(), 'a');
-  EXPECT_EQ(platform::ReadKeyCode(), 27);
-  EXPECT_FALSE(platform::KeyWaiting());
+  pc::QueueKey({'a', 0x1E});
+  pc::QueueKey({27, 0x01});
+  EXPECT_TRUE(pc::KeyWaiting());
+  EXPECT_EQ(pc::ReadKeyCode(), 'a');
+  EXPECT_EQ(pc::ReadKeyCode(), 27);
+  EXPECT_FALSE(pc::KeyWaiting());
 }
 
 TEST_F(KeyboardTest, AnExtendedKeyGivesZeroThenItsScanCode) {
-  platform::QueueKey({0, 0x48});
-  EXPECT_EQ(platform::ReadKeyCode(), 0);
-  EXPECT_TRUE(platform::KeyWaiting()) << "the second half is still pending";
-  EXPECT_TRUE(platform::KeyWaiting()) << "asking consumes nothing";
-  EXPECT_EQ(platform::ReadKeyCode(), 0x48);
-  EXPECT_FALSE(platform::KeyWaiting());
+  pc::QueueKey({0, 0x48});
+  EXPECT_EQ(pc::ReadKeyCode(), 0);
+  EXPECT_TRUE(pc::KeyWaiting()) << "the second half is still pending";
+  EXPECT_TRUE(pc::KeyWaiting()) << "asking consumes nothing";
+  EXPECT_EQ(pc::ReadKeyCode(), 0x48);
+  EXPECT_FALSE(pc::KeyWaiting());
 }
 
 TEST_F(KeyboardTest, TheQueueHoldsFifteenKeysAndDropsTheRest) {
-  for (int i = 0; i < 20; ++i) platform::QueueKey({static_cast<uint8_t>('a' + i), 0});
+  for (int i = 0; i < 20; ++i) pc::QueueKey({static_cast<uint8_t>('a' + i), 0});
   std::string read;
-  while (platform::KeyWaiting()) read += static_cast<char>(platform::ReadKeyCode());
+  while (pc::KeyWaiting()) read += static_cast<char>(pc::ReadKeyCode());
   EXPECT_EQ(read, "abcdefghijklmno");
 
-  platform::QueueKey({'z', 0x2C});
-  EXPECT_EQ(platform::ReadKeyCode(), 'z') << "room again once read";
+  pc::QueueKey({'z', 0x2C});
+  EXPECT_EQ(pc::ReadKeyCode(), 'z') << "room again once read";
 }
 
 TEST_F(KeyboardTest, FlushDropsEveryPendingKey) {
-  for (int i = 0; i < 5; ++i) platform::QueueKey({'q', 0x10});
-  platform::FlushKeyboard();
-  EXPECT_FALSE(platform::KeyWaiting());
-  platform::QueueKey({'w', 0x11});
-  EXPECT_EQ(platform::ReadKeyCode(), 'w');
+  for (int i = 0; i < 5; ++i) pc::QueueKey({'q', 0x10});
+  pc::FlushKeyboard();
+  EXPECT_FALSE(pc::KeyWaiting());
+  pc::QueueKey({'w', 0x11});
+  EXPECT_EQ(pc::ReadKeyCode(), 'w');
 }
 
 TEST_F(KeyboardTest, ReadingAnEmptyQueueWaitsThroughTheFrontEnd) {
   RecordingFrontEnd front_end;
-  platform::SetFrontEnd(&front_end);
-  EXPECT_FALSE(platform::WaitingForKey());
-  EXPECT_EQ(platform::ReadKeyCode(), 'x');
+  pc::SetFrontEnd(&front_end);
+  EXPECT_FALSE(pc::WaitingForKey());
+  EXPECT_EQ(pc::ReadKeyCode(), 'x');
   EXPECT_EQ(front_end.waits, 1);
-  EXPECT_FALSE(platform::WaitingForKey());
+  EXPECT_FALSE(pc::WaitingForKey());
 
-  platform::KeyWaiting();
+  pc::KeyWaiting();
   EXPECT_EQ(front_end.polls, 1) << "a poll lets the front end take in outside events";
 }
 
@@ -69,7 +69,7 @@ TEST(KeyNames, NamesGiveTheKeyWordsTheBiosGives) {
       {"f12", {0, 0x86}},
   };
   for (const auto& [name, expected] : cases) {
-    const auto key = platform::KeyWordByName(name);
+    const auto key = pc::KeyWordByName(name);
     ASSERT_TRUE(key) << name;
     EXPECT_EQ(key->character, expected.character) << name;
     EXPECT_EQ(key->scan_code, expected.scan_code) << name;
@@ -78,7 +78,7 @@ TEST(KeyNames, NamesGiveTheKeyWordsTheBiosGives) {
 
 TEST(KeyNames, UnknownNamesGiveNothing) {
   for (const char* name : {"", "A", "escape", "f0", "f13", "ab", " ", "-"}) {
-    EXPECT_FALSE(platform::KeyWordByName(name)) << '"' << name << '"';
+    EXPECT_FALSE(pc::KeyWordByName(name)) << '"' << name << '"';
   }
 }
 

@@ -5,37 +5,37 @@
 
 #include <vector>
 
-#include "platform/frame_capture.h"
-#include "platform/front_end.h"
-#include "platform/key_input.h"
-#include "platform/machine.h"
+#include "capture/frame_capture.h"
+#include "pc/front_end.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
 
 class MachineTest : public ::testing::Test {
  protected:
-  void SetUp() override { Reset(platform::MachineOptions{}); }
+  void SetUp() override { Reset(pc::MachineOptions{}); }
   void TearDown() override {
-    platform::SetFrontEnd(nullptr);
-    platform::StopFrameCapture();
+    pc::SetFrontEnd(nullptr);
+    capture::StopFrameCapture();
   }
-  void Reset(const platform::MachineOptions& options) {
-    platform::SetFrontEnd(nullptr);
-    platform::ResetMachine(options);
+  void Reset(const pc::MachineOptions& options) {
+    pc::SetFrontEnd(nullptr);
+    pc::ResetMachine(options);
   }
 };
 
 // Records what the platform asks of a front end; a key wait is answered with `answer`.
-class RecordingFrontEnd : public platform::FrontEnd {
+class RecordingFrontEnd : public pc::FrontEnd {
  public:
   void FrameCompleted() override { ++frames; }
   void WaitForKey() override {
     ++waits;
-    platform::QueueKey(answer);
+    pc::QueueKey(answer);
   }
   void Delay(uint16_t milliseconds) override { delays.push_back(milliseconds); }
   void KeyPolled() override { ++polls; }
   void ScreenChanged() override {}
 
-  platform::KeyWord answer{'x', 0x2D};
+  pc::KeyWord answer{'x', 0x2D};
   int frames = 0;
   int waits = 0;
   int polls = 0;

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "machine_fixture.h"
-#include "platform/text_screen.h"
-#include "platform/text_screen_state.h"
-#include "platform/video.h"
+#include "pc/text_screen.h"
+#include "pc/text_screen_state.h"
+#include "pc/video.h"
 
 namespace {
 
-using platform::CurrentTextScreen;
+using pc::CurrentTextScreen;
 
 class TextScreenTest : public MachineTest {
  protected:
@@ -25,8 +25,8 @@ class TextScreenTest : public MachineTest {
 };
 
 void SetAttribute(uint8_t attribute) {
-  platform::SetTextBackground(attribute >> 4 & 7);
-  platform::SetTextColor(static_cast<uint8_t>((attribute & 15) | ((attribute & 0x80) ? 16 : 0)));
+  pc::SetTextBackground(attribute >> 4 & 7);
+  pc::SetTextColor(static_cast<uint8_t>((attribute & 15) | ((attribute & 0x80) ? 16 : 0)));
 }
 
 struct ColourCase {
@@ -43,7 +43,7 @@ TEST_F(TextScreenTest, TextColorSetsForegroundAndBlinkAndKeepsBackground) {
   for (const auto& c : cases) {
     SetAttribute(c.attribute_before);
     ASSERT_EQ(CurrentTextScreen().attribute, c.attribute_before);
-    platform::SetTextColor(c.value);
+    pc::SetTextColor(c.value);
     EXPECT_EQ(CurrentTextScreen().attribute, c.attribute_after) << "value " << int(c.value);
   }
 }
@@ -52,17 +52,17 @@ TEST_F(TextScreenTest, TextBackgroundKeepsThreeBitsAndLeavesForegroundAndBlink) 
   const ColourCase cases[] = {{0x8F, 1, 0x9F}, {0x0F, 15, 0x7F}, {0x0F, 8, 0x0F}, {0x74, 0, 0x04}};
   for (const auto& c : cases) {
     SetAttribute(c.attribute_before);
-    platform::SetTextBackground(c.value);
+    pc::SetTextBackground(c.value);
     EXPECT_EQ(CurrentTextScreen().attribute, c.attribute_after) << "value " << int(c.value);
   }
 }
 
 TEST_F(TextScreenTest, ClearScreenFillsSpacesInTheCurrentColoursAndHomesTheCursor) {
-  platform::WriteText("dirt");
-  platform::SetTextColor(14);
-  platform::SetTextBackground(1);
-  platform::MoveCursor(40, 12);
-  platform::ClearScreen();
+  pc::WriteText("dirt");
+  pc::SetTextColor(14);
+  pc::SetTextBackground(1);
+  pc::MoveCursor(40, 12);
+  pc::ClearScreen();
   for (const auto& row : CurrentTextScreen().cells) {
     for (const auto& cell : row) {
       ASSERT_EQ(cell.character, ' ');
@@ -74,67 +74,67 @@ TEST_F(TextScreenTest, ClearScreenFillsSpacesInTheCurrentColoursAndHomesTheCurso
 }
 
 TEST_F(TextScreenTest, MoveCursorIgnoresPositionsOffTheScreen) {
-  platform::MoveCursor(10, 5);
+  pc::MoveCursor(10, 5);
   const std::pair<int, int> off_screen[] = {{0, 1}, {81, 1}, {1, 0}, {1, 26}, {0, 0}, {255, 255}};
   for (const auto& [column, row] : off_screen) {
-    platform::MoveCursor(static_cast<uint8_t>(column), static_cast<uint8_t>(row));
+    pc::MoveCursor(static_cast<uint8_t>(column), static_cast<uint8_t>(row));
     EXPECT_EQ(CurrentTextScreen().cursor_column, 10) << column << "," << row;
-    EXPECT_EQ(platform::CursorRow(), 5) << column << "," << row;
+    EXPECT_EQ(pc::CursorRow(), 5) << column << "," << row;
   }
-  platform::MoveCursor(80, 25);
+  pc::MoveCursor(80, 25);
   EXPECT_EQ(CurrentTextScreen().cursor_column, 80);
-  EXPECT_EQ(platform::CursorRow(), 25);
+  EXPECT_EQ(pc::CursorRow(), 25);
 }
 
 TEST_F(TextScreenTest, WriteTextPutsCharactersAtTheCursorInTheCurrentColours) {
-  platform::MoveCursor(3, 2);
-  platform::SetTextColor(12);
-  platform::WriteText("ab");
+  pc::MoveCursor(3, 2);
+  pc::SetTextColor(12);
+  pc::WriteText("ab");
   EXPECT_EQ(Row(2).substr(0, 5), "  ab ");
   EXPECT_EQ(AttributeAt(3, 2), 0x0C);
   EXPECT_EQ(AttributeAt(5, 2), 0x07);
   EXPECT_EQ(CurrentTextScreen().cursor_column, 5);
-  EXPECT_EQ(platform::CursorRow(), 2);
+  EXPECT_EQ(pc::CursorRow(), 2);
 }
 
 TEST_F(TextScreenTest, TextPastTheLastColumnContinuesOnTheNextRow) {
-  platform::MoveCursor(79, 1);
-  platform::WriteText("xyz");
+  pc::MoveCursor(79, 1);
+  pc::WriteText("xyz");
   EXPECT_EQ(Row(1).substr(78), "xy");
   EXPECT_EQ(Row(2).substr(0, 2), "z ");
   EXPECT_EQ(CurrentTextScreen().cursor_column, 2);
-  EXPECT_EQ(platform::CursorRow(), 2);
+  EXPECT_EQ(pc::CursorRow(), 2);
 }
 
 TEST_F(TextScreenTest, WriteLineMovesToTheNextRowAndScrollsAtTheBottom) {
   for (int row = 1; row <= 25; ++row) {
-    platform::MoveCursor(1, static_cast<uint8_t>(row));
-    platform::WriteText("row" + std::to_string(row));
+    pc::MoveCursor(1, static_cast<uint8_t>(row));
+    pc::WriteText("row" + std::to_string(row));
   }
-  platform::SetTextBackground(2);
-  platform::MoveCursor(1, 25);
-  platform::WriteLine("last");
+  pc::SetTextBackground(2);
+  pc::MoveCursor(1, 25);
+  pc::WriteLine("last");
   EXPECT_EQ(Row(1).substr(0, 4), "row2");
   EXPECT_EQ(Row(24).substr(0, 5), "last5");
   EXPECT_EQ(Row(25), std::string(80, ' '));
   EXPECT_EQ(AttributeAt(1, 25), 0x27) << "the new row is blank in the current colours";
   EXPECT_EQ(CurrentTextScreen().cursor_column, 1);
-  EXPECT_EQ(platform::CursorRow(), 25);
+  EXPECT_EQ(pc::CursorRow(), 25);
 
-  platform::MoveCursor(1, 3);
-  platform::WriteLine();
-  EXPECT_EQ(platform::CursorRow(), 4);
+  pc::MoveCursor(1, 3);
+  pc::WriteLine();
+  EXPECT_EQ(pc::CursorRow(), 4);
   EXPECT_EQ(Row(1).substr(0, 4), "row2") << "no scroll above the bottom row";
 }
 
 TEST_F(TextScreenTest, CursorShapeIsKeptAndTheTextModeSetRestoresIt) {
-  platform::SetCursorShape(0x20, 0x20);
+  pc::SetCursorShape(0x20, 0x20);
   EXPECT_EQ(CurrentTextScreen().cursor_start_line, 0x20);
   EXPECT_EQ(CurrentTextScreen().cursor_end_line, 0x20);
 
-  platform::SetTextColor(14);
-  platform::WriteText("left over");
-  platform::SetVideoMode(platform::kTextMode);
+  pc::SetTextColor(14);
+  pc::WriteText("left over");
+  pc::SetVideoMode(pc::kTextMode);
   EXPECT_EQ(CurrentTextScreen().cursor_start_line, 6);
   EXPECT_EQ(CurrentTextScreen().cursor_end_line, 7);
   EXPECT_EQ(Row(1), std::string(80, ' '));

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "capture/frame_capture.h"
 #include "machine_fixture.h"
-#include "platform/frame_capture.h"
-#include "platform/vga_state.h"
-#include "platform/video.h"
+#include "pc/vga_state.h"
+#include "pc/video.h"
 #include "png_read_back.h"
 #include "temp_directory.h"
 
@@ -15,45 +15,45 @@ namespace {
 class VideoTest : public MachineTest {};
 
 TEST_F(VideoTest, TheGraphicsModeSetClearsVideoMemory) {
-  std::fill_n(platform::VideoMemory(), platform::kVideoMemoryBytes, 9);
-  platform::SetVideoMode(platform::kGraphicsMode);
-  EXPECT_EQ(platform::CurrentVideoMode(), platform::kGraphicsMode);
-  const uint8_t* memory = platform::VideoMemory();
+  std::fill_n(pc::VideoMemory(), pc::kVideoMemoryBytes, 9);
+  pc::SetVideoMode(pc::kGraphicsMode);
+  EXPECT_EQ(pc::CurrentVideoMode(), pc::kGraphicsMode);
+  const uint8_t* memory = pc::VideoMemory();
   EXPECT_TRUE(
-      std::all_of(memory, memory + platform::kVideoMemoryBytes, [](uint8_t p) { return p == 0; }));
-  platform::SetVideoMode(platform::kTextMode);
-  EXPECT_EQ(platform::CurrentVideoMode(), platform::kTextMode);
+      std::all_of(memory, memory + pc::kVideoMemoryBytes, [](uint8_t p) { return p == 0; }));
+  pc::SetVideoMode(pc::kTextMode);
+  EXPECT_EQ(pc::CurrentVideoMode(), pc::kTextMode);
 }
 
 TEST_F(VideoTest, PaletteBlocksKeepSixBitsAndStopAtTheLastEntry) {
   std::vector<uint8_t> table(256 * 3);
   for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(i);
-  platform::SetPaletteBlock(0, 256, table.data());
-  const uint8_t* dac = platform::DacPalette();
+  pc::SetPaletteBlock(0, 256, table.data());
+  const uint8_t* dac = pc::DacPalette();
   for (int i = 0; i < 768; ++i) ASSERT_EQ(dac[i], i & 63) << i;
 
   const uint8_t white[] = {63, 63, 63, 1, 2, 3};
-  platform::SetPaletteBlock(255, 2, white);
+  pc::SetPaletteBlock(255, 2, white);
   EXPECT_EQ(dac[255 * 3], 63);
   EXPECT_EQ(dac[0], 0) << "no wrap to entry 0";
-  std::fill_n(platform::VideoMemory(), 10, 5);
-  platform::SetPaletteBlock(5, 1, white);
-  EXPECT_EQ(platform::VideoMemory()[0], 5) << "a palette change leaves video memory alone";
+  std::fill_n(pc::VideoMemory(), 10, 5);
+  pc::SetPaletteBlock(5, 1, white);
+  EXPECT_EQ(pc::VideoMemory()[0], 5) << "a palette change leaves video memory alone";
 }
 
 TEST_F(VideoTest, CaptureWritesEachCompletedFrameNumberedFromOne) {
   TempDirectory directory;
   const std::string frames = directory.File("made/on/demand");
   std::string error;
-  ASSERT_TRUE(platform::StartFrameCapture(frames, error)) << error;
+  ASSERT_TRUE(capture::StartFrameCapture(frames, error)) << error;
   const uint8_t dark_red[] = {21, 0, 0};
   const uint8_t white[] = {63, 63, 63};
-  platform::VideoMemory()[0] = 1;
-  platform::SetPaletteBlock(1, 1, dark_red);
-  platform::FrameCompleted();
-  platform::SetPaletteBlock(1, 1, white);
-  platform::FrameCompleted();
-  platform::FrameCompleted();
+  pc::VideoMemory()[0] = 1;
+  pc::SetPaletteBlock(1, 1, dark_red);
+  pc::FrameCompleted();
+  pc::SetPaletteBlock(1, 1, white);
+  pc::FrameCompleted();
+  pc::FrameCompleted();
   for (const char* name : {"000001.png", "000002.png", "000003.png"}) {
     EXPECT_TRUE(std::filesystem::exists(frames + "/" + name)) << name;
   }
@@ -74,9 +74,8 @@ TEST_F(VideoTest, CaptureIntoAPlaceThatCannotBeWrittenIsRefused) {
   TempDirectory directory;
   const std::string file = directory.Write("a-file", {1});
   std::string error;
-  EXPECT_FALSE(platform::StartFrameCapture(file + "/frames", error));
+  EXPECT_FALSE(capture::StartFrameCapture(file + "/frames", error));
   EXPECT_NE(error.find(file), std::string::npos) << error;
-  EXPECT_TRUE(platform::FrameCaptureDirectory().empty());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/sdl/picture_scaler.h"
+#include "frontends/sdl/picture_scaler.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace frontends {
 namespace {
 
 struct AxisCase {
@@ -166,4 +166,4 @@ TEST(RowBandUnion, CoversBothAndIgnoresEmptyBands) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

@@ -2,7 +2,7 @@
 
 #include <png.h>
 
-namespace platform {
+namespace frontends {
 
 bool ReadPngAsRgb(const std::string& path, RgbImage& image) {
   png_image png{};
@@ -17,4 +17,4 @@ bool ReadPngAsRgb(const std::string& path, RgbImage& image) {
   return read;
 }
 
-}  // namespace platform
+}  // namespace frontends

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace frontends {
 
 struct RgbImage {
   int width = 0;
@@ -20,4 +20,4 @@ struct RgbImage {
 // False when the file is missing or not a PNG; indexed files come back as their colours.
 bool ReadPngAsRgb(const std::string& path, RgbImage& image);
 
-}  // namespace platform
+}  // namespace frontends

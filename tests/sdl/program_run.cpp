@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
-namespace platform {
+namespace frontends {
 
 ProgramRun::~ProgramRun() {
   if (pid_ <= 0) return;
@@ -59,4 +59,4 @@ int RunProgram(const std::vector<std::string>& arguments,
   return run.Wait(seconds);
 }
 
-}  // namespace platform
+}  // namespace frontends

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace frontends {
 
 class ProgramRun {
  public:
@@ -33,4 +33,4 @@ int RunProgram(const std::vector<std::string>& arguments,
                const std::vector<std::pair<std::string, std::string>>& environment = {},
                int seconds = 120);
 
-}  // namespace platform
+}  // namespace frontends

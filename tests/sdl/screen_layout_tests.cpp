@@ -1,8 +1,8 @@
-#include "platform/sdl/screen_layout.h"
+#include "frontends/sdl/screen_layout.h"
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace frontends {
 namespace {
 
 struct PlacementCase {
@@ -83,4 +83,4 @@ TEST(WindowSizeFor, ScaleGivesWholeGraphicsPixelsInTheMonitorShape) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

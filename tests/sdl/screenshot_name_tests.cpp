@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/screenshot.h"
+#include "frontends/sdl/screenshot.h"
 
-namespace platform {
+namespace frontends {
 namespace {
 
 TEST(ScreenshotFileName, NamesByDateAndTimeAndCountsWithinASecond) {
@@ -18,4 +18,4 @@ TEST(ScreenshotFileName, NamesByDateAndTimeAndCountsWithinASecond) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

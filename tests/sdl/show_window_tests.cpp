@@ -20,7 +20,7 @@
 #include "tests/sdl/program_run.h"
 #include "tests/sdl/window_capture.h"
 
-namespace platform {
+namespace frontends {
 namespace {
 
 namespace fs = std::filesystem;
@@ -247,4 +247,4 @@ TEST_F(ShowWindowTest, AudioDevicePlaysTheSongAtItsTempo) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

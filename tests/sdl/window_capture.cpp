@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace platform {
+namespace frontends {
 
 bool HaveXDisplay() {
   const char* display = std::getenv("DISPLAY");
@@ -52,4 +52,4 @@ bool CaptureWindow(SDL_Window* window, const std::string& path, RgbImage& image)
   return CaptureXWindow(static_cast<unsigned long>(info.info.x11.window), path, image);
 }
 
-}  // namespace platform
+}  // namespace frontends

@@ -7,7 +7,7 @@
 
 #include "tests/sdl/png_reading.h"
 
-namespace platform {
+namespace frontends {
 
 // Set in the environment of a test running on its own Xvfb server.
 inline constexpr char kUnderTestXServer[] = "VGASHOW_TEST_XVFB";
@@ -21,4 +21,4 @@ bool CaptureWindowTitled(const std::string& title, const std::string& path, RgbI
 // Reads back `window` as the X server shows it; false when import fails.
 bool CaptureWindow(SDL_Window* window, const std::string& path, RgbImage& image);
 
-}  // namespace platform
+}  // namespace frontends

@@ -11,23 +11,24 @@
 #include <memory>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/front_end.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/machine_time.h"
-#include "platform/png_writer.h"
-#include "platform/program.h"
-#include "platform/sdl/sdl_front_end.h"
-#include "platform/text_renderer.h"
-#include "platform/text_screen.h"
-#include "platform/text_screen_state.h"
-#include "platform/timed_devices.h"
-#include "platform/vga_state.h"
-#include "platform/video.h"
+#include "capture/png_writer.h"
+#include "frontends/sdl/sdl_front_end.h"
+#include "pc/bios_timer.h"
+#include "pc/clock.h"
+#include "pc/front_end.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/machine_time.h"
+#include "pc/process.h"
+#include "pc/text_renderer.h"
+#include "pc/text_screen.h"
+#include "pc/text_screen_state.h"
+#include "pc/timed_devices.h"
+#include "pc/vga_state.h"
+#include "pc/video.h"
 #include "tests/sdl/window_capture.h"
 
-namespace platform {
+namespace frontends {
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,18 +46,18 @@ class WindowTest : public testing::Test {
   }
 
   void TearDown() override {
-    SetFrontEnd(nullptr);
+    pc::SetFrontEnd(nullptr);
     front_end_.reset();
     std::error_code ignored;
     fs::remove_all(directory_, ignored);
   }
 
-  void Start(WindowOptions window, MachineOptions machine = Silent()) {
-    ResetMachine(machine);
+  void Start(WindowOptions window, pc::MachineOptions machine = Silent()) {
+    pc::ResetMachine(machine);
     std::string error;
     front_end_ = CreateSdlFrontEnd(window, error);
     ASSERT_NE(front_end_, nullptr) << error;
-    SetFrontEnd(front_end_.get());
+    pc::SetFrontEnd(front_end_.get());
   }
 
   static WindowOptions Window(int scale, bool square_pixels = false) {
@@ -66,8 +67,8 @@ class WindowTest : public testing::Test {
     return window;
   }
 
-  static MachineOptions Silent() {
-    MachineOptions machine;
+  static pc::MachineOptions Silent() {
+    pc::MachineOptions machine;
     machine.sound = false;
     return machine;
   }
@@ -81,19 +82,20 @@ class WindowTest : public testing::Test {
   }
 
   static void ShowGraphicsPattern() {
-    SetVideoMode(kGraphicsMode);
+    pc::SetVideoMode(pc::kGraphicsMode);
     uint8_t palette[256 * 3];
     for (int i = 0; i < 256; ++i) {
       palette[3 * i] = static_cast<uint8_t>(i % 64);
       palette[3 * i + 1] = static_cast<uint8_t>((i * 7) % 64);
       palette[3 * i + 2] = static_cast<uint8_t>(63 - i % 64);
     }
-    SetPaletteBlock(0, 256, palette);
-    uint8_t* pixels = VideoMemory();
-    for (int y = 0; y < kScreenHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) pixels[y * kScreenWidth + x] = (x * 3 + y * 5) & 0xFF;
+    pc::SetPaletteBlock(0, 256, palette);
+    uint8_t* pixels = pc::VideoMemory();
+    for (int y = 0; y < pc::kScreenHeight; ++y) {
+      for (int x = 0; x < pc::kScreenWidth; ++x)
+        pixels[y * pc::kScreenWidth + x] = (x * 3 + y * 5) & 0xFF;
     }
-    FrameCompleted();
+    pc::FrameCompleted();
   }
 
   // Counts the window pixels of the picture at (left, top) that differ from `source`
@@ -112,10 +114,11 @@ class WindowTest : public testing::Test {
   }
 
   static std::vector<uint8_t> GraphicsAsRgb() {
-    std::vector<uint8_t> rgb(kVideoMemoryBytes * 3);
-    const uint8_t* dac = DacPalette();
-    for (int i = 0; i < kVideoMemoryBytes; ++i) {
-      for (int c = 0; c < 3; ++c) rgb[3 * i + c] = WidenDacValue(dac[3 * VideoMemory()[i] + c]);
+    std::vector<uint8_t> rgb(pc::kVideoMemoryBytes * 3);
+    const uint8_t* dac = pc::DacPalette();
+    for (int i = 0; i < pc::kVideoMemoryBytes; ++i) {
+      for (int c = 0; c < 3; ++c)
+        rgb[3 * i + c] = pc::WidenDacValue(dac[3 * pc::VideoMemory()[i] + c]);
     }
     return rgb;
   }
@@ -131,7 +134,7 @@ class WindowTest : public testing::Test {
   }
 
   fs::path directory_;
-  std::unique_ptr<FrontEnd> front_end_;
+  std::unique_ptr<pc::FrontEnd> front_end_;
 };
 
 TEST_F(WindowTest, GraphicsModeShowsWholeVgaPixelsInTheMonitorShape) {
@@ -140,8 +143,8 @@ TEST_F(WindowTest, GraphicsModeShowsWholeVgaPixelsInTheMonitorShape) {
   const RgbImage window = Capture();
   ASSERT_EQ(window.width, 1600);
   ASSERT_EQ(window.height, 1200);
-  EXPECT_EQ(WholeMultipleMismatches(window, GraphicsAsRgb().data(), kScreenWidth, kScreenHeight, 0,
-                                    0, 5, 6),
+  EXPECT_EQ(WholeMultipleMismatches(window, GraphicsAsRgb().data(), pc::kScreenWidth,
+                                    pc::kScreenHeight, 0, 0, 5, 6),
             0);
 }
 
@@ -154,8 +157,8 @@ TEST_F(WindowTest, ResizedWindowKeepsThePictureCentredWithBlackBorders) {
   ASSERT_EQ(window.height, 1400);
   EXPECT_TRUE(BlackRows(window, 0, 100));
   EXPECT_TRUE(BlackRows(window, 1300, 100));
-  EXPECT_EQ(WholeMultipleMismatches(window, GraphicsAsRgb().data(), kScreenWidth, kScreenHeight, 0,
-                                    100, 5, 6),
+  EXPECT_EQ(WholeMultipleMismatches(window, GraphicsAsRgb().data(), pc::kScreenWidth,
+                                    pc::kScreenHeight, 0, 100, 5, 6),
             0);
 }
 
@@ -170,9 +173,10 @@ TEST_P(WindowRendererTest, ChangedRowsShowWithTheRestAsBefore) {
   setenv("SDL_RENDER_DRIVER", GetParam(), 1);
   Start(Window(5));
   ShowGraphicsPattern();
-  uint8_t* pixels = VideoMemory();
+  uint8_t* pixels = pc::VideoMemory();
   const auto paint_rows = [&](int first, int count, uint8_t colour) {
-    std::memset(pixels + first * kScreenWidth, colour, static_cast<size_t>(count) * kScreenWidth);
+    std::memset(pixels + first * pc::kScreenWidth, colour,
+                static_cast<size_t>(count) * pc::kScreenWidth);
   };
   const struct {
     int first;
@@ -180,11 +184,11 @@ TEST_P(WindowRendererTest, ChangedRowsShowWithTheRestAsBefore) {
   } changes[][2] = {{{40, 20}, {199, 1}}, {{0, 1}, {0, 0}}, {{120, 3}, {0, 0}}};
   for (const auto& frame : changes) {
     for (const auto& band : frame) paint_rows(band.first, band.count, 200);
-    FrameCompleted();
+    pc::FrameCompleted();
     const RgbImage window = Capture();
     ASSERT_EQ(window.width, 1600);
-    EXPECT_EQ(WholeMultipleMismatches(window, GraphicsAsRgb().data(), kScreenWidth, kScreenHeight,
-                                      0, 0, 5, 6),
+    EXPECT_EQ(WholeMultipleMismatches(window, GraphicsAsRgb().data(), pc::kScreenWidth,
+                                      pc::kScreenHeight, 0, 0, 5, 6),
               0)
         << "after painting from row " << frame[0].first;
   }
@@ -194,47 +198,48 @@ INSTANTIATE_TEST_SUITE_P(Renderers, WindowRendererTest, testing::Values("softwar
 
 TEST_F(WindowTest, SquarePixelsShowTheTextScreenAtWholeMultiples) {
   Start(Window(5, true));
-  SetCursorShape(0x20, 0x20);
-  SetTextColor(14);
-  SetTextBackground(1);
-  WriteText("vgashow in a window");
-  FrameCompleted();
+  pc::SetCursorShape(0x20, 0x20);
+  pc::SetTextColor(14);
+  pc::SetTextBackground(1);
+  pc::WriteText("vgashow in a window");
+  pc::FrameCompleted();
   const RgbImage window = Capture();
   ASSERT_EQ(window.width, 1600);
   ASSERT_EQ(window.height, 1000);
-  std::vector<uint8_t> text(kTextPixelWidth * kTextPixelHeight * 3);
-  RenderTextScreen(CurrentTextScreen(), 0, text.data());
-  EXPECT_EQ(WholeMultipleMismatches(window, text.data(), kTextPixelWidth, kTextPixelHeight, 80, 100,
-                                    2, 2),
+  std::vector<uint8_t> text(pc::kTextPixelWidth * pc::kTextPixelHeight * 3);
+  pc::RenderTextScreen(pc::CurrentTextScreen(), 0, text.data());
+  EXPECT_EQ(WholeMultipleMismatches(window, text.data(), pc::kTextPixelWidth, pc::kTextPixelHeight,
+                                    80, 100, 2, 2),
             0);
   EXPECT_TRUE(BlackRows(window, 0, 100));
 }
 
 TEST_F(WindowTest, TextScreenInTheMonitorShapeIsSharpAwayFromPixelEdges) {
   Start(Window(5));
-  SetCursorShape(0x20, 0x20);
-  SetTextColor(15);
+  pc::SetCursorShape(0x20, 0x20);
+  pc::SetTextColor(15);
   for (int row = 0; row < 20; ++row)
-    WriteLine("The quick brown fox jumps over the lazy dog 0123456789");
-  FrameCompleted();
+    pc::WriteLine("The quick brown fox jumps over the lazy dog 0123456789");
+  pc::FrameCompleted();
   const RgbImage window = Capture();
   ASSERT_EQ(window.width, 1600);
   ASSERT_EQ(window.height, 1200);
-  std::vector<uint8_t> text(kTextPixelWidth * kTextPixelHeight * 3);
-  RenderTextScreen(CurrentTextScreen(), 0, text.data());
+  std::vector<uint8_t> text(pc::kTextPixelWidth * pc::kTextPixelHeight * 3);
+  pc::RenderTextScreen(pc::CurrentTextScreen(), 0, text.data());
   // Each window pixel whose centre lies well inside one text pixel shows that pixel exactly.
   int inside = 0;
   int exact = 0;
   for (int y = 0; y < window.height; ++y) {
     for (int x = 0; x < window.width; ++x) {
-      const double source_x = (x + 0.5) * kTextPixelWidth / window.width;
-      const double source_y = (y + 0.5) * kTextPixelHeight / window.height;
+      const double source_x = (x + 0.5) * pc::kTextPixelWidth / window.width;
+      const double source_y = (y + 0.5) * pc::kTextPixelHeight / window.height;
       const double fraction_x = source_x - static_cast<int>(source_x);
       const double fraction_y = source_y - static_cast<int>(source_y);
       if (fraction_x < 0.3 || fraction_x > 0.7 || fraction_y < 0.3 || fraction_y > 0.7) continue;
       ++inside;
       const uint8_t* want =
-          &text[(static_cast<int>(source_y) * kTextPixelWidth + static_cast<int>(source_x)) * 3];
+          &text[(static_cast<int>(source_y) * pc::kTextPixelWidth + static_cast<int>(source_x)) *
+                3];
       const uint8_t* got = window.Pixel(x, y);
       if (want[0] == got[0] && want[1] == got[1] && want[2] == got[2]) ++exact;
     }
@@ -259,12 +264,12 @@ TEST_F(WindowTest, KeyPressesReachTheBiosQueue) {
                           KeyDown(SDL_SCANCODE_UP), KeyDown(SDL_SCANCODE_LSHIFT)}) {
     SDL_PushEvent(&event);
   }
-  EXPECT_TRUE(KeyWaiting());
-  EXPECT_EQ(ReadKeyCode(), 27);
-  EXPECT_EQ(ReadKeyCode(), 'A');
-  EXPECT_EQ(ReadKeyCode(), 0);
-  EXPECT_EQ(ReadKeyCode(), 0x48);
-  EXPECT_FALSE(KeyWaiting());
+  EXPECT_TRUE(pc::KeyWaiting());
+  EXPECT_EQ(pc::ReadKeyCode(), 27);
+  EXPECT_EQ(pc::ReadKeyCode(), 'A');
+  EXPECT_EQ(pc::ReadKeyCode(), 0);
+  EXPECT_EQ(pc::ReadKeyCode(), 0x48);
+  EXPECT_FALSE(pc::KeyWaiting());
 }
 
 TEST_F(WindowTest, WindowKeysAreNotTyped) {
@@ -275,7 +280,7 @@ TEST_F(WindowTest, WindowKeysAreNotTyped) {
                           KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT), KeyDown(SDL_SCANCODE_F11)}) {
     SDL_PushEvent(&event);
   }
-  const bool key_waiting = KeyWaiting();
+  const bool key_waiting = pc::KeyWaiting();
   fs::current_path(before);
   EXPECT_FALSE(key_waiting);
   int screenshots = 0;
@@ -291,20 +296,20 @@ TEST_F(WindowTest, ScriptedKeysAreTypedAfterTheirFrameAndAnswerWaits) {
   window.keys.at_frames = {{2, {27, 0x01}}, {2, {'x', 0x2D}}};
   window.keys.at_waits = {{' ', 0x39}};
   Start(window);
-  SetVideoMode(kGraphicsMode);
-  FrameCompleted();
-  EXPECT_FALSE(KeyWaiting());
-  FrameCompleted();
-  EXPECT_EQ(ReadKeyCode(), 27);
-  EXPECT_EQ(ReadKeyCode(), 'x');
-  EXPECT_EQ(ReadKeyCode(), ' ');  // the wait, answered by the script
+  pc::SetVideoMode(pc::kGraphicsMode);
+  pc::FrameCompleted();
+  EXPECT_FALSE(pc::KeyWaiting());
+  pc::FrameCompleted();
+  EXPECT_EQ(pc::ReadKeyCode(), 27);
+  EXPECT_EQ(pc::ReadKeyCode(), 'x');
+  EXPECT_EQ(pc::ReadKeyCode(), ' ');  // the wait, answered by the script
 }
 
 TEST_F(WindowTest, SilentMachineClockFollowsTheWallClock) {
   Start({});
-  const Cycles before = MachineNow();
-  WaitMilliseconds(100);
-  EXPECT_GE(MachineNow() - before, Cycles{kTimerInputHz} / 10);
+  const pc::Cycles before = pc::MachineNow();
+  pc::WaitMilliseconds(100);
+  EXPECT_GE(pc::MachineNow() - before, pc::Cycles{pc::kTimerInputHz} / 10);
 }
 
 struct AudioCase {
@@ -318,14 +323,14 @@ TEST_P(WindowAudioTest, ClockRunsWithAndWithoutAnAudioDevice) {
   const fs::path audio_file = directory_ / "audio.raw";
   setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
   setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
-  MachineOptions machine;
+  pc::MachineOptions machine;
   machine.sound_pulled_by_device = true;
   Start({}, machine);
-  const uint32_t ticks_before = BiosTickCount();
-  WaitMilliseconds(300);
-  const uint32_t ticks = BiosTickCount() - ticks_before;
+  const uint32_t ticks_before = pc::BiosTickCount();
+  pc::WaitMilliseconds(300);
+  const uint32_t ticks = pc::BiosTickCount() - ticks_before;
   front_end_.reset();  // stops the device and flushes its file
-  SetFrontEnd(nullptr);
+  pc::SetFrontEnd(nullptr);
   unsetenv("SDL_AUDIODRIVER");
   // 18.2 timer interrupts a second, run by whichever thread moves the sound.
   EXPECT_GE(ticks, 3u);
@@ -354,7 +359,7 @@ TEST_F(WindowTest, ClosingTheWindowOrASignalIsAUserInterrupt) {
     EXPECT_EXIT(
         {
           Start({});
-          WatchUserInterrupts();
+          pc::WatchUserInterrupts();
           std::raise(signal);
           front_end_->FrameCompleted();
         },
@@ -370,7 +375,7 @@ TEST(WindowWithoutDisplay, SaysSoInOneLineAndSuggestsHeadless) {
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("SDL_VIDEODRIVER");
   std::string error;
-  const std::unique_ptr<FrontEnd> front_end = CreateSdlFrontEnd({}, error);
+  const std::unique_ptr<pc::FrontEnd> front_end = CreateSdlFrontEnd({}, error);
   if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
   EXPECT_EQ(front_end, nullptr);
   EXPECT_NE(error.find("--headless"), std::string::npos) << error;
@@ -378,4 +383,4 @@ TEST(WindowWithoutDisplay, SaysSoInOneLineAndSuggestsHeadless) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace frontends

@@ -1,4 +1,4 @@
-#include "shell/data_stream.h"
+#include "runtime/data_stream.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "machine_fixture.h"
-#include "platform/elf_image.h"
-#include "platform/files.h"
+#include "pc/elf_image.h"
+#include "pc/files.h"
 #include "scoped_environment.h"
 #include "temp_directory.h"
 
@@ -31,10 +31,10 @@ class LocateProgramFileTest : public MachineTest {
     MachineTest::TearDown();
   }
   std::string Locate(const std::string& program_path) {
-    platform::MachineOptions options;
+    pc::MachineOptions options;
     options.program_path = program_path;
     Reset(options);
-    return shell::LocateProgramFile();
+    return runtime::LocateProgramFile();
   }
   std::string Dir(const std::string& name) const { return directory_.File(name); }
 
@@ -84,55 +84,54 @@ TEST_F(LocateProgramFileTest, WithoutAUsableProgramPathTheBaseNameIsLookedUp) {
 class BuiltProgramTest : public MachineTest {
  protected:
   void TearDown() override {
-    platform::CloseFile(shell::DataStream);
+    pc::CloseFile(runtime::DataStream);
     MachineTest::TearDown();
   }
 };
 
 TEST_F(BuiltProgramTest, TheStreamStartsWhereTheExecutableImageEnds) {
   const auto image_bytes = fs::file_size(VGASHOW_IMAGE);
-  EXPECT_EQ(platform::ElfImageLength(VGASHOW_PROGRAM), image_bytes);
+  EXPECT_EQ(pc::ElfImageLength(VGASHOW_PROGRAM), image_bytes);
   EXPECT_EQ(fs::file_size(VGASHOW_PROGRAM), image_bytes + fs::file_size(VGASHOW_STREAM_FILE));
   EXPECT_EQ(fs::file_size(VGASHOW_STREAM_FILE), 81065u);
 }
 
 TEST_F(BuiltProgramTest, TheFiveBlocksReadInOrderEndAtTheEndOfTheFile) {
   for (const bool from_data_file : {false, true}) {
-    platform::MachineOptions options;
+    pc::MachineOptions options;
     options.program_path = VGASHOW_PROGRAM;
     if (from_data_file) options.data_path = VGASHOW_STREAM_FILE;
     Reset(options);
-    shell::OpenDataStream();
-    EXPECT_EQ(shell::DataStreamStart, from_data_file ? 0u : fs::file_size(VGASHOW_IMAGE));
+    runtime::OpenDataStream();
+    EXPECT_EQ(runtime::DataStreamStart, from_data_file ? 0u : fs::file_size(VGASHOW_IMAGE));
     static uint8_t block[65536];
-    platform::ReadFile(shell::DataStream, block, shell::kSongBlockBytes);
+    pc::ReadFile(runtime::DataStream, block, runtime::kSongBlockBytes);
     EXPECT_EQ(std::string(block, block + 4), "FM9@");
-    for (uint16_t bytes : {shell::kTitlePictureBytes, shell::kFirstWavePictureBytes,
-                           shell::kSecondWavePictureBytes, shell::kRibbonPictureBytes}) {
-      platform::ReadFile(shell::DataStream, block, bytes);
+    for (uint16_t bytes : {runtime::kTitlePictureBytes, runtime::kFirstWavePictureBytes,
+                           runtime::kSecondWavePictureBytes, runtime::kRibbonPictureBytes}) {
+      pc::ReadFile(runtime::DataStream, block, bytes);
     }
-    EXPECT_EQ(platform::TakeFileError(), 0) << "every block was there in full";
+    EXPECT_EQ(pc::TakeFileError(), 0) << "every block was there in full";
     EXPECT_EQ(
-        lseek(shell::DataStream.descriptor, 0, SEEK_CUR),
+        lseek(runtime::DataStream.descriptor, 0, SEEK_CUR),
         static_cast<off_t>(fs::file_size(from_data_file ? VGASHOW_STREAM_FILE : VGASHOW_PROGRAM)));
-    platform::ReadFile(shell::DataStream, block, 1);
-    EXPECT_EQ(platform::TakeFileError(), platform::kErrorShortRead)
-        << "nothing after the last block";
-    platform::CloseFile(shell::DataStream);
+    pc::ReadFile(runtime::DataStream, block, 1);
+    EXPECT_EQ(pc::TakeFileError(), pc::kErrorShortRead) << "nothing after the last block";
+    pc::CloseFile(runtime::DataStream);
   }
 }
 
 TEST_F(BuiltProgramTest, AProgramFileThatCannotBeOpenedMakesEveryReadDeliverNothing) {
   ScopedEnvironment environment;
   environment.Set("PATH", "/nonexistent");
-  platform::MachineOptions options;
+  pc::MachineOptions options;
   options.program_path = "/nonexistent/vgashow";
   Reset(options);
-  shell::OpenDataStream();
+  runtime::OpenDataStream();
   uint8_t block[16] = {7};
-  platform::ReadFile(shell::DataStream, block, sizeof block);
+  pc::ReadFile(runtime::DataStream, block, sizeof block);
   EXPECT_EQ(block[0], 7);
-  EXPECT_EQ(platform::TakeFileError(), platform::kErrorFileNotOpen);
+  EXPECT_EQ(pc::TakeFileError(), pc::kErrorFileNotOpen);
 }
 
 }  // namespace

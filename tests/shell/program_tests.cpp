@@ -9,40 +9,38 @@
 #include <string>
 
 #include "machine_fixture.h"
-#include "platform/interrupts.h"
-#include "platform/key_input.h"
-#include "platform/program.h"
-#include "platform/text_screen_state.h"
-#include "platform/vga_state.h"
-#include "platform/video.h"
+#include "pc/interrupts.h"
+#include "pc/keyboard.h"
+#include "pc/process.h"
+#include "pc/text_screen_state.h"
+#include "pc/vga_state.h"
+#include "pc/video.h"
 
 namespace {
 
 // Installed as the program's own front end; leaving the program tears it down, and it tells
 // stderr what the machine looked like then.
-class EndStateReporter : public platform::FrontEnd {
+class EndStateReporter : public pc::FrontEnd {
  public:
   explicit EndStateReporter(int interrupt_at_frame = 0)
-      : interrupt_at_frame_(interrupt_at_frame),
-        bios_timer_(platform::GetVector(platform::kTimerVector)) {}
+      : interrupt_at_frame_(interrupt_at_frame), bios_timer_(pc::GetVector(pc::kTimerVector)) {}
   ~EndStateReporter() override {
-    const auto& screen = platform::CurrentTextScreen();
+    const auto& screen = pc::CurrentTextScreen();
     bool blank = true;
     for (const auto& row : screen.cells) {
       for (const auto& cell : row) blank = blank && cell.character == ' ' && cell.attribute == 0x07;
     }
-    std::fprintf(stderr, "end: mode %02X, colours %02X, cursor %d,%d, shape %d-%d, %s, %s\n",
-                 platform::CurrentVideoMode(), screen.attribute, screen.cursor_column,
-                 screen.cursor_row, screen.cursor_start_line, screen.cursor_end_line,
-                 blank ? "blank" : "not blank",
-                 platform::GetVector(platform::kTimerVector) == bios_timer_ ? "timer given back"
-                                                                            : "timer still hooked");
+    std::fprintf(
+        stderr, "end: mode %02X, colours %02X, cursor %d,%d, shape %d-%d, %s, %s\n",
+        pc::CurrentVideoMode(), screen.attribute, screen.cursor_column, screen.cursor_row,
+        screen.cursor_start_line, screen.cursor_end_line, blank ? "blank" : "not blank",
+        pc::GetVector(pc::kTimerVector) == bios_timer_ ? "timer given back" : "timer still hooked");
   }
   void FrameCompleted() override {
     if (++frames_ == interrupt_at_frame_) std::raise(SIGINT);
-    platform::EndIfUserInterrupted();
+    pc::EndIfUserInterrupted();
   }
-  void WaitForKey() override { platform::QueueKey({' ', 0x39}); }
+  void WaitForKey() override { pc::QueueKey({' ', 0x39}); }
   void Delay(uint16_t) override {}
   void KeyPolled() override {}
   void ScreenChanged() override {}
@@ -50,35 +48,35 @@ class EndStateReporter : public platform::FrontEnd {
  private:
   int frames_ = 0;
   int interrupt_at_frame_;
-  platform::InterruptHandler bios_timer_;
+  pc::InterruptHandler bios_timer_;
 };
 
 constexpr const char* kCleanEnd =
     "end: mode 03, colours 07, cursor 1,1, shape 6-7, blank, timer given back\n$";
 
-void RunProgramWith(std::unique_ptr<platform::FrontEnd> (*make_front_end)()) {
-  platform::MachineOptions options;
+void RunProgramWith(std::unique_ptr<pc::FrontEnd> (*make_front_end)()) {
+  pc::MachineOptions options;
   options.data_path = VGASHOW_STREAM_FILE;
-  platform::ResetMachine(options);
-  platform::InstallFrontEnd(make_front_end());
-  platform::WatchUserInterrupts();
+  pc::ResetMachine(options);
+  pc::InstallFrontEnd(make_front_end());
+  pc::WatchUserInterrupts();
   shell::RunProgram();
 }
 
 using ProgramDeathTest = MachineTest;
 
 TEST_F(ProgramDeathTest, TheRunEndsInClearedGreyTextWithTheCursorBackAndExitCode0) {
-  EXPECT_EXIT(RunProgramWith([]() -> std::unique_ptr<platform::FrontEnd> {
+  EXPECT_EXIT(RunProgramWith([]() -> std::unique_ptr<pc::FrontEnd> {
                 return std::make_unique<EndStateReporter>();
               }),
               ::testing::ExitedWithCode(0), kCleanEnd);
 }
 
 TEST_F(ProgramDeathTest, AnInterruptDuringTheShowRestoresEverythingAndExits255) {
-  EXPECT_EXIT(RunProgramWith([]() -> std::unique_ptr<platform::FrontEnd> {
+  EXPECT_EXIT(RunProgramWith([]() -> std::unique_ptr<pc::FrontEnd> {
                 return std::make_unique<EndStateReporter>(300);
               }),
-              ::testing::ExitedWithCode(platform::kExitUserInterrupt), kCleanEnd);
+              ::testing::ExitedWithCode(pc::kExitUserInterrupt), kCleanEnd);
 }
 
 TEST_F(ProgramDeathTest, EachBlockThatCannotBeHadEndsTheRunCleanlyWithOneLine) {
@@ -88,11 +86,11 @@ TEST_F(ProgramDeathTest, EachBlockThatCannotBeHadEndsTheRunCleanlyWithOneLine) {
     EXPECT_EXIT(
         {
           setenv("VGASHOW_FAIL_ALLOCATION", failing, 1);
-          RunProgramWith([]() -> std::unique_ptr<platform::FrontEnd> {
+          RunProgramWith([]() -> std::unique_ptr<pc::FrontEnd> {
             return std::make_unique<EndStateReporter>();
           });
         },
-        ::testing::ExitedWithCode(platform::kExitFailure),
+        ::testing::ExitedWithCode(pc::kExitFailure),
         std::string("^vgashow: out of memory[^\n]*\n") + kCleanEnd)
         << "allocation " << failing;
   }

@@ -5,25 +5,25 @@
 #include <map>
 #include <vector>
 
-#include "platform/front_end.h"
-#include "platform/key_input.h"
-#include "platform/video.h"
+#include "pc/front_end.h"
+#include "pc/keyboard.h"
+#include "pc/video.h"
 
-class ShowRecorder : public platform::FrontEnd {
+class ShowRecorder : public pc::FrontEnd {
  public:
   // Keys queued once frame `frame` (counted from 1) has completed.
-  void TypeAfterFrame(int frame, std::vector<platform::KeyWord> keys) { typed_[frame] = keys; }
+  void TypeAfterFrame(int frame, std::vector<pc::KeyWord> keys) { typed_[frame] = keys; }
 
   void FrameCompleted() override {
     ++frames;
-    const uint8_t* memory = platform::VideoMemory();
-    black.push_back(std::all_of(memory, memory + platform::kVideoMemoryBytes,
+    const uint8_t* memory = pc::VideoMemory();
+    black.push_back(std::all_of(memory, memory + pc::kVideoMemoryBytes,
                                 [](uint8_t pixel) { return pixel == 0; }));
     if (auto it = typed_.find(frames); it != typed_.end()) {
-      for (const auto& key : it->second) platform::QueueKey(key);
+      for (const auto& key : it->second) pc::QueueKey(key);
     }
   }
-  void WaitForKey() override { platform::QueueKey({' ', 0x39}); }
+  void WaitForKey() override { pc::QueueKey({' ', 0x39}); }
   void Delay(uint16_t) override {}
   void KeyPolled() override { polls_at_frame.push_back(frames); }
   void ScreenChanged() override {}
@@ -35,5 +35,5 @@ class ShowRecorder : public platform::FrontEnd {
   std::vector<int> polls_at_frame;
 
  private:
-  std::map<int, std::vector<platform::KeyWord>> typed_;
+  std::map<int, std::vector<pc::KeyWord>> typed_;
 };

@@ -13,21 +13,21 @@
 #include "machine_fixture.h"
 #include "music/sequencer.h"
 #include "music/song_loader.h"
-#include "platform/files.h"
-#include "platform/heap.h"
-#include "platform/vga_state.h"
-#include "shell/data_stream.h"
-#include "shell/last_key.h"
+#include "pc/files.h"
+#include "pc/heap.h"
+#include "pc/vga_state.h"
+#include "runtime/data_stream.h"
+#include "runtime/last_key.h"
 #include "show_recorder.h"
 
 namespace {
 
-using platform::KeyWord;
+using pc::KeyWord;
 
 constexpr KeyWord kEsc{27, 0x01}, kA{'a', 0x1E}, kB{'b', 0x30}, kUp{0, 0x48};
-constexpr uint32_t kSongAndTitle = shell::kSongBlockBytes + shell::kTitlePictureBytes;
-constexpr uint32_t kWholeStream = kSongAndTitle + shell::kFirstWavePictureBytes +
-                                  shell::kSecondWavePictureBytes + shell::kRibbonPictureBytes;
+constexpr uint32_t kSongAndTitle = runtime::kSongBlockBytes + runtime::kTitlePictureBytes;
+constexpr uint32_t kWholeStream = kSongAndTitle + runtime::kFirstWavePictureBytes +
+                                  runtime::kSecondWavePictureBytes + runtime::kRibbonPictureBytes;
 
 using Palette = std::array<uint8_t, gfx::kPaletteBytes>;
 
@@ -44,22 +44,22 @@ struct ShowOutcome {
 class ShowTest : public MachineTest {
  protected:
   static void SetUpTestSuite() {
-    title_palette_ = DecodedPaletteAt(shell::kSongBlockBytes, shell::kTitlePictureBytes);
+    title_palette_ = DecodedPaletteAt(runtime::kSongBlockBytes, runtime::kTitlePictureBytes);
     ribbon_palette_ =
-        DecodedPaletteAt(kWholeStream - shell::kRibbonPictureBytes, shell::kRibbonPictureBytes);
+        DecodedPaletteAt(kWholeStream - runtime::kRibbonPictureBytes, runtime::kRibbonPictureBytes);
     baseline_ = new ShowOutcome(RunShowWith({}));
   }
   static void TearDownTestSuite() { delete baseline_; }
 
   // The palette of the picture block at `offset` in the stream, decoded on its own.
   static Palette DecodedPaletteAt(uint32_t offset, uint16_t bytes) {
-    platform::ResetMachine(platform::MachineOptions{});
+    pc::ResetMachine(pc::MachineOptions{});
     std::vector<uint8_t> decode(gfx::kDecodeBufferBytes), packed(gfx::kPackedBufferBytes);
-    platform::File file;
-    platform::OpenFile(file, VGASHOW_STREAM_FILE);
-    platform::SeekFile(file, offset);
-    platform::ReadFile(file, packed.data(), bytes);
-    platform::CloseFile(file);
+    pc::File file;
+    pc::OpenFile(file, VGASHOW_STREAM_FILE);
+    pc::SeekFile(file, offset);
+    pc::ReadFile(file, packed.data(), bytes);
+    pc::CloseFile(file);
     gfx::DecodeBuffer = decode.data();
     gfx::PackedBuffer = packed.data();
     gfx::DecodePicture();
@@ -71,38 +71,38 @@ class ShowTest : public MachineTest {
 
   // The run up to the show as the program makes it, then RunShow with `keys` typed.
   static ShowOutcome RunShowWith(const std::vector<std::pair<int, std::vector<KeyWord>>>& keys) {
-    platform::MachineOptions options;
+    pc::MachineOptions options;
     options.data_path = VGASHOW_STREAM_FILE;
-    platform::ResetMachine(options);
+    pc::ResetMachine(options);
     ShowRecorder recorder;
     for (const auto& [frame, typed] : keys) recorder.TypeAfterFrame(frame, typed);
-    platform::SetFrontEnd(&recorder);
-    shell::LastKey = shell::kEscKey;  // what the credits page may leave; it must not count
-    gfx::DecodeBuffer = platform::AllocateBlock(gfx::kDecodeBufferBytes);
-    shell::OpenDataStream();
+    pc::SetFrontEnd(&recorder);
+    runtime::LastKey = runtime::kEscKey;  // what the credits page may leave; it must not count
+    gfx::DecodeBuffer = pc::AllocateBlock(gfx::kDecodeBufferBytes);
+    runtime::OpenDataStream();
     music::LoadSong();
     music::PlaySong();
-    gfx::PackedBuffer = platform::AllocateBlock(gfx::kPackedBufferBytes);
-    platform::ReadFile(shell::DataStream, gfx::PackedBuffer, shell::kTitlePictureBytes);
+    gfx::PackedBuffer = pc::AllocateBlock(gfx::kPackedBufferBytes);
+    pc::ReadFile(runtime::DataStream, gfx::PackedBuffer, runtime::kTitlePictureBytes);
     gfx::DecodePicture();
-    platform::ReleaseBlock(gfx::PackedBuffer, gfx::kPackedBufferBytes);
-    gfx::WorkFrame = platform::AllocateBlock(gfx::kFrameBytes);
-    gfx::SavedFrame = platform::AllocateBlock(gfx::kFrameBytes);
+    pc::ReleaseBlock(gfx::PackedBuffer, gfx::kPackedBufferBytes);
+    gfx::WorkFrame = pc::AllocateBlock(gfx::kFrameBytes);
+    gfx::SavedFrame = pc::AllocateBlock(gfx::kFrameBytes);
     gfx::EnterGraphicsMode(gfx::DecodeBuffer);
     gfx::BuildAngleTables();
 
     shell::RunShow();
 
     ShowOutcome outcome{recorder.polls_at_frame, recorder.frames, recorder.black,
-                        static_cast<uint32_t>(lseek(shell::DataStream.descriptor, 0, SEEK_CUR)),
-                        shell::LastKey};
-    std::memcpy(outcome.dac.data(), platform::DacPalette(), outcome.dac.size());
-    platform::CloseFile(shell::DataStream);
-    platform::ReleaseBlock(gfx::DecodeBuffer, gfx::kDecodeBufferBytes);
-    platform::ReleaseBlock(gfx::WorkFrame, gfx::kFrameBytes);
-    platform::ReleaseBlock(gfx::SavedFrame, gfx::kFrameBytes);
+                        static_cast<uint32_t>(lseek(runtime::DataStream.descriptor, 0, SEEK_CUR)),
+                        runtime::LastKey};
+    std::memcpy(outcome.dac.data(), pc::DacPalette(), outcome.dac.size());
+    pc::CloseFile(runtime::DataStream);
+    pc::ReleaseBlock(gfx::DecodeBuffer, gfx::kDecodeBufferBytes);
+    pc::ReleaseBlock(gfx::WorkFrame, gfx::kFrameBytes);
+    pc::ReleaseBlock(gfx::SavedFrame, gfx::kFrameBytes);
     gfx::DecodeBuffer = gfx::WorkFrame = gfx::SavedFrame = gfx::PackedBuffer = nullptr;
-    platform::SetFrontEnd(nullptr);
+    pc::SetFrontEnd(nullptr);
     return outcome;
   }
 
@@ -149,10 +149,10 @@ TEST_F(ShowTest, EscDuringThePlateSkipsTheWaveAndTheRibbon) {
     EXPECT_EQ(FramesAfterPoll(show, polls - 1), 1) << "only the clear before the ribbon";
     EXPECT_TRUE(BlackFromFrame(show, show.polls_at_frame.back()))
         << "black from the end of the plate's zoom";
-    EXPECT_EQ(show.stream_position, kSongAndTitle + shell::kRibbonPictureBytes)
+    EXPECT_EQ(show.stream_position, kSongAndTitle + runtime::kRibbonPictureBytes)
         << "the wave read nothing; the next picture block was read in the ribbon's place";
     EXPECT_EQ(show.dac, title_palette_) << "bytes of the wave's picture are not decoded";
-    EXPECT_EQ(show.last_key, shell::kEscKey);
+    EXPECT_EQ(show.last_key, runtime::kEscKey);
   }
 }
 
@@ -177,7 +177,7 @@ TEST_F(ShowTest, EscAfterTheWaveStartedSkipsOnlyTheRibbon) {
     EXPECT_EQ(show.stream_position, kWholeStream) << c.what;
     EXPECT_EQ(show.dac, ribbon_palette_) << c.what << ": the ribbon picture was decoded";
     EXPECT_TRUE(show.black.back()) << c.what;
-    EXPECT_EQ(show.last_key, shell::kEscKey) << c.what;
+    EXPECT_EQ(show.last_key, runtime::kEscKey) << c.what;
   }
 }
 

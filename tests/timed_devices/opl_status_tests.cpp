@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/opl_timers.h"
+#include "pc/opl_timers.h"
 
 extern "C" {
 #include <adplug/fmopl.h>
@@ -13,8 +13,8 @@ extern "C" {
 
 namespace {
 
-using platform::Cycles;
-using platform::OplTimers;
+using pc::Cycles;
+using pc::OplTimers;
 
 constexpr uint8_t kFlags = 0xE0;
 
@@ -23,7 +23,7 @@ TEST(OplTimersTest, Timer1OverflowsAfter80MicrosecondStepsFromItsPreset) {
     OplTimers timers;
     timers.Write(0x02, preset, 1000);
     timers.Write(0x04, 0x01, 1000);
-    const Cycles overflow = 1000 + (256 - preset) * platform::kOplTimer1StepCycles;
+    const Cycles overflow = 1000 + (256 - preset) * pc::kOplTimer1StepCycles;
     EXPECT_EQ(timers.Status(overflow - 1) & kFlags, 0x00) << int{preset};
     EXPECT_EQ(timers.Status(overflow) & kFlags, 0xC0) << int{preset};
   }

@@ -4,17 +4,16 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/interrupts.h"
-#include "platform/machine.h"
-#include "platform/machine_time.h"
-#include "platform/opl_write_log.h"
-#include "platform/port_bus.h"
-#include "platform/ports.h"
-#include "platform/timed_devices.h"
+#include "pc/hooks.h"
+#include "pc/interrupts.h"
+#include "pc/machine.h"
+#include "pc/machine_time.h"
+#include "pc/port_bus.h"
+#include "pc/timed_devices.h"
 
 namespace {
 
-using platform::Cycles;
+using pc::Cycles;
 using Logged = std::tuple<Cycles, uint8_t, uint8_t>;
 
 void Log(Cycles when, uint8_t reg, uint8_t value, void* context) {
@@ -22,49 +21,51 @@ void Log(Cycles when, uint8_t reg, uint8_t value, void* context) {
 }
 
 void WriteOnTick() {
-  platform::PortOut(0x388, 0xB0);
-  platform::PortOut(0x389, 0x32);
-  platform::PortOut(0x20, 0x20);
+  pc::PortOut(0x388, 0xB0);
+  pc::PortOut(0x389, 0x32);
+  pc::PortOut(0x20, 0x20);
 }
 
 class OplWriteLogTest : public ::testing::Test {
  protected:
   void Start(bool card) {
-    platform::MachineOptions options;
+    pc::MachineOptions options;
     options.sound = card;
-    platform::ResetTimedDevices(options);
-    platform::SetOplWriteObserver(Log, &logged_);
+    pc::ResetTimedDevices(options);
+    listener_ = pc::Hooks().opl_write.Listen(
+        [this](pc::Cycles when, uint8_t reg, uint8_t value) { Log(when, reg, value, &logged_); });
   }
   void TearDown() override {
-    platform::SetOplWriteObserver(nullptr, nullptr);
-    platform::ResetTimedDevices(platform::MachineOptions{});
+    pc::Hooks().opl_write.Forget(listener_);
+    pc::ResetTimedDevices(pc::MachineOptions{});
   }
   std::vector<Logged> logged_;
+  pc::ListenerId listener_ = 0;
 };
 
 // A main-flow write is heard when its data reaches the bus; a tick's writes at the tick.
 TEST_F(OplWriteLogTest, EachWriteCarriesTheCycleItIsHeardAt) {
   Start(true);
-  platform::RunMachineUntil(1000);
-  platform::PortOut(0x388, 0x20);
-  platform::PortOut(0x389, 0x01);
-  platform::SetVector(8, WriteOnTick);
-  platform::RunMachineUntil(65536 + 10);
-  EXPECT_EQ(logged_, (std::vector<Logged>{{1000 + 2 * platform::kPortAccessCycles, 0x20, 0x01},
+  pc::RunMachineUntil(1000);
+  pc::PortOut(0x388, 0x20);
+  pc::PortOut(0x389, 0x01);
+  pc::SetVector(8, WriteOnTick);
+  pc::RunMachineUntil(65536 + 10);
+  EXPECT_EQ(logged_, (std::vector<Logged>{{1000 + 2 * pc::kPortAccessCycles, 0x20, 0x01},
                                           {65536, 0xB0, 0x32}}));
 }
 
 TEST_F(OplWriteLogTest, AddressWritesAloneAreNotLogged) {
   Start(true);
-  platform::PortOut(0x388, 0x20);
-  platform::PortOut(0x388, 0x40);
+  pc::PortOut(0x388, 0x20);
+  pc::PortOut(0x388, 0x40);
   EXPECT_TRUE(logged_.empty());
 }
 
 TEST_F(OplWriteLogTest, WithoutTheCardNothingIsHeard) {
   Start(false);
-  platform::PortOut(0x388, 0x20);
-  platform::PortOut(0x389, 0x01);
+  pc::PortOut(0x388, 0x20);
+  pc::PortOut(0x389, 0x01);
   EXPECT_TRUE(logged_.empty());
 }
 

@@ -13,21 +13,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/interrupts.h"
-#include "platform/machine.h"
-#include "platform/machine_time.h"
-#include "platform/opl_write_log.h"
-#include "platform/ports.h"
-#include "platform/sound.h"
-#include "platform/sound_capture.h"
-#include "platform/timed_devices.h"
+#include "capture/wav_writer.h"
+#include "pc/bios_timer.h"
+#include "pc/hooks.h"
+#include "pc/interrupts.h"
+#include "pc/machine.h"
+#include "pc/machine_time.h"
+#include "pc/port_bus.h"
+#include "pc/sound.h"
+#include "pc/timed_devices.h"
 #include "tests/platform/temp_directory.h"
 
 namespace {
 
 void WriteOpl(uint8_t reg, uint8_t value) {
-  platform::PortOut(0x388, reg);
-  platform::PortOut(0x389, value);
+  pc::PortOut(0x388, reg);
+  pc::PortOut(0x389, value);
 }
 
 // A sine on channel 1 that sounds at once.
@@ -51,7 +52,7 @@ void ToggleToneOnTick() {
   ++ticks_run;
   WriteOpl(0xA0, 0x41);
   WriteOpl(0xB0, key_down ? 0x32 : 0x12);
-  platform::PortOut(0x20, 0x20);
+  pc::PortOut(0x20, 0x20);
 }
 
 std::vector<char> ReadAll(const std::filesystem::path& path) {
@@ -65,7 +66,7 @@ uint32_t LittleEndian32(const std::vector<char>& bytes, size_t at) {
   return value;
 }
 
-using platform::OplCore;
+using pc::OplCore;
 
 std::string CoreName(OplCore core) {
   switch (core) {
@@ -79,8 +80,8 @@ std::string CoreName(OplCore core) {
   return "?";
 }
 
-platform::MachineOptions OptionsFor(OplCore core, uint32_t rate_hz = 48000) {
-  platform::MachineOptions options;
+pc::MachineOptions OptionsFor(OplCore core, uint32_t rate_hz = 48000) {
+  pc::MachineOptions options;
   options.opl_core = core;
   options.sound_rate_hz = rate_hz;
   return options;
@@ -88,19 +89,25 @@ platform::MachineOptions OptionsFor(OplCore core, uint32_t rate_hz = 48000) {
 
 class SoundOutputTest : public ::testing::Test {
  protected:
-  void TearDown() override { platform::ResetTimedDevices(platform::MachineOptions{}); }
+  void TearDown() override { pc::ResetTimedDevices(pc::MachineOptions{}); }
 
-  std::vector<char> RecordOneSecond(platform::MachineOptions options) {
+  std::vector<char> RecordOneSecond(pc::MachineOptions options) {
     // Each case runs in a process of its own, alongside the others.
     const TempDirectory directory;
-    options.wav_path = directory.File("run.wav");
-    platform::ResetTimedDevices(options);
+    const std::string wav_path = directory.File("run.wav");
+    capture::WavWriter wav;
+    if (!wav.Open(wav_path, options.sound_rate_hz)) return {};
+    pc::ScopedListener listener(
+        pc::Hooks().sound_rendered,
+        [&wav](const int16_t* stereo, uint32_t frames) { wav.Append(stereo, frames); });
+    pc::ResetTimedDevices(options);
     SetUpTone();
     key_down = false;
-    platform::SetVector(8, ToggleToneOnTick);
-    platform::RunMachineUntil(platform::kTimerInputHz);
-    platform::ShutDownTimedDevices();
-    return ReadAll(options.wav_path);
+    pc::SetVector(8, ToggleToneOnTick);
+    pc::RunMachineUntil(pc::kTimerInputHz);
+    pc::ShutDownTimedDevices();
+    wav.Close();
+    return ReadAll(wav_path);
   }
 };
 
@@ -160,12 +167,12 @@ TEST_P(RunLengthTest, OneSecondHoldsRateFrames) {
 }
 
 struct HeardWrite {
-  platform::Cycles when;
+  pc::Cycles when;
   uint8_t reg;
   uint8_t value;
 };
 
-void RecordHeardWrite(platform::Cycles when, uint8_t reg, uint8_t value, void* context) {
+void RecordHeardWrite(pc::Cycles when, uint8_t reg, uint8_t value, void* context) {
   static_cast<std::vector<HeardWrite>*>(context)->push_back({when, reg, value});
 }
 
@@ -196,7 +203,7 @@ std::vector<int16_t> Replay(OplCore core, uint32_t rate_hz, const std::vector<He
     }
   };
   for (const HeardWrite& w : writes) {
-    render_to(std::min(w.when * rate_hz / platform::kTimerInputHz, frames));
+    render_to(std::min(w.when * rate_hz / pc::kTimerInputHz, frames));
     chip->write(w.reg, w.value);
   }
   render_to(frames);
@@ -215,39 +222,45 @@ TEST_P(DirectCoreTest, EveryWriteIsHeardFromTheSampleOfItsCycle) {
   constexpr uint32_t kRateHz = 44100;
   std::vector<HeardWrite> writes;
   std::vector<int16_t> heard;
-  platform::ResetTimedDevices(OptionsFor(GetParam(), kRateHz));
-  platform::SetOplWriteObserver(RecordHeardWrite, &writes);
-  platform::SetSoundSink(Collect, &heard);
+  pc::ResetTimedDevices(OptionsFor(GetParam(), kRateHz));
+  const pc::ListenerId opl_listener = pc::Hooks().opl_write.Listen(
+      [context = &writes](pc::Cycles when, uint8_t reg, uint8_t value) {
+        RecordHeardWrite(when, reg, value, context);
+      });
+  const pc::ListenerId sound_listener =
+      pc::Hooks().sound_rendered.Listen([context = &heard](const int16_t* stereo, uint32_t frames) {
+        Collect(stereo, frames, context);
+      });
   SetUpTone();
   key_down = false;
-  platform::SetVector(8, ToggleToneOnTick);
+  pc::SetVector(8, ToggleToneOnTick);
   uint8_t f_number = 0x41;
-  for (platform::Cycles t = 0; t < platform::kTimerInputHz / 2; t += 7919) {
-    platform::RunMachineUntil(t);
+  for (pc::Cycles t = 0; t < pc::kTimerInputHz / 2; t += 7919) {
+    pc::RunMachineUntil(t);
     WriteOpl(0xA0, f_number += 3);
   }
-  const platform::Cycles end = platform::MachineNow();
-  platform::ShutDownTimedDevices();
-  platform::SetSoundSink(nullptr, nullptr);
-  platform::SetOplWriteObserver(nullptr, nullptr);
+  const pc::Cycles end = pc::MachineNow();
+  pc::ShutDownTimedDevices();
+  pc::Hooks().sound_rendered.Forget(sound_listener);
+  pc::Hooks().opl_write.Forget(opl_listener);
   ASSERT_GT(writes.size(), 100u);
   const uint64_t frames = heard.size() / 2;
-  EXPECT_EQ(frames, end * kRateHz / platform::kTimerInputHz);
+  EXPECT_EQ(frames, end * kRateHz / pc::kTimerInputHz);
   EXPECT_EQ(heard, Replay(GetParam(), kRateHz, writes, frames));
 }
 
 std::vector<int16_t> PullTwoSeconds(OplCore core, uint32_t chunk_frames) {
-  platform::MachineOptions options = OptionsFor(core);
+  pc::MachineOptions options = OptionsFor(core);
   options.sound_pulled_by_device = true;
-  platform::ResetTimedDevices(options);
+  pc::ResetTimedDevices(options);
   SetUpTone();
   key_down = false;
   ticks_run = 0;
-  platform::SetVector(8, ToggleToneOnTick);
+  pc::SetVector(8, ToggleToneOnTick);
   std::vector<int16_t> samples(2 * 96000);
   for (uint32_t done = 0; done < 96000;) {
     const uint32_t frames = std::min(chunk_frames, 96000 - done);
-    platform::PullSound(&samples[2 * done], frames);
+    pc::PullSound(&samples[2 * done], frames);
     done += frames;
   }
   return samples;
@@ -263,17 +276,20 @@ TEST_P(CoreOutputTest, PulledSoundDoesNotDependOnBufferSizes) {
 // The same ticks on the same samples whether the main flow's clock or the device moves time.
 TEST_P(CoreOutputTest, HeadlessRunSoundsAsThePulledOne) {
   const std::vector<int16_t> pulled = PullTwoSeconds(GetParam(), 512);
-  platform::ResetTimedDevices(OptionsFor(GetParam()));
+  pc::ResetTimedDevices(OptionsFor(GetParam()));
   std::vector<int16_t> headless;
   headless.reserve(pulled.size() + 4096);
-  platform::SetSoundSink(Collect, &headless);
+  const pc::ListenerId sound_listener = pc::Hooks().sound_rendered.Listen(
+      [context = &headless](const int16_t* stereo, uint32_t frames) {
+        Collect(stereo, frames, context);
+      });
   SetUpTone();
   key_down = false;
-  platform::SetVector(8, ToggleToneOnTick);
-  for (platform::Cycles t = 0; headless.size() < pulled.size(); t += 17041) {
-    platform::RunMachineUntil(t);
+  pc::SetVector(8, ToggleToneOnTick);
+  for (pc::Cycles t = 0; headless.size() < pulled.size(); t += 17041) {
+    pc::RunMachineUntil(t);
   }
-  platform::SetSoundSink(nullptr, nullptr);
+  pc::Hooks().sound_rendered.Forget(sound_listener);
   headless.resize(pulled.size());
   EXPECT_EQ(headless, pulled);
 }
@@ -285,23 +301,23 @@ TEST_P(CoreOutputTest, PullingMovesTheMachineOnByTheSoundItRenders) {
 }
 
 TEST_F(SoundOutputTest, PullingWithoutTheCardMovesTheMachineOnBySilence) {
-  platform::MachineOptions options;
+  pc::MachineOptions options;
   options.sound = false;
   options.sound_pulled_by_device = true;
-  platform::ResetTimedDevices(options);
+  pc::ResetTimedDevices(options);
   std::vector<int16_t> buffer(2 * 48000);
-  platform::PullSound(buffer.data(), 48000);
-  EXPECT_EQ(platform::BiosTickCount(), 18u);  // 1 s at 18.2065 Hz
+  pc::PullSound(buffer.data(), 48000);
+  EXPECT_EQ(pc::BiosTickCount(), 18u);  // 1 s at 18.2065 Hz
   EXPECT_EQ(buffer, std::vector<int16_t>(buffer.size(), 0));
 }
 
 TEST_F(SoundOutputTest, WithoutTheCardItsPortsAreUnclaimed) {
-  platform::MachineOptions options;
+  pc::MachineOptions options;
   options.sound = false;
-  platform::ResetTimedDevices(options);
-  EXPECT_EQ(platform::PortIn(0x388), 0xFF);
-  platform::ResetTimedDevices(platform::MachineOptions{});
-  EXPECT_EQ(platform::PortIn(0x388), 0x06);
+  pc::ResetTimedDevices(options);
+  EXPECT_EQ(pc::PortIn(0x388), 0xFF);
+  pc::ResetTimedDevices(pc::MachineOptions{});
+  EXPECT_EQ(pc::PortIn(0x388), 0x06);
 }
 
 }  // namespace

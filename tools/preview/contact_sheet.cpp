@@ -1,6 +1,7 @@
 #include "tools/preview/contact_sheet.h"
 
-#include "platform/png_writer.h"
+#include "capture/png_writer.h"
+#include "pc/vga_state.h"
 
 namespace tools {
 
@@ -26,7 +27,7 @@ std::vector<uint8_t> ContactSheet(const std::vector<SheetPicture>& pictures, int
       for (int x = 0; x < kPictureWidth; ++x) {
         const uint8_t* dac = palette + pixels[y * kPictureWidth + x] * 3;
         uint8_t* out = &rgb[(static_cast<size_t>(top + y) * width + left + x) * 3];
-        for (int c = 0; c < 3; ++c) out[c] = platform::WidenDacValue(dac[c]);
+        for (int c = 0; c < 3; ++c) out[c] = pc::WidenDacValue(dac[c]);
       }
   }
   return rgb;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "capture/png_writer.h"
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
-#include "platform/png_writer.h"
 #include "tools/media_files/media_files.h"
 #include "tools/preview/contact_sheet.h"
 #include "tools/stream_layout/stream_blocks.h"
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     offset += block.bytes;
     const std::string path = (directory / (std::string(block.name) + ".png")).string();
     const uint8_t* unpacked = sheet.back().unpacked.data();
-    if (!platform::WriteIndexedPng(path, unpacked + gfx::kPaletteBytes, 320, 200, unpacked, true)) {
+    if (!capture::WriteIndexedPng(path, unpacked + gfx::kPaletteBytes, 320, 200, unpacked, true)) {
       std::fprintf(stderr, "preview: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
       return 1;
     }
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   int width, height;
   const auto rgb = tools::ContactSheet(sheet, width, height);
   const std::string path = (directory / "contact_sheet.png").string();
-  if (!platform::WriteRgbPng(path, rgb.data(), width, height)) {
+  if (!capture::WriteRgbPng(path, rgb.data(), width, height)) {
     std::fprintf(stderr, "preview: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
     return 1;
   }

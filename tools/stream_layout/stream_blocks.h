@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "runtime/stream_blocks.h"
+
 namespace tools {
 
 struct StreamBlock {
@@ -13,13 +15,14 @@ struct StreamBlock {
 };
 
 inline constexpr std::array<StreamBlock, 5> kStreamBlocks = {{
-    {"song", "the song (FM9@, 3 instruments, 3 tracks)", 2911},
-    {"title", "title picture, on the spinning plate", 8837},
-    {"wave1", "first wave picture, wave and twist", 31417},
-    {"wave2", "second wave picture, wave and twist (its palette shows both)", 31256},
-    {"ribbon", "ribbon picture, on the tumbling ribbon", 6644},
+    {"song", "the song (FM9@, 3 instruments, 3 tracks)", runtime::kSongBlockBytes},
+    {"title", "title picture, on the spinning plate", runtime::kTitlePictureBytes},
+    {"wave1", "first wave picture, wave and twist", runtime::kFirstWavePictureBytes},
+    {"wave2", "second wave picture, wave and twist (its palette shows both)",
+     runtime::kSecondWavePictureBytes},
+    {"ribbon", "ribbon picture, on the tumbling ribbon", runtime::kRibbonPictureBytes},
 }};
 
-inline constexpr size_t kStreamBytes = 81065;
+inline constexpr size_t kStreamBytes = runtime::kStreamBytes;
 
 }  // namespace tools

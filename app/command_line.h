@@ -1,0 +1,40 @@
+// The command line: what runs the machine and how it is shown, recorded and driven.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "frontends/headless/headless_options.h"
+#include "frontends/sdl/window_options.h"
+#include "pc/machine.h"
+
+namespace app {
+
+struct CommandLine {
+  bool show_help = false;
+  bool show_version = false;
+  bool headless = false;
+  // Where every completed frame goes as a PNG; empty for none.
+  std::string frames_directory;
+  // Every OPL2 register write of the run, as .dro or .vgm; empty for none.
+  std::string opl_log_path;
+  // The run as a video made by ffmpeg; empty for none.
+  std::string video_path;
+  // The run's sound as 16-bit stereo PCM WAV; empty for none.
+  std::string wav_path;
+  // Where the text screen goes as text when the program first waits for a key; empty for none.
+  std::string text_dump_path;
+  frontends::HeadlessOptions headless_options;
+  frontends::WindowOptions window;
+  pc::MachineOptions machine;
+};
+
+// Options come as "--name value" or "--name=value". False, with `error` set to one line
+// naming the option, for an unknown option or a bad value.
+bool ParseCommandLine(std::span<const std::string_view> arguments, CommandLine& command_line,
+                      std::string& error);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,150 @@
+// The program's entry: the command line, the machine, the front end, then the system's run.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "capture/frame_capture.h"
+#include "capture/opl_log_file.h"
+#include "capture/text_capture.h"
+#include "capture/video_export.h"
+#include "capture/wav_recording.h"
+#include "frontends/headless/headless_front_end.h"
+#include "pc/front_end.h"
+#include "pc/machine.h"
+#include "pc/process.h"
+#include "shell/program.h"
+#ifdef VGASHOW_HAVE_WINDOW
+#include "frontends/sdl/sdl_front_end.h"
+#endif
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& line) {
+  std::fprintf(stderr, "vgashow: %s\n", line.c_str());
+  std::exit(pc::kExitUsage);
+}
+
+// The kernel's record of the running executable, as DOS gave the program its own path.
+std::string RunningProgramPath() {
+  std::vector<char> path(4096);
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  return length > 0 ? std::string(path.data(), static_cast<size_t>(length)) : std::string{};
+}
+
+uint32_t LocalTimeOfDayCentiseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return static_cast<uint32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100 +
+                               now.tv_nsec / 10000000);
+}
+
+void CheckDataFile(const std::string& path) {
+  if (path.empty()) return;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) Fail("cannot open the data file " + path + ": " + std::strerror(errno));
+  std::fclose(file);
+}
+
+capture::VideoExportSettings VideoSettings(const app::CommandLine& command_line) {
+  return {command_line.video_path, command_line.headless_options.frames_per_second,
+          command_line.machine.sound_rate_hz, command_line.machine.sound};
+}
+
+void CheckVideo(const app::CommandLine& command_line) {
+  if (!command_line.headless) Fail("--video records headless runs; add --headless");
+  std::string error;
+  if (!capture::CheckVideoExport(VideoSettings(command_line), error)) Fail(error);
+}
+
+// Made (empty) now, so that a place that cannot take it is known before anything runs.
+void CheckTextDumpFile(const std::string& path) {
+  if (path.empty()) return;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    Fail("cannot write the text dump " + path + ": " + std::strerror(errno) +
+         "; choose another place");
+  }
+  std::fclose(file);
+}
+
+// The recorders listen on the machine's hooks; the text screen is captured at key waits only in
+// headless runs, whose waits take no time.
+void StartRecorders(const app::CommandLine& command_line) {
+  std::string error;
+  if (!command_line.frames_directory.empty()) {
+    if (!capture::StartFrameCapture(command_line.frames_directory, error)) Fail(error);
+    if (command_line.headless) capture::CaptureTextScreensAtKeyWaits(command_line.frames_directory);
+  }
+  if (command_line.headless && !command_line.text_dump_path.empty()) {
+    capture::DumpTextScreenAtFirstKeyWait(command_line.text_dump_path);
+  }
+  if (!command_line.opl_log_path.empty() &&
+      !capture::StartOplLog(command_line.opl_log_path, error)) {
+    Fail(error);
+  }
+  if (!command_line.video_path.empty() &&
+      !capture::StartVideoExport(VideoSettings(command_line), error)) {
+    Fail(error);
+  }
+}
+
+void StartSoundRecording(const app::CommandLine& command_line) {
+  if (command_line.wav_path.empty() || !command_line.machine.sound) return;
+  capture::StartWavRecording(command_line.wav_path, command_line.machine.sound_rate_hz);
+}
+
+std::unique_ptr<pc::FrontEnd> CreateFrontEnd(const app::CommandLine& command_line) {
+  if (command_line.headless)
+    return frontends::CreateHeadlessFrontEnd(command_line.headless_options);
+#ifdef VGASHOW_HAVE_WINDOW
+  std::string error;
+  auto front_end = frontends::CreateSdlFrontEnd(command_line.window, error);
+  if (!front_end) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::exit(pc::kExitUsage);
+  }
+  return front_end;
+#else
+  Fail("this build has no window front end; use --headless");
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  app::CommandLine command_line;
+  std::string error;
+  if (!app::ParseCommandLine(arguments, command_line, error)) Fail(error);
+  if (command_line.show_help) {
+    std::fputs(app::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (command_line.show_version) {
+    std::printf("vgashow %s\n", VGASHOW_VERSION);
+    return 0;
+  }
+  command_line.machine.program_path = RunningProgramPath();
+  if (!command_line.headless) {
+    command_line.machine.time_of_day_at_start_cs = LocalTimeOfDayCentiseconds();
+    command_line.machine.sound_pulled_by_device = command_line.machine.sound;
+  }
+  CheckDataFile(command_line.machine.data_path);
+  CheckTextDumpFile(command_line.text_dump_path);
+  if (!command_line.video_path.empty()) CheckVideo(command_line);
+  StartRecorders(command_line);
+  auto front_end = CreateFrontEnd(command_line);
+  StartSoundRecording(command_line);
+  pc::ResetMachine(command_line.machine);
+  pc::InstallFrontEnd(std::move(front_end));
+  pc::WatchUserInterrupts();
+  shell::RunProgram();
+}

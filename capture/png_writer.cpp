@@ -1,0 +1,93 @@
+#include "capture/png_writer.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "pc/vga_state.h"
+
+namespace capture {
+
+namespace {
+
+// 320 x 200 fills a 4:3 screen, so a pixel is 5 wide to 6 tall: 6 pixels per unit across
+// take the room of 5 down.
+constexpr png_uint_32 kVgaPixelsPerUnitX = 6;
+constexpr png_uint_32 kVgaPixelsPerUnitY = 5;
+// 720 x 400 text fills the same screen: a pixel is 20 wide to 27 tall.
+constexpr png_uint_32 kTextPixelsPerUnitX = 27;
+constexpr png_uint_32 kTextPixelsPerUnitY = 20;
+
+struct PixelShape {
+  png_uint_32 per_unit_x = 0;  // 0: square pixels, no pHYs chunk
+  png_uint_32 per_unit_y = 0;
+};
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// libpng reports errors by longjmp; every write below goes through here.
+bool WritePng(const std::string& path, int width, int height, int color_type,
+              const png_color* palette, int palette_entries, PixelShape shape,
+              const std::vector<png_const_bytep>& rows) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (palette) png_set_PLTE(png, info, palette, palette_entries);
+  if (shape.per_unit_x != 0) {
+    png_set_pHYs(png, info, shape.per_unit_x, shape.per_unit_y, PNG_RESOLUTION_UNKNOWN);
+  }
+  png_write_info(png, info);
+  png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(height));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fflush(file.get()) == 0;
+}
+
+std::vector<png_const_bytep> RowPointers(const uint8_t* pixels, int height, int row_bytes) {
+  std::vector<png_const_bytep> rows(static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = pixels + y * row_bytes;
+  return rows;
+}
+
+}  // namespace
+
+bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
+                     const uint8_t* dac_palette, bool vga_aspect) {
+  png_color palette[256];
+  for (int entry = 0; entry < 256; ++entry) {
+    palette[entry] = {pc::WidenDacValue(dac_palette[entry * 3]),
+                      pc::WidenDacValue(dac_palette[entry * 3 + 1]),
+                      pc::WidenDacValue(dac_palette[entry * 3 + 2])};
+  }
+  const PixelShape shape =
+      vga_aspect ? PixelShape{kVgaPixelsPerUnitX, kVgaPixelsPerUnitY} : PixelShape{};
+  return WritePng(path, width, height, PNG_COLOR_TYPE_PALETTE, palette, 256, shape,
+                  RowPointers(pixels, height, width));
+}
+
+bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height,
+                 bool text_mode_aspect) {
+  const PixelShape shape =
+      text_mode_aspect ? PixelShape{kTextPixelsPerUnitX, kTextPixelsPerUnitY} : PixelShape{};
+  return WritePng(path, width, height, PNG_COLOR_TYPE_RGB, nullptr, 0, shape,
+                  RowPointers(rgb, height, width * 3));
+}
+
+}  // namespace capture

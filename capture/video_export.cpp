@@ -1,0 +1,266 @@
+#include "capture/video_export.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "capture/video_export_frame.h"
+#include "capture/video_export_pipe.h"
+#include "pc/hooks.h"
+#include "pc/machine_lock.h"
+#include "pc/machine_time.h"
+#include "pc/process.h"
+#include "pc/text_renderer.h"
+#include "pc/text_screen_state.h"
+#include "pc/vga_state.h"
+#include "pc/video.h"
+
+namespace capture {
+
+namespace {
+
+// Above this ffmpeg's queue of waiting frames would be shorter than the sound's lag behind
+// the screen, and the two pipes could wait on each other.
+constexpr uint32_t kMostFramesPerSecond = 120;
+constexpr uint32_t kSoundFrameBytes = 4;
+
+struct HeldScreen {
+  bool text = true;
+  std::array<uint8_t, pc::kVideoMemoryBytes> pixels{};
+  std::array<uint8_t, 256 * 3> dac{};
+  pc::TextScreenState text_screen{};
+};
+
+struct VideoExport {
+  bool active = false;
+  bool failed = false;
+  VideoExportSettings settings;
+  FfmpegPipe ffmpeg;
+  // Virtual time the video has shown beyond the machine's: the holds at key waits.
+  pc::Cycles held_cycles = 0;
+  uint64_t next_frame = 0;
+  HeldScreen screen;
+  std::vector<uint8_t> frame;
+  bool frame_current = false;
+  uint64_t frame_blink_phase = 0;
+  std::vector<uint8_t> text_rgb;
+  uint64_t sound_frames_sent = 0;
+  std::vector<std::function<void()>> forget_listeners;
+};
+
+VideoExport video;
+
+pc::Cycles FrameStart(uint64_t frame) {
+  return frame * pc::kTimerInputHz / video.settings.frames_per_second;
+}
+
+uint64_t SoundFramesBy(pc::Cycles video_time) {
+  return video_time * video.settings.sound_rate_hz / pc::kTimerInputHz;
+}
+
+void TakeSound(const int16_t* interleaved_stereo, uint32_t frames) {
+  if (video.failed) return;
+  video.sound_frames_sent += frames;
+  if (!video.ffmpeg.QueueSound(reinterpret_cast<const uint8_t*>(interleaved_stereo),
+                               size_t{frames} * kSoundFrameBytes)) {
+    video.failed = true;
+  }
+}
+
+void QueueSilenceUntil(uint64_t sound_frames) {
+  static const std::array<int16_t, 2 * 1024> kSilence{};
+  while (video.sound_frames_sent < sound_frames && !video.failed) {
+    const auto frames = static_cast<uint32_t>(
+        std::min<uint64_t>(sound_frames - video.sound_frames_sent, kSilence.size() / 2));
+    TakeSound(kSilence.data(), frames);
+  }
+}
+
+void RenderFrame(uint64_t number) {
+  if (!video.screen.text) {
+    if (!video.frame_current) {
+      ScaleGraphicsScreen(video.screen.pixels.data(), video.screen.dac.data(), video.frame.data());
+    }
+    video.frame_current = true;
+    return;
+  }
+  const uint64_t refresh = FrameStart(number) * pc::kTextRefreshHz / pc::kTimerInputHz;
+  const uint64_t phase = refresh / pc::kRefreshesPerBlinkPhase;
+  if (video.frame_current && phase == video.frame_blink_phase) return;
+  pc::RenderTextScreen(video.screen.text_screen, static_cast<uint32_t>(refresh),
+                       video.text_rgb.data());
+  ScaleTextScreen(video.text_rgb.data(), video.frame.data());
+  video.frame_current = true;
+  video.frame_blink_phase = phase;
+}
+
+void SendFrame() {
+  RenderFrame(video.next_frame++);
+  if (!video.ffmpeg.WriteVideo(video.frame.data(), video.frame.size())) video.failed = true;
+}
+
+// Each frame shows the screen as it stands at the frame's end, so that a frame completed
+// anywhere within its time is the one shown.
+void SendFramesEndingBy(pc::Cycles video_time) {
+  while (!video.failed && FrameStart(video.next_frame + 1) <= video_time) SendFrame();
+}
+
+void TakeScreen() {
+  HeldScreen& screen = video.screen;
+  screen.text = pc::CurrentVideoMode() != pc::kGraphicsMode;
+  if (screen.text) {
+    screen.text_screen = pc::CurrentTextScreen();
+  } else {
+    std::memcpy(screen.pixels.data(), pc::VideoMemory(), screen.pixels.size());
+    std::memcpy(screen.dac.data(), pc::DacPalette(), screen.dac.size());
+  }
+  video.frame_current = false;
+}
+
+pc::Cycles VideoNow() {
+  return pc::MachineNow() + video.held_cycles;
+}
+
+void CatchUpSilentSound() {
+  if (!video.settings.sound) QueueSilenceUntil(SoundFramesBy(VideoNow()));
+}
+
+template <typename HookType, typename Listener>
+void ListenWhileRecording(HookType& hook, Listener listener) {
+  const pc::ListenerId id = hook.Listen(std::move(listener));
+  video.forget_listeners.push_back([&hook, id] { hook.Forget(id); });
+}
+
+void ListenToMachine() {
+  pc::MachineLock lock;
+  pc::MachineHooks& hooks = pc::Hooks();
+  ListenWhileRecording(hooks.frame_completed, ExportScreen);
+  ListenWhileRecording(hooks.screen_changed, ExportScreen);
+  ListenWhileRecording(hooks.key_wait, HoldScreenAtKeyWait);
+  if (video.settings.sound) ListenWhileRecording(hooks.sound_rendered, TakeSound);
+  ListenWhileRecording(hooks.shutting_down, [](bool& finished) {
+    if (!FinishVideoExport()) finished = false;
+  });
+}
+
+void StopListening() {
+  pc::MachineLock lock;
+  for (const auto& forget : video.forget_listeners) forget();
+  video.forget_listeners.clear();
+}
+
+void EndIfFfmpegFailed() {
+  if (!video.failed) return;
+  video.active = false;
+  StopListening();
+  video.ffmpeg.Abort();
+  pc::EndProgramEarly(pc::kExitFailure, "vgashow: ffmpeg stopped taking the video for " +
+                                            video.settings.path + "; the video is incomplete");
+}
+
+}  // namespace
+
+bool CheckVideoExport(const VideoExportSettings& settings, std::string& error) {
+  if (settings.frames_per_second == 0 || settings.frames_per_second > kMostFramesPerSecond) {
+    error = "--video needs --fps from 1 to " + std::to_string(kMostFramesPerSecond);
+    return false;
+  }
+  if (FindOnPath("ffmpeg").empty()) {
+    error = "cannot make the video " + settings.path +
+            ": the ffmpeg program is not installed (apt-get install ffmpeg)";
+    return false;
+  }
+  return true;
+}
+
+bool StartVideoExport(const VideoExportSettings& settings, std::string& error) {
+  if (!CheckVideoExport(settings, error)) return false;
+  const std::string ffmpeg = FindOnPath("ffmpeg");
+  const int probe = open(settings.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (probe < 0) {
+    error = "cannot create the video " + settings.path + ": " + std::strerror(errno);
+    return false;
+  }
+  close(probe);
+  const std::string frame_size = std::to_string(kVideoWidth) + "x" + std::to_string(kVideoHeight);
+  const std::string frame_rate = std::to_string(settings.frames_per_second);
+  const std::string sound_rate = std::to_string(settings.sound_rate_hz);
+  std::vector<std::string> arguments;
+  const auto add = [&arguments](std::initializer_list<std::string> words) {
+    arguments.insert(arguments.end(), words);
+  };
+  add({"-hide_banner", "-nostdin", "-loglevel", "error", "-y"});
+  add({"-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", frame_size});
+  add({"-framerate", frame_rate, "-thread_queue_size", "64", "-i", "pipe:3"});
+  add({"-f", "s16le", "-ar", sound_rate, "-ac", "2", "-thread_queue_size", "64", "-i", "pipe:4"});
+  // Output options stand before the output file. bitexact: no random container identifiers,
+  // so that the same run makes the same file.
+  add({"-map", "0:v", "-map", "1:a", "-pix_fmt", "yuv420p", "-fflags", "+bitexact"});
+  add({settings.path});
+  std::string why;
+  if (!video.ffmpeg.Start(ffmpeg, arguments, why)) {
+    error = "cannot start " + ffmpeg + " for the video " + settings.path + ": " + why;
+    return false;
+  }
+  video.settings = settings;
+  video.active = true;
+  video.failed = false;
+  video.held_cycles = 0;
+  video.next_frame = 0;
+  video.sound_frames_sent = 0;
+  video.frame.assign(kVideoFrameBytes, 0);
+  video.text_rgb.assign(size_t{pc::kTextPixelWidth} * pc::kTextPixelHeight * 3, 0);
+  TakeScreen();
+  ListenToMachine();
+  return true;
+}
+
+void ExportScreen() {
+  if (!video.active) return;
+  CatchUpSilentSound();
+  SendFramesEndingBy(VideoNow());
+  EndIfFfmpegFailed();
+  TakeScreen();
+}
+
+void HoldScreenAtKeyWait() {
+  if (!video.active) return;
+  ExportScreen();
+  const uint64_t held_sound_before = SoundFramesBy(video.held_cycles);
+  video.held_cycles += pc::Cycles{kKeyWaitHoldSeconds} * pc::kTimerInputHz;
+  // The silence goes in first: ffmpeg reads the sound and the pictures in step.
+  QueueSilenceUntil(video.sound_frames_sent + SoundFramesBy(video.held_cycles) - held_sound_before);
+  SendFramesEndingBy(VideoNow());
+  EndIfFfmpegFailed();
+}
+
+bool FinishVideoExport() {
+  if (!video.active) return true;
+  video.active = false;
+  StopListening();
+  const pc::Cycles end = VideoNow();
+  QueueSilenceUntil(SoundFramesBy(end));
+  SendFramesEndingBy(end);
+  if (!video.failed && FrameStart(video.next_frame) < end) SendFrame();
+  if (video.failed) {
+    video.ffmpeg.Abort();
+    std::fprintf(stderr, "vgashow: ffmpeg stopped taking the video for %s; it is incomplete\n",
+                 video.settings.path.c_str());
+    return false;
+  }
+  const int status = video.ffmpeg.Close();
+  if (status != 0) {
+    std::fprintf(stderr, "vgashow: ffmpeg could not make the video %s (exit code %d)\n",
+                 video.settings.path.c_str(), status);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace capture

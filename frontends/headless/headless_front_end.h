@@ -1,0 +1,14 @@
+// The front end with no window: virtual time that moves only when the program waits or
+// completes a frame, keys from a script, and the space bar for any wait nothing answers.
+#pragma once
+
+#include <memory>
+
+#include "frontends/headless/headless_options.h"
+#include "pc/front_end.h"
+
+namespace frontends {
+
+std::unique_ptr<pc::FrontEnd> CreateHeadlessFrontEnd(const HeadlessOptions& options);
+
+}  // namespace frontends

@@ -1,0 +1,66 @@
+#include "frontends/sdl/screenshot.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "capture/png_writer.h"
+#include "pc/text_renderer.h"
+#include "pc/vga_state.h"
+#include "pc/video.h"
+
+namespace frontends {
+
+namespace {
+
+bool FileExists(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0;
+}
+
+std::string FreeScreenshotName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local_time{};
+  localtime_r(&now, &local_time);
+  std::string name;
+  for (int count = 1;; ++count) {
+    name = ScreenshotFileName(local_time, count);
+    if (!FileExists(name)) return name;
+  }
+}
+
+std::string InCurrentDirectory(const std::string& name) {
+  char directory[4096];
+  if (getcwd(directory, sizeof directory) == nullptr) return name;
+  return std::string(directory) + "/" + name;
+}
+
+}  // namespace
+
+std::string ScreenshotFileName(const std::tm& local_time, int same_second_count) {
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local_time);
+  std::string name = std::string("vgashow-") + stamp;
+  if (same_second_count > 1) name += "-" + std::to_string(same_second_count);
+  return name + ".png";
+}
+
+void SaveScreenshot(const uint8_t* text_rgb) {
+  const std::string path = InCurrentDirectory(FreeScreenshotName());
+  const bool saved =
+      pc::CurrentVideoMode() == pc::kGraphicsMode
+          ? capture::WriteIndexedPng(path, pc::VideoMemory(), pc::kScreenWidth, pc::kScreenHeight,
+                                     pc::DacPalette(), true)
+          : capture::WriteRgbPng(path, text_rgb, pc::kTextPixelWidth, pc::kTextPixelHeight);
+  if (saved) {
+    std::fprintf(stderr, "vgashow: screenshot saved to %s\n", path.c_str());
+  } else {
+    std::fprintf(stderr, "vgashow: cannot save the screenshot to %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+  }
+}
+
+}  // namespace frontends

@@ -1,0 +1,331 @@
+#include "frontends/sdl/sdl_screen.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "capture/png_writer.h"
+#include "pc/text_renderer.h"
+#include "pc/text_screen_state.h"
+#include "pc/vga_state.h"
+#include "pc/video.h"
+
+namespace frontends {
+
+namespace {
+
+constexpr int kTextBytesPerPixel = 3;
+constexpr int kDacEntries = 256;
+
+std::string SdlFailure(const char* what) {
+  return std::string("vgashow: cannot open a window (") + what + ": " + SDL_GetError() +
+         "); use --headless to run without one";
+}
+
+PixelSize DesktopSize() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) return {usable.w, usable.h};
+  return {pc::kScreenWidth * 2, pc::kScreenHeight * 2};
+}
+
+// OpenGL drawn by the CPU (Mesa's llvmpipe and softpipe, as on a machine without a GPU or under
+// Xvfb) costs several times what SDL's own software renderer does for the same picture.
+bool OpenGlOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const auto* name = get_string ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
+  if (name == nullptr) return false;
+  for (const char* rasterizer : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+    if (std::strstr(name, rasterizer) != nullptr) return true;
+  }
+  return false;
+}
+
+int SoftwareRendererIndex() {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  // Vsync lets a shown frame land between refreshes; the front end's own clock keeps the pace.
+  // 35 frames a second on a 60 Hz display still alternate one and two refreshes: a judder no
+  // timing can hide, as 70 Hz text and 35 Hz frames had none on the VGA monitor.
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+  const char* asked = std::getenv("SDL_RENDER_DRIVER");
+  const bool chosen_by_user = asked != nullptr && *asked != '\0';
+  if (renderer == nullptr || chosen_by_user || !OpenGlOnTheCpu(renderer)) return renderer;
+  SDL_DestroyRenderer(renderer);
+  // Straight to the X server: a GL-backed window surface would bring the CPU rasterizer back.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, SoftwareRendererIndex(), 0);
+}
+
+// When the display it was given cannot be reached, SDL falls back to a driver that shows
+// nothing, and the program would wait unseen for a key for ever. Asked for by name, such a
+// driver is fine.
+bool FellBackToAnInvisibleDriver() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && *asked != '\0') return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr &&
+         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+std::string DisplayName() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "given";
+}
+
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+}
+
+bool TakesPackedColours(const SDL_Surface* surface) {
+  return surface != nullptr && (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                                surface->format->format == SDL_PIXELFORMAT_ARGB8888);
+}
+
+// Textures in the window's own format are copied without conversion.
+Uint32 PictureFormatFor(SDL_Window* window) {
+  return SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                    : SDL_PIXELFORMAT_ARGB8888;
+}
+
+// The band from the first to the last mode 13h row that differs; empty when none does.
+RowBand ChangedRows(const uint8_t* now, const uint8_t* shown) {
+  const auto row_differs = [&](int y) {
+    const size_t offset = static_cast<size_t>(y) * pc::kScreenWidth;
+    return std::memcmp(now + offset, shown + offset, pc::kScreenWidth) != 0;
+  };
+  int first = 0;
+  while (first < pc::kScreenHeight && !row_differs(first)) ++first;
+  if (first == pc::kScreenHeight) return {};
+  int last = pc::kScreenHeight - 1;
+  while (!row_differs(last)) --last;
+  return {first, last - first + 1};
+}
+
+}  // namespace
+
+bool SdlScreen::Open(const WindowOptions& options, std::string& error) {
+  square_pixels_ = options.square_pixels;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SdlFailure("no display");
+    return false;
+  }
+  if (FellBackToAnInvisibleDriver()) {
+    error = std::string("vgashow: cannot open a window (the display ") + DisplayName() +
+            " cannot be reached); use --headless to run without one";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  const PixelSize size = WindowSizeFor(options.scale, options.square_pixels, DesktopSize());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("vgashow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                             size.height, flags);
+  if (window_ == nullptr) {
+    error = SdlFailure("window");
+    Close();
+    return false;
+  }
+  renderer_ = CreateRenderer(window_);
+  // SDL's software renderer would copy the finished picture once more, into the window's
+  // surface; drawn there directly, it is copied only to the display.
+  if (renderer_ != nullptr && IsSoftwareRenderer(renderer_) &&
+      TakesPackedColours(SDL_GetWindowSurface(window_))) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    draws_on_surface_ = true;
+  }
+  if (renderer_ == nullptr && !draws_on_surface_) {
+    error = SdlFailure("renderer");
+    Close();
+    return false;
+  }
+  picture_format_ = PictureFormatFor(window_);
+  if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  // Keys are taken by their place on the keyboard; an input method would only get in between.
+  SDL_StopTextInput();
+  shown_pixels_.assign(pc::kVideoMemoryBytes, 0);
+  text_rgb_.assign(pc::kTextPixelWidth * pc::kTextPixelHeight * kTextBytesPerPixel, 0);
+  shown_mode_ = -1;
+  stale_rows_ = {};
+  repaint_ = true;
+  return true;
+}
+
+void SdlScreen::Close() {
+  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  picture_ = nullptr;
+  renderer_ = nullptr;
+  draws_on_surface_ = false;
+  window_ = nullptr;
+  placement_valid_ = false;
+}
+
+void SdlScreen::ToggleFullscreen() {
+  if (window_ == nullptr) return;
+  const bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+  placement_valid_ = false;
+}
+
+void SdlScreen::Show(uint32_t refresh) {
+  if (renderer_ == nullptr && !draws_on_surface_) return;
+  // A resized window has a new surface.
+  SDL_Surface* surface = draws_on_surface_ ? SDL_GetWindowSurface(window_) : nullptr;
+  if (draws_on_surface_ && !TakesPackedColours(surface)) return;
+  const bool graphics = pc::CurrentVideoMode() == pc::kGraphicsMode;
+  const RowBand changed = graphics ? TakeGraphicsChange() : TakeTextChange(refresh);
+  const PixelSize source = graphics ? PixelSize{pc::kScreenWidth, pc::kScreenHeight}
+                                    : PixelSize{pc::kTextPixelWidth, pc::kTextPixelHeight};
+  PixelSize drawable;
+  if (surface != nullptr) {
+    drawable = {surface->w, surface->h};
+  } else {
+    SDL_GetRendererOutputSize(renderer_, &drawable.width, &drawable.height);
+  }
+  const bool placed_anew = Place(source, drawable);
+  stale_rows_ = placed_anew || repaint_ ? scaler_.all_source_rows() : Union(stale_rows_, changed);
+  if (stale_rows_.empty()) return;
+  if (surface != nullptr) {
+    ShowOnSurface(surface, graphics, placed_anew || repaint_);
+  } else {
+    ShowWithRenderer(graphics);
+  }
+}
+
+// Only the window rows of the changed source rows are drawn and sent to the display.
+void SdlScreen::ShowOnSurface(SDL_Surface* surface, bool graphics, bool whole_window) {
+  // The surface keeps its borders and the unchanged rows from one showing to the next.
+  if (whole_window) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const RowBand rows = scaler_.TargetRowsOf(stale_rows_);
+  auto* band = static_cast<uint8_t*>(surface->pixels) +
+               (placement_.y + rows.first) * surface->pitch +
+               placement_.x * static_cast<int>(sizeof(uint32_t));
+  DrawStaleRows(graphics, band, surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  stale_rows_ = {};
+  repaint_ = false;
+  const SDL_Rect changed{placement_.x, placement_.y + rows.first, placement_.width, rows.count};
+  if (whole_window) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+  }
+}
+
+void SdlScreen::ShowWithRenderer(bool graphics) {
+  const RowBand rows = scaler_.TargetRowsOf(stale_rows_);
+  if (!rows.empty() && picture_ != nullptr) {
+    // The texture keeps the rows outside the locked band.
+    const SDL_Rect band{0, rows.first, placement_.width, rows.count};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(picture_, &band, &pixels, &pitch) != 0) return;
+    DrawStaleRows(graphics, pixels, pitch);
+    SDL_UnlockTexture(picture_);
+  }
+  stale_rows_ = {};
+  repaint_ = false;
+  // The borders are black; a picture that fills the window leaves none to clear.
+  if (picture_ == nullptr || placement_.width != placed_drawable_.width ||
+      placement_.height != placed_drawable_.height) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  if (picture_ != nullptr) {
+    const SDL_Rect target{placement_.x, placement_.y, placement_.width, placement_.height};
+    SDL_RenderCopy(renderer_, picture_, nullptr, &target);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+RowBand SdlScreen::TakeGraphicsChange() {
+  bool all_changed = shown_mode_ != pc::kGraphicsMode;
+  shown_mode_ = pc::kGraphicsMode;
+  const uint8_t* dac = pc::DacPalette();
+  if (all_changed || std::memcmp(dac, shown_dac_, sizeof shown_dac_) != 0) {
+    std::memcpy(shown_dac_, dac, sizeof shown_dac_);
+    for (int i = 0; i < kDacEntries; ++i) {
+      colours_[i] = PackedColour(pc::WidenDacValue(dac[3 * i]), pc::WidenDacValue(dac[3 * i + 1]),
+                                 pc::WidenDacValue(dac[3 * i + 2]));
+    }
+    all_changed = true;
+  }
+  const uint8_t* pixels = pc::VideoMemory();
+  const RowBand rows =
+      all_changed ? RowBand{0, pc::kScreenHeight} : ChangedRows(pixels, shown_pixels_.data());
+  const size_t offset = static_cast<size_t>(rows.first) * pc::kScreenWidth;
+  std::memcpy(shown_pixels_.data() + offset, pixels + offset,
+              static_cast<size_t>(rows.count) * pc::kScreenWidth);
+  return rows;
+}
+
+RowBand SdlScreen::TakeTextChange(uint32_t refresh) {
+  const int mode = pc::CurrentVideoMode();
+  const pc::TextScreenState& screen = pc::CurrentTextScreen();
+  const uint32_t blink_phase = refresh / pc::kRefreshesPerBlinkPhase;
+  if (shown_mode_ == mode && blink_phase == shown_blink_phase_ &&
+      std::memcmp(&screen, &shown_text_, sizeof screen) == 0) {
+    return {};
+  }
+  shown_mode_ = mode;
+  shown_blink_phase_ = blink_phase;
+  std::memcpy(&shown_text_, &screen, sizeof screen);
+  pc::RenderTextScreen(shown_text_, refresh, text_rgb_.data());
+  return {0, pc::kTextPixelHeight};
+}
+
+// True when the picture's place or size changed.
+bool SdlScreen::Place(PixelSize source, PixelSize drawable) {
+  if (placement_valid_ && source.width == placed_source_.width &&
+      source.height == placed_source_.height && drawable.width == placed_drawable_.width &&
+      drawable.height == placed_drawable_.height) {
+    return false;
+  }
+  placement_ = PlaceScreen(source, drawable, square_pixels_);
+  placed_source_ = source;
+  placed_drawable_ = drawable;
+  placement_valid_ = true;
+  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+  picture_ = nullptr;
+  scaler_.Resize(source.width, source.height, placement_.width, placement_.height);
+  if (draws_on_surface_ || placement_.width == 0) return true;
+  picture_ = SDL_CreateTexture(renderer_, picture_format_, SDL_TEXTUREACCESS_STREAMING,
+                               placement_.width, placement_.height);
+  if (picture_ != nullptr) SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+  return true;
+}
+
+void SdlScreen::DrawStaleRows(bool graphics, void* band_target, int pitch) const {
+  if (graphics) {
+    scaler_.ScaleIndexed(shown_pixels_.data(), colours_, stale_rows_, band_target, pitch);
+  } else {
+    scaler_.ScaleRgb(text_rgb_.data(), stale_rows_, band_target, pitch);
+  }
+}
+
+}  // namespace frontends

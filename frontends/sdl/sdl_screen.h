@@ -1,0 +1,74 @@
+// The window that shows the emulated PC's screen: the text screen or mode 13h, in the
+// monitor's shape, centred with black borders.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontends/sdl/picture_scaler.h"
+#include "frontends/sdl/screen_layout.h"
+#include "frontends/sdl/window_options.h"
+#include "pc/text_screen_state.h"
+
+namespace frontends {
+
+class SdlScreen {
+ public:
+  SdlScreen() = default;
+  SdlScreen(const SdlScreen&) = delete;
+  SdlScreen& operator=(const SdlScreen&) = delete;
+  ~SdlScreen() { Close(); }
+
+  // False, with `error` set to one line, when no window can be opened.
+  bool Open(const WindowOptions& options, std::string& error);
+  void Close();
+
+  // Draws what the VGA shows now, when it differs from what the window shows; `refresh` counts
+  // 70 Hz refreshes for the text blink.
+  void Show(uint32_t refresh);
+  // The window lost its picture (uncovered): the next Show draws it again.
+  void Repaint() { repaint_ = true; }
+  void ToggleFullscreen();
+  // The text screen as last drawn, 720 x 400 RGB.
+  const uint8_t* TextPixels() const { return text_rgb_.data(); }
+
+ private:
+  // The source rows that differ from what the window shows.
+  RowBand TakeGraphicsChange();
+  RowBand TakeTextChange(uint32_t refresh);
+  bool Place(PixelSize source, PixelSize drawable);
+  void ShowOnSurface(SDL_Surface* surface, bool graphics, bool whole_window);
+  void ShowWithRenderer(bool graphics);
+  // The window rows of the stale source rows; `band_target` is the first of them.
+  void DrawStaleRows(bool graphics, void* band_target, int pitch) const;
+
+  bool square_pixels_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  // Without a GPU the picture goes straight into the window's surface, with no renderer.
+  bool draws_on_surface_ = false;
+  // The picture at the size it is shown, so the renderer only copies it.
+  SDL_Texture* picture_ = nullptr;
+  Uint32 picture_format_ = SDL_PIXELFORMAT_ARGB8888;
+  PictureScaler scaler_;
+  PixelSize placed_source_;
+  PixelSize placed_drawable_;
+  ScreenPlacement placement_;
+  bool placement_valid_ = false;
+  // What the window shows, to tell whether anything needs drawing.
+  int shown_mode_ = -1;
+  std::vector<uint8_t> shown_pixels_;
+  uint8_t shown_dac_[256 * 3] = {};
+  uint32_t colours_[256] = {};
+  pc::TextScreenState shown_text_;
+  uint32_t shown_blink_phase_ = 0;
+  std::vector<uint8_t> text_rgb_;
+  // Source rows changed since they were last drawn.
+  RowBand stale_rows_;
+  bool repaint_ = true;
+};
+
+}  // namespace frontends

@@ -1,0 +1,91 @@
+// What the PC does that others may watch: recorders, tests and front ends listen here, and the
+// PC knows none of them. Each hook takes any number of listeners, told in the order they came.
+// Listeners run on the thread that does the thing, under the machine lock; a listener may
+// forget itself or others while it is told (a recorder that finishes on the way out).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "pc/machine_time.h"
+#include "pc/port_bus.h"
+
+namespace pc {
+
+using ListenerId = uint32_t;
+
+template <typename... Args>
+class Hook {
+ public:
+  using Listener = std::function<void(Args...)>;
+
+  ListenerId Listen(Listener listener) {
+    listeners_.emplace_back(next_id_, std::move(listener));
+    return next_id_++;
+  }
+  void Forget(ListenerId id) {
+    for (auto& entry : listeners_) {
+      if (entry.first == id) entry.second = nullptr;
+    }
+    if (telling_ == 0) RemoveForgotten();
+  }
+  bool Heard() const { return !listeners_.empty(); }
+  void Tell(Args... args) {
+    ++telling_;
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+      if (listeners_[i].second) listeners_[i].second(args...);
+    }
+    if (--telling_ == 0) RemoveForgotten();
+  }
+
+ private:
+  void RemoveForgotten() {
+    std::erase_if(listeners_, [](const auto& entry) { return !entry.second; });
+  }
+
+  std::vector<std::pair<ListenerId, Listener>> listeners_;
+  ListenerId next_id_ = 1;
+  int telling_ = 0;
+};
+
+// Listens for as long as it lives.
+template <typename HookType>
+class ScopedListener {
+ public:
+  template <typename Listener>
+  ScopedListener(HookType& hook, Listener listener)
+      : hook_(hook), id_(hook.Listen(std::move(listener))) {}
+  ~ScopedListener() { hook_.Forget(id_); }
+  ScopedListener(const ScopedListener&) = delete;
+  ScopedListener& operator=(const ScopedListener&) = delete;
+
+ private:
+  HookType& hook_;
+  ListenerId id_;
+};
+
+struct MachineHooks {
+  // A whole frame is in video memory; told before the front end shows it.
+  Hook<> frame_completed;
+  // The video mode, the palette or the text screen changed outside a frame.
+  Hook<> screen_changed;
+  // The program waits for a key and none is queued; told once a wait, before the front end
+  // is asked for a key.
+  Hook<> key_wait;
+  // Every access to the port bus, with the byte written or read.
+  Hook<const PortAccess&> port_access;
+  // An OPL2 register write, at the machine cycle the chip hears it.
+  Hook<Cycles, uint8_t, uint8_t> opl_write;
+  // Sound the synthesiser has rendered: interleaved 16-bit stereo frames at the output rate.
+  Hook<const int16_t*, uint32_t> sound_rendered;
+  // The run ends and the sound is all rendered; a listener that could not finish what it
+  // wrote says so by clearing the flag.
+  Hook<bool&> shutting_down;
+};
+
+MachineHooks& Hooks();
+
+}  // namespace pc

@@ -1,0 +1,27 @@
+#include "pc/machine.h"
+
+#include "pc/internal/device_reset.h"
+#include "pc/timed_devices.h"
+
+namespace pc {
+
+namespace {
+MachineOptions current_options;
+}  // namespace
+
+void ResetMachine(const MachineOptions& options) {
+  current_options = options;
+  ResetTimedDevices(options);
+  ResetVideo();
+  ResetKeyboard();
+  ResetClock(options);
+  ResetEnvironment(options);
+  ResetFiles();
+  ResetHeap();
+}
+
+const MachineOptions& CurrentMachineOptions() {
+  return current_options;
+}
+
+}  // namespace pc

@@ -1,0 +1,35 @@
+// Leaving the program.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace pc {
+
+// Exit codes besides 0: a failure while running (out of memory, a capture file), a bad
+// command line, a user interrupt.
+inline constexpr uint8_t kExitFailure = 1;
+inline constexpr uint8_t kExitUsage = 2;
+inline constexpr uint8_t kExitUserInterrupt = 255;
+
+// The normal end: finishes the timed devices, tears down the front end, exits with `code`.
+[[noreturn]] void ExitProgram(uint8_t code);
+// A user interrupt (Ctrl-C, SIGTERM, the window closed): the emergency restore, then the same
+// as ExitProgram with exit code 255.
+[[noreturn]] void EndByUserInterrupt();
+// Any other end before the normal one: the emergency restore, `message` as one line on
+// stderr, then the same as ExitProgram.
+[[noreturn]] void EndProgramEarly(uint8_t code, std::string_view message);
+
+// What puts the machine back when the program ends early: the system registers a function
+// that stops the music (silencing the synthesiser, unhooking the timer) and returns to text
+// mode. It runs at most once.
+void SetEmergencyRestore(void (*restore)());
+
+// SIGINT and SIGTERM only raise a flag; front ends act on it at their safe points.
+void WatchUserInterrupts();
+bool UserInterruptRequested();
+// Ends the program by EndByUserInterrupt when an interrupt has been requested.
+void EndIfUserInterrupted();
+
+}  // namespace pc

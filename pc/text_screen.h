@@ -1,0 +1,22 @@
+// The 80 x 25 colour text console the system writes to, as the BIOS and a Pascal-style
+// console unit give it. Rows and columns count from 1.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace pc {
+
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextRows = 25;
+
+void ClearScreen();
+void SetTextColor(uint8_t value);
+void SetTextBackground(uint8_t value);
+void MoveCursor(uint8_t column, uint8_t row);
+uint8_t CursorRow();
+void WriteText(std::string_view text);
+void WriteLine(std::string_view text = {});
+void SetCursorShape(uint8_t start_line, uint8_t end_line);
+
+}  // namespace pc

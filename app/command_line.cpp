@@ -117,6 +117,11 @@ constexpr std::array kOptions{
              c.video_path = v;
              return NeedsText(v, e);
            }},
+    Option{"--frame-digests", "FILE", "write a SHA-256 of every frame and its palette to FILE",
+           [](std::string_view v, CommandLine& c, std::string& e) {
+             c.frame_digests_path = v;
+             return NeedsText(v, e);
+           }},
     Option{"--scale", "N", "window: pixels per VGA pixel, 1 to 16 (largest that fits)",
            [](std::string_view v, CommandLine& c, std::string& e) {
              uint32_t scale = 0;

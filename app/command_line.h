@@ -22,6 +22,8 @@ struct CommandLine {
   std::string opl_log_path;
   // The run as a video made by ffmpeg; empty for none.
   std::string video_path;
+  // One SHA-256 line per completed frame; empty for none.
+  std::string frame_digests_path;
   // The run's sound as 16-bit stereo PCM WAV; empty for none.
   std::string wav_path;
   // Where the text screen goes as text when the program first waits for a key; empty for none.

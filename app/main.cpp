@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "capture/frame_capture.h"
+#include "capture/frame_digests.h"
 #include "capture/opl_log_file.h"
 #include "capture/text_capture.h"
 #include "capture/video_export.h"
@@ -85,6 +86,10 @@ void StartRecorders(const app::CommandLine& command_line) {
   }
   if (command_line.headless && !command_line.text_dump_path.empty()) {
     capture::DumpTextScreenAtFirstKeyWait(command_line.text_dump_path);
+  }
+  if (!command_line.frame_digests_path.empty() &&
+      !capture::StartFrameDigests(command_line.frame_digests_path, error)) {
+    Fail(error);
   }
   if (!command_line.opl_log_path.empty() &&
       !capture::StartOplLog(command_line.opl_log_path, error)) {

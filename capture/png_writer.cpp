@@ -90,4 +90,9 @@ bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int hei
                   RowPointers(rgb, height, width * 3));
 }
 
+bool WriteRgbaPng(const std::string& path, const uint8_t* rgba, int width, int height) {
+  return WritePng(path, width, height, PNG_COLOR_TYPE_RGBA, nullptr, 0, PixelShape{},
+                  RowPointers(rgba, height, width * 4));
+}
+
 }  // namespace capture

@@ -15,5 +15,7 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, 
 // 20:27 pixel shape of the 720 x 400 text screen on a 4:3 monitor.
 bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height,
                  bool text_mode_aspect = false);
+// An 8-bit RGBA PNG, rows of width x 4 bytes, square pixels.
+bool WriteRgbaPng(const std::string& path, const uint8_t* rgba, int width, int height);
 
 }  // namespace capture

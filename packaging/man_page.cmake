@@ -1,0 +1,68 @@
+# Writes OUTPUT, the man page: TEMPLATE with @HELP_SECTIONS@ replaced by what PROGRAM --help
+# prints after its usage paragraph, so that the page and --help never disagree.
+#   -DPROGRAM= -DTEMPLATE= -DOUTPUT= -DVERSION= -DBINDIR= -DDATADIR= -DDOCDIR=
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --help failed (${result})")
+endif()
+
+# Text as roff prints it: backslashes, minus signs and a leading control character escaped.
+function(roff_text text out)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "-" "\\-" text "${text}")
+  string(REGEX REPLACE "^([.'])" "\\\\&\\1" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The help's lines, with semicolons kept apart from CMake's list separator.
+string(REPLACE ";" "\\;" help "${help}")
+string(REPLACE "\n" ";" lines "${help}")
+
+set(roff "")
+set(in_usage TRUE)
+set(heading_due TRUE)
+foreach(line IN LISTS lines)
+  if(in_usage)
+    # The usage paragraph is the page's NAME and SYNOPSIS.
+    if(line STREQUAL "")
+      set(in_usage FALSE)
+    endif()
+  elseif(line STREQUAL "")
+    set(heading_due TRUE)
+  elseif(heading_due AND line MATCHES "^([^ ].*):$")
+    string(TOUPPER "${CMAKE_MATCH_1}" heading)
+    string(APPEND roff ".SH \"${heading}\"\n")
+    set(heading_due FALSE)
+  else()
+    if(heading_due AND roff STREQUAL "")
+      string(APPEND roff ".SH OPTIONS\n")
+    elseif(heading_due)
+      string(APPEND roff ".PP\n")
+    endif()
+    set(heading_due FALSE)
+    if(line MATCHES "^  (-[^ ]+)( ([A-Z]+))? +(.*)$")
+      # An option: its name, its value's name, what it does.
+      set(value "${CMAKE_MATCH_3}")
+      roff_text("${CMAKE_MATCH_1}" name)
+      roff_text("${CMAKE_MATCH_4}" text)
+      if(NOT value STREQUAL "")
+        string(APPEND roff ".TP\n.BI \"${name} \" ${value}\n${text}\n")
+      else()
+        string(APPEND roff ".TP\n.B ${name}\n${text}\n")
+      endif()
+    elseif(line MATCHES "^  ([^ ].*[^ ])   *([^ ].*)$")
+      # A term and what it means, two spaces or more apart.
+      roff_text("${CMAKE_MATCH_1}" term)
+      roff_text("${CMAKE_MATCH_2}" text)
+      string(APPEND roff ".TP\n.B \"${term}\"\n${text}\n")
+    else()
+      string(STRIP "${line}" line)
+      roff_text("${line}" text)
+      string(APPEND roff "${text}\n")
+    endif()
+  endif()
+endforeach()
+
+set(HELP_SECTIONS "${roff}")
+string(REGEX REPLACE "\n$" "" HELP_SECTIONS "${HELP_SECTIONS}")
+configure_file(${TEMPLATE} ${OUTPUT} @ONLY)

@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # The build's own make need not announce every directory it enters.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps configure build run test asan tsan bench fuzz format clean
+.PHONY: deps configure build run test asan tsan bench fuzz package format clean
 
 deps:
 	@scripts/install-deps
@@ -16,8 +16,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	@$(BUILD_DIR)/vgashow $(ARGS)
+# Only the program: the show needs none of the tests. make reports a failing recipe with a line
+# of its own, and exits 2 whatever the program said; the program's own line is enough, so a run
+# that fails ends make by SIGPIPE, which no shell reports.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target vgashow_program
+	@$(BUILD_DIR)/vgashow $(ARGS) || kill -PIPE $$PPID
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure
@@ -36,6 +40,12 @@ bench:
 
 fuzz:
 	@scripts/run-fuzz $(or $(SECONDS_PER_TARGET),300)
+
+# build/package/vgashow_VERSION_ARCH.deb: the program alone, stripped, with the stream beside it.
+package: deps
+	@cmake --preset package >/dev/null
+	@cmake --build build/package -j $(JOBS)
+	@cd build/package && cpack -G DEB
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

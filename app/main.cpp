@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/installed_stream.h"
 #include "capture/frame_capture.h"
 #include "capture/frame_digests.h"
 #include "capture/opl_log_file.h"
@@ -138,6 +139,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   command_line.machine.program_path = RunningProgramPath();
+  if (command_line.machine.data_path.empty())
+    command_line.machine.data_path = app::InstalledStreamFor(command_line.machine.program_path);
   if (!command_line.headless) {
     command_line.machine.time_of_day_at_start_cs = LocalTimeOfDayCentiseconds();
     command_line.machine.sound_pulled_by_device = command_line.machine.sound;

@@ -1,0 +1,14 @@
+// The media stream installed as a file of its own, for a program whose own file holds none:
+// a package's build strips the program, and strip cuts off what the build appended.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// The installed stream to read in place of the program's own file at `program_path`: empty
+// when the file holds bytes past its ELF image (the appended stream, whole or not), or when no
+// stream is installed where the program's own directory says.
+std::string InstalledStreamFor(const std::string& program_path);
+
+}  // namespace app

@@ -196,6 +196,13 @@ std::string UsageText() {
     left.resize(std::max<size_t>(left.size() + 1, 20), ' ');
     text += left + std::string(option.help) + "\n";
   }
+  text +=
+      "\nMedia, read from the first that holds them:\n"
+      "  --data FILE       the file named\n"
+      "  the program       its own file, with the stream appended as the build makes it\n"
+      "  the installed     " VGASHOW_STREAM_FROM_PROGRAM_DIRECTORY
+      " from the program's directory,\n"
+      "                    for a program whose own file holds none (stripped)\n";
   return text;
 }
 

@@ -82,6 +82,7 @@ TEST(CommandLine, HelpAndVersionAreFlags) {
   EXPECT_TRUE(c.show_help);
   EXPECT_TRUE(c.show_version);
   EXPECT_NE(app::UsageText().find("--keys SPEC"), std::string::npos);
+  EXPECT_NE(app::UsageText().find("share/vgashow/stream.bin"), std::string::npos);
 }
 
 TEST(CommandLine, AnUnknownOptionOrABadValueIsOneLineNamingIt) {

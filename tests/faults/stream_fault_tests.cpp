@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "child_process.h"
@@ -148,6 +149,59 @@ TEST_F(StreamFaultTest, AProgramFileCutShortRunsOnWhatItHolds) {
     EXPECT_EQ(end.err, "");
     EXPECT_EQ(ParseWav(Recording()).silent, !cut.song_plays);
   }
+}
+
+// The program as a package ships it: stripped, which cuts off the appended stream, with the
+// stream installed as bin/../share/vgashow/stream.bin.
+class InstalledStreamTest : public StreamFaultTest {
+ protected:
+  void SetUp() override {
+    StreamFaultTest::SetUp();
+    std::filesystem::create_directories(scratch_ / "bin");
+    std::filesystem::create_directories(scratch_ / "share/vgashow");
+    ASSERT_EQ(RunChild({VGASHOW_STRIP, "-o", program_, VGASHOW_PROGRAM}).code, 0);
+    ASSERT_LT(std::filesystem::file_size(program_),
+              std::filesystem::file_size(VGASHOW_PROGRAM) - kStreamBytes);
+    WriteWholeFile(scratch_ / "share/vgashow/stream.bin", stream_);
+  }
+
+  // Every frame's PNG, in order.
+  std::vector<std::string> Frames(const std::string& program, const std::string& directory) {
+    const ChildEnd end = RunChild(
+        {program, "--headless", "--fps", "0", "--no-sound", "--frames", scratch_ / directory});
+    EXPECT_EQ(end.code, 0) << end.err;
+    std::vector<std::string> frames;
+    for (int n = 1;; ++n) {
+      char name[16];
+      std::snprintf(name, sizeof name, "/%06d.png", n);
+      const std::string path = scratch_ / directory + name;
+      if (!std::filesystem::exists(path)) return frames;
+      frames.push_back(ReadWholeFile(path));
+    }
+  }
+
+  const std::string program_ = scratch_ / "bin/vgashow";
+};
+
+TEST_F(InstalledStreamTest, AStrippedProgramPlaysTheStreamInstalledBesideIt) {
+  const auto own = Frames(VGASHOW_PROGRAM, "own");
+  ASSERT_GT(own.size(), 2000u);
+  EXPECT_TRUE(Frames(program_, "installed") == own);
+}
+
+TEST_F(InstalledStreamTest, WithoutTheInstalledStreamTheStrippedProgramRunsBlack) {
+  std::filesystem::remove(scratch_ / "share/vgashow/stream.bin");
+  const auto own = Frames(VGASHOW_PROGRAM, "own");
+  const auto bare = Frames(program_, "bare");
+  ASSERT_EQ(bare.size(), own.size());
+  EXPECT_NE(bare[500], own[500]);
+}
+
+TEST_F(InstalledStreamTest, TheDataFileComesBeforeTheInstalledStream) {
+  const ChildEnd end = RunChild({program_, "--headless", "--fps", "0", "--rate", "8000", "--wav",
+                                 scratch_ / "run.wav", "--data", scratch_.path()});
+  EXPECT_EQ(end.code, 0);
+  EXPECT_TRUE(ParseWav(Recording()).silent);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "effect_fixture.h"
 #include "effects/zoom_box.h"
 #include "gfx/textured_lines.h"
+#include "tests/effects/effect_fixture.h"
 
 namespace effects_testing {
 namespace {

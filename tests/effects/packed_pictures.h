@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "effect_fixture.h"
 #include "gfx/frames.h"
+#include "tests/effects/effect_fixture.h"
 #include "tools/packer/picture_packer.h"
 
 namespace effects_testing {

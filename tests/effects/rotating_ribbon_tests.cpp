@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "effect_fixture.h"
 #include "effects/draw_ribbon.h"
 #include "effects/ribbon_lines.h"
 #include "gfx/rotation.h"
+#include "tests/effects/effect_fixture.h"
 
 namespace effects_testing {
 namespace {

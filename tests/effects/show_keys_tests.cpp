@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "effect_fixture.h"
-#include "packed_pictures.h"
 #include "pc/files.h"
 #include "pc/key_names.h"
 #include "pc/keyboard.h"
 #include "runtime/data_stream.h"
 #include "shell/show.h"
+#include "tests/effects/effect_fixture.h"
+#include "tests/effects/packed_pictures.h"
 
 namespace effects_testing {
 namespace {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "effect_fixture.h"
 #include "effects/plate_corners.h"
 #include "gfx/rotation.h"
 #include "gfx/textured_fills.h"
 #include "pc/keyboard.h"
+#include "tests/effects/effect_fixture.h"
 
 namespace effects_testing {
 namespace {

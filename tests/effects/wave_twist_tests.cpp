@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "effect_fixture.h"
 #include "effects/wave_lines.h"
 #include "gfx/rotation.h"
-#include "packed_pictures.h"
 #include "pc/files.h"
 #include "pc/vga_state.h"
 #include "runtime/data_stream.h"
+#include "tests/effects/effect_fixture.h"
+#include "tests/effects/packed_pictures.h"
 #include "tests/gfx/frame_comparison.h"
 #include "tests/gfx/thick_line_model.h"
 

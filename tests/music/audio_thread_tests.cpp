@@ -15,7 +15,7 @@
 #include "pc/machine.h"
 #include "pc/sound.h"
 #include "pc/timed_devices.h"
-#include "test_song.h"
+#include "tests/music/test_song.h"
 
 namespace music_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "bus_trace.h"
+#include "tests/music/bus_trace.h"
 
 namespace music_test {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "bus_trace.h"
 #include "music/opl_access.h"
 #include "music/song.h"
-#include "music_fixture.h"
+#include "tests/music/bus_trace.h"
+#include "tests/music/music_fixture.h"
 
 namespace music_test {
 namespace {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "bus_trace.h"
 #include "music/sequencer.h"
 #include "music/song.h"
 #include "music/song_loader.h"
-#include "music_fixture.h"
 #include "pc/bios_timer.h"
 #include "pc/interrupts.h"
 #include "pc/machine_time.h"
 #include "pc/timed_devices.h"
-#include "test_song.h"
+#include "tests/music/bus_trace.h"
+#include "tests/music/music_fixture.h"
+#include "tests/music/test_song.h"
 
 namespace music_test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "music/song.h"
 #include "music/song_loader.h"
-#include "music_fixture.h"
-#include "test_song.h"
+#include "tests/music/music_fixture.h"
+#include "tests/music/test_song.h"
 
 namespace music_test {
 namespace {

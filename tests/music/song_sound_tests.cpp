@@ -12,10 +12,10 @@
 #include "music/sequencer.h"
 #include "music/song_loader.h"
 #include "music/voices.h"
-#include "music_fixture.h"
 #include "pc/hooks.h"
 #include "pc/machine_time.h"
-#include "test_song.h"
+#include "tests/music/music_fixture.h"
+#include "tests/music/test_song.h"
 
 namespace music_test {
 namespace {

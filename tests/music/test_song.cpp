@@ -1,4 +1,4 @@
-#include "test_song.h"
+#include "tests/music/test_song.h"
 
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "bus_trace.h"
 #include "music/voices.h"
-#include "music_fixture.h"
-#include "test_song.h"
+#include "tests/music/bus_trace.h"
+#include "tests/music/music_fixture.h"
+#include "tests/music/test_song.h"
 
 namespace music_test {
 namespace {

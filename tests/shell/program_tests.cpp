@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "machine_fixture.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
 #include "pc/process.h"
 #include "pc/text_screen_state.h"
 #include "pc/vga_state.h"
 #include "pc/video.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

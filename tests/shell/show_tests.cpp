@@ -10,7 +10,6 @@
 #include "gfx/angle_tables.h"
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
-#include "machine_fixture.h"
 #include "music/sequencer.h"
 #include "music/song_loader.h"
 #include "pc/files.h"
@@ -18,7 +17,8 @@
 #include "pc/vga_state.h"
 #include "runtime/data_stream.h"
 #include "runtime/last_key.h"
-#include "show_recorder.h"
+#include "tests/shell/show_recorder.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

@@ -1,0 +1,183 @@
+#include "frontends/headless/headless_front_end.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "capture/text_capture.h"
+#include "pc/clock.h"
+#include "pc/keyboard.h"
+#include "pc/machine_time.h"
+#include "pc/process.h"
+#include "pc/text_screen.h"
+#include "pc/video.h"
+#include "tests/support/machine_fixture.h"
+#include "tests/support/temp_directory.h"
+
+namespace {
+
+using pc::Cycles;
+using pc::kTimerInputHz;
+using pc::MachineNow;
+
+class HeadlessTest : public MachineTest {
+ protected:
+  void Start(const std::string& keys = "", uint32_t fps = 35) {
+    frontends::HeadlessOptions options;
+    options.frames_per_second = fps;
+    std::string error;
+    ASSERT_TRUE(frontends::ParseKeyScript(keys, options.keys, error)) << error;
+    front_end_ = frontends::CreateHeadlessFrontEnd(options);
+    pc::SetFrontEnd(front_end_.get());
+  }
+  void TearDown() override {
+    capture::StopTextCaptures();
+    MachineTest::TearDown();
+  }
+  std::unique_ptr<pc::FrontEnd> front_end_;
+};
+
+TEST_F(HeadlessTest, FramesAreDueAtExactFractionsOfASecondFromTheFirst) {
+  for (uint32_t fps : {35u, 70u, 7u}) {
+    Reset(pc::MachineOptions{});
+    Start("", fps);
+    pc::RunMachineUntil(1000);
+    pc::FrameCompleted();
+    const Cycles first = MachineNow();
+    EXPECT_EQ(first, 1000u) << "the first frame sets the schedule";
+    for (uint32_t k = 1; k <= fps; ++k) {
+      pc::FrameCompleted();
+      ASSERT_EQ(MachineNow() - first, Cycles{k} * kTimerInputHz / fps)
+          << fps << " fps, frame " << k;
+    }
+  }
+}
+
+TEST_F(HeadlessTest, UnpacedFramesLetNoTimePass) {
+  Start("", 0);
+  for (int i = 0; i < 100; ++i) pc::FrameCompleted();
+  EXPECT_EQ(MachineNow(), 0u);
+}
+
+TEST_F(HeadlessTest, DelaysAddUpExactly) {
+  Start();
+  for (int i = 0; i < 1000; ++i) pc::WaitMilliseconds(1);
+  EXPECT_EQ(MachineNow(), Cycles{kTimerInputHz});
+  pc::WaitMilliseconds(3);
+  EXPECT_EQ(MachineNow(), Cycles{kTimerInputHz} + 3579u) << "3 ms is 3579.546 cycles";
+}
+
+TEST_F(HeadlessTest, AFrameAfterALongerDelayIsNotHeldAndTheNextIsDueAFramePeriodLater) {
+  Start();
+  pc::FrameCompleted();
+  pc::WaitMilliseconds(50);
+  const Cycles after_delay = MachineNow();
+  pc::FrameCompleted();
+  EXPECT_EQ(MachineNow(), after_delay);
+  pc::FrameCompleted();
+  EXPECT_EQ(MachineNow() - after_delay, Cycles{kTimerInputHz} / 35);
+
+  pc::WaitMilliseconds(10);
+  const Cycles short_delay_end = MachineNow();
+  pc::FrameCompleted();
+  EXPECT_EQ(MachineNow() - after_delay, Cycles{2} * kTimerInputHz / 35)
+      << "a delay shorter than the frame period keeps the schedule";
+  EXPECT_GT(MachineNow(), short_delay_end);
+}
+
+TEST_F(HeadlessTest, ScriptedKeysArriveOnceTheirFrameHasCompleted) {
+  Start("2:a,2:up,3:esc");
+  pc::FrameCompleted();
+  EXPECT_FALSE(pc::KeyWaiting());
+  pc::FrameCompleted();
+  ASSERT_TRUE(pc::KeyWaiting());
+  EXPECT_EQ(pc::ReadKeyCode(), 'a');
+  EXPECT_EQ(pc::ReadKeyCode(), 0);
+  EXPECT_EQ(pc::ReadKeyCode(), 0x48);
+  EXPECT_FALSE(pc::KeyWaiting());
+  pc::FrameCompleted();
+  EXPECT_EQ(pc::ReadKeyCode(), 27);
+}
+
+TEST_F(HeadlessTest, WaitsTakeTheScriptedAnswersInOrderThenTheSpaceBar) {
+  Start("wait:enter,wait:f1");
+  EXPECT_EQ(pc::ReadKeyCode(), 13);
+  EXPECT_EQ(pc::ReadKeyCode(), 0);
+  EXPECT_EQ(pc::ReadKeyCode(), 0x3B);
+  EXPECT_EQ(pc::ReadKeyCode(), ' ');
+  EXPECT_EQ(pc::ReadKeyCode(), ' ');
+}
+
+TEST_F(HeadlessTest, AQueuedKeyIsReadWithoutTakingAScriptedAnswer) {
+  Start("wait:b");
+  pc::QueueKey({'q', 0x10});
+  EXPECT_EQ(pc::ReadKeyCode(), 'q');
+  EXPECT_EQ(pc::ReadKeyCode(), 'b');
+}
+
+TEST_F(HeadlessTest, TheTextDumpIsWrittenAtTheFirstWaitOnly) {
+  TempDirectory directory;
+  const std::string dump_path = directory.File("page.txt");
+  capture::DumpTextScreenAtFirstKeyWait(dump_path);
+  Start();
+  pc::WriteText("first page");
+  pc::ReadKeyCode();
+  pc::ClearScreen();
+  pc::WriteText("second page");
+  pc::ReadKeyCode();
+  std::ifstream dump(dump_path);
+  std::string first_line;
+  std::getline(dump, first_line);
+  EXPECT_EQ(first_line.substr(0, 10), "first page");
+}
+
+TEST_F(HeadlessTest, TextScreensGoToTheFramesDirectoryAtEachWait) {
+  TempDirectory directory;
+  std::string error;
+  ASSERT_TRUE(capture::StartFrameCapture(directory.path().string(), error)) << error;
+  capture::CaptureTextScreensAtKeyWaits(directory.path().string());
+  Start();
+  pc::ReadKeyCode();
+  pc::ReadKeyCode();
+  EXPECT_TRUE(std::filesystem::exists(directory.File("text-000001.png")));
+  EXPECT_TRUE(std::filesystem::exists(directory.File("text-000002.png")));
+  EXPECT_FALSE(std::filesystem::exists(directory.File("000001.png")));
+}
+
+using HeadlessDeathTest = HeadlessTest;
+
+void SayRestored() {
+  std::fputs("restored\n", stderr);
+}
+
+TEST_F(HeadlessDeathTest, AnInterruptEndsTheRunAtTheNextSafePoint) {
+  struct Case {
+    const char* where;
+    void (*safe_point)();
+  };
+  const Case cases[] = {
+      {"frame", [] { pc::FrameCompleted(); }},
+      {"delay", [] { pc::WaitMilliseconds(5); }},
+      {"poll", [] { pc::KeyWaiting(); }},
+      {"key wait", [] { pc::ReadKeyCode(); }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(
+        {
+          Start();
+          pc::SetEmergencyRestore(SayRestored);
+          pc::WatchUserInterrupts();
+          std::raise(SIGINT);
+          std::fputs("raised\n", stderr);
+          c.safe_point();
+          std::fputs("went on\n", stderr);
+        },
+        ::testing::ExitedWithCode(pc::kExitUserInterrupt), "raised\nrestored\n$")
+        << c.where;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,386 @@
+// The window front end on a real X server (Xvfb under CTest): what it shows, the keys it queues,
+// the clock it drives and how it ends.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "capture/png_writer.h"
+#include "frontends/sdl/sdl_front_end.h"
+#include "pc/bios_timer.h"
+#include "pc/clock.h"
+#include "pc/front_end.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/machine_time.h"
+#include "pc/process.h"
+#include "pc/text_renderer.h"
+#include "pc/text_screen.h"
+#include "pc/text_screen_state.h"
+#include "pc/timed_devices.h"
+#include "pc/vga_state.h"
+#include "pc/video.h"
+#include "tests/support/window_capture.h"
+
+namespace frontends {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveXDisplay()) GTEST_SKIP() << "no X display (the tests run under xvfb-run)";
+    // The software renderer presents synchronously, so a capture right after shows the frame;
+    // straight to the X server, it loads no GL library.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    directory_ = fs::temp_directory_path() / ("vgashow-window-" + std::to_string(getpid()));
+    fs::create_directories(directory_);
+  }
+
+  void TearDown() override {
+    pc::SetFrontEnd(nullptr);
+    front_end_.reset();
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+
+  void Start(WindowOptions window, pc::MachineOptions machine = Silent()) {
+    pc::ResetMachine(machine);
+    std::string error;
+    front_end_ = CreateSdlFrontEnd(window, error);
+    ASSERT_NE(front_end_, nullptr) << error;
+    pc::SetFrontEnd(front_end_.get());
+  }
+
+  static WindowOptions Window(int scale, bool square_pixels = false) {
+    WindowOptions window;
+    window.scale = scale;
+    window.square_pixels = square_pixels;
+    return window;
+  }
+
+  static pc::MachineOptions Silent() {
+    pc::MachineOptions machine;
+    machine.sound = false;
+    return machine;
+  }
+
+  static SDL_Window* TheWindow() { return NewestSdlWindow(); }
+
+  RgbImage Capture() {
+    RgbImage image;
+    EXPECT_TRUE(CaptureWindow(TheWindow(), (directory_ / "window.png").string(), image));
+    return image;
+  }
+
+  static void ShowGraphicsPattern() {
+    pc::SetVideoMode(pc::kGraphicsMode);
+    uint8_t palette[256 * 3];
+    for (int i = 0; i < 256; ++i) {
+      palette[3 * i] = static_cast<uint8_t>(i % 64);
+      palette[3 * i + 1] = static_cast<uint8_t>((i * 7) % 64);
+      palette[3 * i + 2] = static_cast<uint8_t>(63 - i % 64);
+    }
+    pc::SetPaletteBlock(0, 256, palette);
+    uint8_t* pixels = pc::VideoMemory();
+    for (int y = 0; y < pc::kScreenHeight; ++y) {
+      for (int x = 0; x < pc::kScreenWidth; ++x)
+        pixels[y * pc::kScreenWidth + x] = (x * 3 + y * 5) & 0xFF;
+    }
+    pc::FrameCompleted();
+  }
+
+  // Counts the window pixels of the picture at (left, top) that differ from `source`
+  // enlarged by whole multiples.
+  static int WholeMultipleMismatches(const RgbImage& window, const uint8_t* source_rgb, int width,
+                                     int height, int left, int top, int scale_x, int scale_y) {
+    int mismatches = 0;
+    for (int y = 0; y < height * scale_y; ++y) {
+      for (int x = 0; x < width * scale_x; ++x) {
+        const uint8_t* want = source_rgb + ((y / scale_y) * width + x / scale_x) * 3;
+        const uint8_t* got = window.Pixel(left + x, top + y);
+        if (want[0] != got[0] || want[1] != got[1] || want[2] != got[2]) ++mismatches;
+      }
+    }
+    return mismatches;
+  }
+
+  static std::vector<uint8_t> GraphicsAsRgb() {
+    std::vector<uint8_t> rgb(pc::kVideoMemoryBytes * 3);
+    const uint8_t* dac = pc::DacPalette();
+    for (int i = 0; i < pc::kVideoMemoryBytes; ++i) {
+      for (int c = 0; c < 3; ++c)
+        rgb[3 * i + c] = pc::WidenDacValue(dac[3 * pc::VideoMemory()[i] + c]);
+    }
+    return rgb;
+  }
+
+  static bool BlackRows(const RgbImage& image, int first, int count) {
+    for (int y = first; y < first + count; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const uint8_t* p = image.Pixel(x, y);
+        if (p[0] || p[1] || p[2]) return false;
+      }
+    }
+    return true;
+  }
+
+  fs::path directory_;
+  std::unique_ptr<pc::FrontEnd> front_end_;
+};
+
+TEST_F(WindowTest, GraphicsModeShowsWholeVgaPixelsInTheMonitorShape) {
+  Start(Window(5));
+  ShowGraphicsPattern();
+  const RgbImage window = Capture();
+  ASSERT_EQ(window.width, 1600);
+  ASSERT_EQ(window.height, 1200);
+  EXPECT_EQ(WholeMultipleMismatches(window, GraphicsAsRgb().data(), pc::kScreenWidth,
+                                    pc::kScreenHeight, 0, 0, 5, 6),
+            0);
+}
+
+TEST_F(WindowTest, ResizedWindowKeepsThePictureCentredWithBlackBorders) {
+  Start(Window(5));
+  SDL_SetWindowSize(TheWindow(), 1600, 1400);
+  front_end_->KeyPolled();  // takes in the resize
+  ShowGraphicsPattern();
+  const RgbImage window = Capture();
+  ASSERT_EQ(window.height, 1400);
+  EXPECT_TRUE(BlackRows(window, 0, 100));
+  EXPECT_TRUE(BlackRows(window, 1300, 100));
+  EXPECT_EQ(WholeMultipleMismatches(window, GraphicsAsRgb().data(), pc::kScreenWidth,
+                                    pc::kScreenHeight, 0, 100, 5, 6),
+            0);
+}
+
+class WindowRendererTest : public WindowTest, public testing::WithParamInterface<const char*> {};
+
+// Only the rows that changed are drawn again; the window must still show the whole new frame.
+TEST_P(WindowRendererTest, ChangedRowsShowWithTheRestAsBefore) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Mesa keeps allocations in a driver it unloads at exit, where the leak checker cannot name it.
+  if (std::string(GetParam()) == "opengl") GTEST_SKIP() << "OpenGL is not run under ASan";
+#endif
+  setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+  Start(Window(5));
+  ShowGraphicsPattern();
+  uint8_t* pixels = pc::VideoMemory();
+  const auto paint_rows = [&](int first, int count, uint8_t colour) {
+    std::memset(pixels + first * pc::kScreenWidth, colour,
+                static_cast<size_t>(count) * pc::kScreenWidth);
+  };
+  const struct {
+    int first;
+    int count;
+  } changes[][2] = {{{40, 20}, {199, 1}}, {{0, 1}, {0, 0}}, {{120, 3}, {0, 0}}};
+  for (const auto& frame : changes) {
+    for (const auto& band : frame) paint_rows(band.first, band.count, 200);
+    pc::FrameCompleted();
+    const RgbImage window = Capture();
+    ASSERT_EQ(window.width, 1600);
+    EXPECT_EQ(WholeMultipleMismatches(window, GraphicsAsRgb().data(), pc::kScreenWidth,
+                                      pc::kScreenHeight, 0, 0, 5, 6),
+              0)
+        << "after painting from row " << frame[0].first;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowRendererTest, testing::Values("software", "opengl"));
+
+TEST_F(WindowTest, SquarePixelsShowTheTextScreenAtWholeMultiples) {
+  Start(Window(5, true));
+  pc::SetCursorShape(0x20, 0x20);
+  pc::SetTextColor(14);
+  pc::SetTextBackground(1);
+  pc::WriteText("vgashow in a window");
+  pc::FrameCompleted();
+  const RgbImage window = Capture();
+  ASSERT_EQ(window.width, 1600);
+  ASSERT_EQ(window.height, 1000);
+  std::vector<uint8_t> text(pc::kTextPixelWidth * pc::kTextPixelHeight * 3);
+  pc::RenderTextScreen(pc::CurrentTextScreen(), 0, text.data());
+  EXPECT_EQ(WholeMultipleMismatches(window, text.data(), pc::kTextPixelWidth, pc::kTextPixelHeight,
+                                    80, 100, 2, 2),
+            0);
+  EXPECT_TRUE(BlackRows(window, 0, 100));
+}
+
+TEST_F(WindowTest, TextScreenInTheMonitorShapeIsSharpAwayFromPixelEdges) {
+  Start(Window(5));
+  pc::SetCursorShape(0x20, 0x20);
+  pc::SetTextColor(15);
+  for (int row = 0; row < 20; ++row)
+    pc::WriteLine("The quick brown fox jumps over the lazy dog 0123456789");
+  pc::FrameCompleted();
+  const RgbImage window = Capture();
+  ASSERT_EQ(window.width, 1600);
+  ASSERT_EQ(window.height, 1200);
+  std::vector<uint8_t> text(pc::kTextPixelWidth * pc::kTextPixelHeight * 3);
+  pc::RenderTextScreen(pc::CurrentTextScreen(), 0, text.data());
+  // Each window pixel whose centre lies well inside one text pixel shows that pixel exactly.
+  int inside = 0;
+  int exact = 0;
+  for (int y = 0; y < window.height; ++y) {
+    for (int x = 0; x < window.width; ++x) {
+      const double source_x = (x + 0.5) * pc::kTextPixelWidth / window.width;
+      const double source_y = (y + 0.5) * pc::kTextPixelHeight / window.height;
+      const double fraction_x = source_x - static_cast<int>(source_x);
+      const double fraction_y = source_y - static_cast<int>(source_y);
+      if (fraction_x < 0.3 || fraction_x > 0.7 || fraction_y < 0.3 || fraction_y > 0.7) continue;
+      ++inside;
+      const uint8_t* want =
+          &text[(static_cast<int>(source_y) * pc::kTextPixelWidth + static_cast<int>(source_x)) *
+                3];
+      const uint8_t* got = window.Pixel(x, y);
+      if (want[0] == got[0] && want[1] == got[1] && want[2] == got[2]) ++exact;
+    }
+  }
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(exact, inside);
+}
+
+SDL_Event KeyDown(SDL_Scancode scancode, uint16_t modifiers = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+  event.key.keysym.mod = modifiers;
+  return event;
+}
+
+TEST_F(WindowTest, KeyPressesReachTheBiosQueue) {
+  Start({});
+  for (SDL_Event event : {KeyDown(SDL_SCANCODE_ESCAPE), KeyDown(SDL_SCANCODE_A, KMOD_LSHIFT),
+                          KeyDown(SDL_SCANCODE_UP), KeyDown(SDL_SCANCODE_LSHIFT)}) {
+    SDL_PushEvent(&event);
+  }
+  EXPECT_TRUE(pc::KeyWaiting());
+  EXPECT_EQ(pc::ReadKeyCode(), 27);
+  EXPECT_EQ(pc::ReadKeyCode(), 'A');
+  EXPECT_EQ(pc::ReadKeyCode(), 0);
+  EXPECT_EQ(pc::ReadKeyCode(), 0x48);
+  EXPECT_FALSE(pc::KeyWaiting());
+}
+
+TEST_F(WindowTest, WindowKeysAreNotTyped) {
+  Start(Window(1));
+  const fs::path before = fs::current_path();
+  fs::current_path(directory_);
+  for (SDL_Event event : {KeyDown(SDL_SCANCODE_F12), KeyDown(SDL_SCANCODE_F11),
+                          KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT), KeyDown(SDL_SCANCODE_F11)}) {
+    SDL_PushEvent(&event);
+  }
+  const bool key_waiting = pc::KeyWaiting();
+  fs::current_path(before);
+  EXPECT_FALSE(key_waiting);
+  int screenshots = 0;
+  for (const auto& entry : fs::directory_iterator(directory_)) {
+    if (entry.path().filename().string().starts_with("vgashow-")) ++screenshots;
+  }
+  EXPECT_EQ(screenshots, 1);
+}
+
+TEST_F(WindowTest, ScriptedKeysAreTypedAfterTheirFrameAndAnswerWaits) {
+  WindowOptions window;
+  window.fps = 0;
+  window.keys.at_frames = {{2, {27, 0x01}}, {2, {'x', 0x2D}}};
+  window.keys.at_waits = {{' ', 0x39}};
+  Start(window);
+  pc::SetVideoMode(pc::kGraphicsMode);
+  pc::FrameCompleted();
+  EXPECT_FALSE(pc::KeyWaiting());
+  pc::FrameCompleted();
+  EXPECT_EQ(pc::ReadKeyCode(), 27);
+  EXPECT_EQ(pc::ReadKeyCode(), 'x');
+  EXPECT_EQ(pc::ReadKeyCode(), ' ');  // the wait, answered by the script
+}
+
+TEST_F(WindowTest, SilentMachineClockFollowsTheWallClock) {
+  Start({});
+  const pc::Cycles before = pc::MachineNow();
+  pc::WaitMilliseconds(100);
+  EXPECT_GE(pc::MachineNow() - before, pc::Cycles{pc::kTimerInputHz} / 10);
+}
+
+struct AudioCase {
+  const char* driver;
+  bool device_expected;
+};
+
+class WindowAudioTest : public WindowTest, public testing::WithParamInterface<AudioCase> {};
+
+TEST_P(WindowAudioTest, ClockRunsWithAndWithoutAnAudioDevice) {
+  const fs::path audio_file = directory_ / "audio.raw";
+  setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
+  setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
+  pc::MachineOptions machine;
+  machine.sound_pulled_by_device = true;
+  Start({}, machine);
+  const uint32_t ticks_before = pc::BiosTickCount();
+  pc::WaitMilliseconds(300);
+  const uint32_t ticks = pc::BiosTickCount() - ticks_before;
+  front_end_.reset();  // stops the device and flushes its file
+  pc::SetFrontEnd(nullptr);
+  unsetenv("SDL_AUDIODRIVER");
+  // 18.2 timer interrupts a second, run by whichever thread moves the sound.
+  EXPECT_GE(ticks, 3u);
+  EXPECT_EQ(fs::exists(audio_file) && fs::file_size(audio_file) > 0, GetParam().device_expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowAudioTest,
+                         testing::Values(AudioCase{"disk", true},
+                                         AudioCase{"no-such-driver", false}),
+                         [](const testing::TestParamInfo<AudioCase>& info) {
+                           return std::string(info.param.device_expected ? "Disk" : "NoDevice");
+                         });
+
+TEST_F(WindowTest, ClosingTheWindowOrASignalIsAUserInterrupt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Start({});
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        front_end_->KeyPolled();
+      },
+      testing::ExitedWithCode(255), "");
+  for (const int signal : {SIGINT, SIGTERM}) {
+    EXPECT_EXIT(
+        {
+          Start({});
+          pc::WatchUserInterrupts();
+          std::raise(signal);
+          front_end_->FrameCompleted();
+        },
+        testing::ExitedWithCode(255), "")
+        << "signal " << signal;
+  }
+}
+
+TEST(WindowWithoutDisplay, SaysSoInOneLineAndSuggestsHeadless) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  std::string error;
+  const std::unique_ptr<pc::FrontEnd> front_end = CreateSdlFrontEnd({}, error);
+  if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(front_end, nullptr);
+  EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace frontends

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "pc/environment.h"
+#include "tests/support/machine_fixture.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/temp_directory.h"
+
+namespace {
+
+class EnvironmentTest : public MachineTest {
+ protected:
+  void ResetWithProgram(const std::string& program_path) {
+    pc::MachineOptions options;
+    options.program_path = program_path;
+    Reset(options);
+  }
+  ScopedEnvironment environment_;
+};
+
+std::string BlockText(std::span<const uint8_t> block) {
+  return std::string(block.begin(), block.end());
+}
+
+TEST_F(EnvironmentTest, TheBlockHasTheDosThreeLayout) {
+  environment_.Set("VGASHOW_TEST_VARIABLE", "42");
+  ResetWithProgram("/opt/demo/vgashow");
+  const std::string block = BlockText(pc::GetEnvironmentBlock());
+  EXPECT_NE(block.find(std::string("VGASHOW_TEST_VARIABLE=42\0", 25)), std::string::npos);
+  const std::string tail("\0\0\x01\0/opt/demo/vgashow\0", 22);
+  ASSERT_GE(block.size(), tail.size());
+  EXPECT_EQ(block.substr(block.size() - tail.size()), tail)
+      << "the strings, an empty string, count 1, the program path";
+}
+
+TEST_F(EnvironmentTest, ValuesAreFoundByWholeNameAndCutAt255Characters) {
+  environment_.Set("VGASHOW_TESTX", "wrong");
+  environment_.Set("VGASHOW_TEST", "right=too");
+  environment_.Set("VGASHOW_LONG", std::string(300, 'v'));
+  environment_.Set("VGASHOW_EMPTY", "");
+  environment_.Unset("VGASHOW_ABSENT");
+  ResetWithProgram("/bin/vgashow");
+  EXPECT_EQ(pc::GetEnvironmentValue("VGASHOW_TEST"), "right=too");
+  EXPECT_EQ(pc::GetEnvironmentValue("VGASHOW_LONG"), std::string(255, 'v'));
+  EXPECT_EQ(pc::GetEnvironmentValue("VGASHOW_EMPTY"), "");
+  EXPECT_EQ(pc::GetEnvironmentValue("VGASHOW_ABSENT"), "");
+  EXPECT_EQ(pc::GetEnvironmentValue("VGASHOW_TES"), "");
+}
+
+class SearchFileTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(directory_.path());
+    directory_.Write("here/prog", {1});
+    directory_.Write("second/prog", {2});
+    std::filesystem::create_directories(directory_.path() / "first/prog");  // a directory
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    MachineTest::TearDown();
+  }
+  TempDirectory directory_;
+  std::filesystem::path previous_;
+};
+
+TEST_F(SearchFileTest, TriesTheNameThenEachListEntryInOrder) {
+  struct Case {
+    const char* name;
+    const char* list;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"here/prog", "first:second", "here/prog"},
+      {"prog", "first:second", "second/prog"},
+      {"prog", "first/:second/", "second/prog"},
+      {"prog", "missing::second", "second/prog"},
+      {"prog", "here:second", "here/prog"},
+      {"prog", "first", ""},
+      {"prog", "", ""},
+      {"absent", "here:second", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pc::SearchFile(c.name, c.list), c.found) << c.name << " in " << c.list;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "capture/frame_capture.h"
+#include "pc/vga_state.h"
+#include "pc/video.h"
+#include "tests/support/machine_fixture.h"
+#include "tests/support/png_read_back.h"
+#include "tests/support/temp_directory.h"
+
+namespace {
+
+class VideoTest : public MachineTest {};
+
+TEST_F(VideoTest, TheGraphicsModeSetClearsVideoMemory) {
+  std::fill_n(pc::VideoMemory(), pc::kVideoMemoryBytes, 9);
+  pc::SetVideoMode(pc::kGraphicsMode);
+  EXPECT_EQ(pc::CurrentVideoMode(), pc::kGraphicsMode);
+  const uint8_t* memory = pc::VideoMemory();
+  EXPECT_TRUE(
+      std::all_of(memory, memory + pc::kVideoMemoryBytes, [](uint8_t p) { return p == 0; }));
+  pc::SetVideoMode(pc::kTextMode);
+  EXPECT_EQ(pc::CurrentVideoMode(), pc::kTextMode);
+}
+
+TEST_F(VideoTest, PaletteBlocksKeepSixBitsAndStopAtTheLastEntry) {
+  std::vector<uint8_t> table(256 * 3);
+  for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(i);
+  pc::SetPaletteBlock(0, 256, table.data());
+  const uint8_t* dac = pc::DacPalette();
+  for (int i = 0; i < 768; ++i) ASSERT_EQ(dac[i], i & 63) << i;
+
+  const uint8_t white[] = {63, 63, 63, 1, 2, 3};
+  pc::SetPaletteBlock(255, 2, white);
+  EXPECT_EQ(dac[255 * 3], 63);
+  EXPECT_EQ(dac[0], 0) << "no wrap to entry 0";
+  std::fill_n(pc::VideoMemory(), 10, 5);
+  pc::SetPaletteBlock(5, 1, white);
+  EXPECT_EQ(pc::VideoMemory()[0], 5) << "a palette change leaves video memory alone";
+}
+
+TEST_F(VideoTest, CaptureWritesEachCompletedFrameNumberedFromOne) {
+  TempDirectory directory;
+  const std::string frames = directory.File("made/on/demand");
+  std::string error;
+  ASSERT_TRUE(capture::StartFrameCapture(frames, error)) << error;
+  const uint8_t dark_red[] = {21, 0, 0};
+  const uint8_t white[] = {63, 63, 63};
+  pc::VideoMemory()[0] = 1;
+  pc::SetPaletteBlock(1, 1, dark_red);
+  pc::FrameCompleted();
+  pc::SetPaletteBlock(1, 1, white);
+  pc::FrameCompleted();
+  pc::FrameCompleted();
+  for (const char* name : {"000001.png", "000002.png", "000003.png"}) {
+    EXPECT_TRUE(std::filesystem::exists(frames + "/" + name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(frames + "/000004.png"));
+
+  const ReadBack first = ReadPng(frames + "/000001.png");
+  const ReadBack second = ReadPng(frames + "/000002.png");
+  ASSERT_EQ(first.palette.size(), 256u);
+  ASSERT_EQ(second.palette.size(), 256u);
+  EXPECT_EQ(first.pixels[0], 1);
+  EXPECT_EQ(first.palette[1].red, 85) << "the palette of the moment the frame completed";
+  EXPECT_EQ(second.palette[1].red, 255);
+  EXPECT_EQ(second.palette[1].green, 255);
+  EXPECT_TRUE(first.has_phys);
+}
+
+TEST_F(VideoTest, CaptureIntoAPlaceThatCannotBeWrittenIsRefused) {
+  TempDirectory directory;
+  const std::string file = directory.Write("a-file", {1});
+  std::string error;
+  EXPECT_FALSE(capture::StartFrameCapture(file + "/frames", error));
+  EXPECT_NE(error.find(file), std::string::npos) << error;
+}
+
+}  // namespace

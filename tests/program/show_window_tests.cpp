@@ -1,0 +1,250 @@
+// The whole program in its window on a private Xvfb: what the window shows against the
+// headless capture of the same moment, the sound its audio device plays, and how it ends.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <thread>
+#include <unordered_set>
+
+#include "tests/program/window_program_run.h"
+#include "tests/support/png_reading.h"
+#include "tests/support/window_capture.h"
+
+namespace frontends {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kProgram[] = VGASHOW_PROGRAM;
+constexpr int kExitUserInterrupt = 255;
+// Sanitizer builds start slowly; a healthy run needs a fraction of these.
+constexpr int kWindowSeconds = 60;
+constexpr int kRunSeconds = 300;
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+class ShowWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveXDisplay()) GTEST_SKIP() << "no X display (the tests run under xvfb-run)";
+    ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+    directory_ = fs::temp_directory_path() / ("vgashow-show-" + std::to_string(getpid()));
+    fs::remove_all(directory_);
+    fs::create_directories(directory_ / "headless");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+  }
+
+  std::string Headless(const std::string& name) const {
+    return (directory_ / "headless" / name).string();
+  }
+
+  int RunHeadless(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {kProgram, "--headless"});
+    return RunProgram(arguments, {}, kRunSeconds);
+  }
+
+  static Environment WindowEnvironment() {
+    // The software renderer straight to the X server: the picture exact, and no GL library
+    // (whose threads the thread sanitizer cannot follow) loaded at all.
+    return {{"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+  }
+
+  // Captures the window until `wanted` accepts what it shows.
+  bool WaitForWindow(const std::function<bool(const RgbImage&)>& wanted) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWindowSeconds);
+    const std::string path = (directory_ / "window.png").string();
+    while (std::chrono::steady_clock::now() < deadline) {
+      RgbImage image;
+      if (CaptureWindowTitled("vgashow", path, image) && wanted(image)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  fs::path directory_;
+};
+
+// The picture at (left, top) of `window` as `scale_x` x `scale_y` blocks of one colour each,
+// reduced to one pixel per block; none when a block is not of one colour.
+std::optional<std::vector<uint8_t>> Reduced(const RgbImage& window, int left, int top, int width,
+                                            int height, int scale_x, int scale_y) {
+  if (window.width < left + width * scale_x || window.height < top + height * scale_y) {
+    return std::nullopt;
+  }
+  std::vector<uint8_t> reduced(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height * scale_y; ++y) {
+    for (int x = 0; x < width * scale_x; ++x) {
+      const uint8_t* got = window.Pixel(left + x, top + y);
+      uint8_t* block = &reduced[((y / scale_y) * width + x / scale_x) * 3];
+      if (x % scale_x == 0 && y % scale_y == 0) {
+        std::memcpy(block, got, 3);
+      } else if (std::memcmp(block, got, 3) != 0) {
+        return std::nullopt;
+      }
+    }
+  }
+  return reduced;
+}
+
+uint64_t Fingerprint(const std::vector<uint8_t>& rgb) {
+  uint64_t hash = 1469598103934665603ull;
+  for (uint8_t byte : rgb) hash = (hash ^ byte) * 1099511628211ull;
+  return hash;
+}
+
+bool AllBlack(const std::vector<uint8_t>& rgb) {
+  for (uint8_t byte : rgb) {
+    if (byte != 0) return false;
+  }
+  return true;
+}
+
+TEST_F(ShowWindowTest, CreditsPageShowsAsTheHeadlessCaptureAndSigtermEndsTheRun) {
+  ASSERT_EQ(RunHeadless({"--fps", "0", "--no-sound", "--frames", Headless(""), "--keys",
+                         "wait:space,1:esc"}),
+            0);
+  RgbImage credits;
+  ASSERT_TRUE(ReadPngAsRgb(Headless("text-000001.png"), credits));
+  ASSERT_EQ(credits.width, 720);
+
+  // Square pixels in 1600 x 1000: the 720 x 400 page at 2 x 2, centred.
+  ProgramRun window;
+  ASSERT_TRUE(
+      window.Start({kProgram, "--scale", "5", "--no-aspect", "--no-sound"}, WindowEnvironment()));
+  EXPECT_TRUE(WaitForWindow([&](const RgbImage& image) {
+    return Reduced(image, 80, 100, 720, 400, 2, 2) == credits.rgb;
+  }));
+  window.Signal(SIGTERM);
+  EXPECT_EQ(window.Wait(kWindowSeconds), kExitUserInterrupt);
+}
+
+TEST_F(ShowWindowTest, EffectFramesShowAsTheHeadlessCaptureAtFiveBySix) {
+  ASSERT_EQ(RunHeadless({"--fps", "0", "--no-sound", "--seed", "7", "--frames", Headless(""),
+                         "--keys", "wait:space"}),
+            0);
+  std::unordered_set<uint64_t> headless_frames;
+  for (int frame = 1; frame <= 800; ++frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%06d.png", frame);
+    RgbImage image;
+    if (!ReadPngAsRgb(Headless(name), image)) break;
+    if (!AllBlack(image.rgb)) headless_frames.insert(Fingerprint(image.rgb));
+  }
+  ASSERT_FALSE(headless_frames.empty());
+
+  ProgramRun window;
+  ASSERT_TRUE(window.Start({kProgram, "--scale", "5", "--seed", "7", "--fps", "20", "--no-sound",
+                            "--keys", "wait:space"},
+                           WindowEnvironment()));
+  int matched = 0;
+  EXPECT_TRUE(WaitForWindow([&](const RgbImage& image) {
+    const std::optional<std::vector<uint8_t>> shown = Reduced(image, 0, 0, 320, 200, 5, 6);
+    if (!shown || AllBlack(*shown)) return false;
+    if (headless_frames.count(Fingerprint(*shown)) != 0) ++matched;
+    return matched >= 3;
+  }));
+  window.Signal(SIGINT);
+  EXPECT_EQ(window.Wait(kWindowSeconds), kExitUserInterrupt);
+}
+
+// 16-bit stereo samples from a WAV file's data chunk or a raw file.
+std::vector<int16_t> ReadSamples(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  size_t start = 0;
+  if (bytes.size() > 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+      uint32_t size;
+      std::memcpy(&size, &bytes[at + 4], 4);
+      if (std::memcmp(&bytes[at], "data", 4) == 0) {
+        start = at + 8;
+        break;
+      }
+      at += 8 + size;
+    }
+  }
+  std::vector<int16_t> samples(bytes.size() > start ? (bytes.size() - start) / 2 : 0);
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data() + start, samples.size() * 2);
+  return samples;
+}
+
+// The loudness of each 10 ms from the first sound on, for `seconds`.
+std::vector<double> Envelope(const std::vector<int16_t>& stereo, int rate_hz, double seconds) {
+  size_t first = 0;
+  while (first < stereo.size() && std::abs(stereo[first]) < 64) ++first;
+  first -= first % 2;
+  const size_t window = static_cast<size_t>(rate_hz / 100) * 2;
+  std::vector<double> envelope;
+  for (size_t at = first; at + window <= stereo.size() && envelope.size() < seconds * 100;
+       at += window) {
+    double sum = 0;
+    for (size_t i = at; i < at + window; ++i) sum += double(stereo[i]) * stereo[i];
+    envelope.push_back(std::sqrt(sum / window));
+  }
+  return envelope;
+}
+
+double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
+  const size_t n = std::min(a.size(), b.size());
+  double mean_a = 0, mean_b = 0;
+  for (size_t i = 0; i < n; ++i) mean_a += a[i], mean_b += b[i];
+  mean_a /= n;
+  mean_b /= n;
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = 0; i < n; ++i) {
+    ab += (a[i] - mean_a) * (b[i] - mean_b);
+    aa += (a[i] - mean_a) * (a[i] - mean_a);
+    bb += (b[i] - mean_b) * (b[i] - mean_b);
+  }
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+TEST_F(ShowWindowTest, AudioDevicePlaysTheSongAtItsTempo) {
+  constexpr int kRateHz = 48000;
+  constexpr double kComparedSeconds = 3;
+  ASSERT_EQ(
+      RunHeadless({"--fps", "35", "--wav", Headless("song.wav"), "--keys", "wait:space,1:esc"}), 0);
+  const std::vector<double> expected =
+      Envelope(ReadSamples(Headless("song.wav")), kRateHz, kComparedSeconds);
+  ASSERT_EQ(expected.size(), kComparedSeconds * 100);
+
+  const std::string played = (directory_ / "played.raw").string();
+  Environment environment = WindowEnvironment();
+  environment.push_back({"SDL_AUDIODRIVER", "disk"});
+  environment.push_back({"SDL_DISKAUDIOFILE", played});
+  ProgramRun window;
+  ASSERT_TRUE(window.Start({kProgram, "--scale", "1", "--keys", "wait:space"}, environment));
+  // Until the device has played the compared stretch and a little more.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWindowSeconds);
+  while (std::chrono::steady_clock::now() < deadline &&
+         Envelope(ReadSamples(played), kRateHz, kComparedSeconds + 0.5).size() <
+             (kComparedSeconds + 0.5) * 100) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  window.Signal(SIGTERM);
+  EXPECT_EQ(window.Wait(kWindowSeconds), kExitUserInterrupt);
+
+  const std::vector<double> heard = Envelope(ReadSamples(played), kRateHz, kComparedSeconds);
+  ASSERT_EQ(heard.size(), expected.size()) << "the device played too little sound";
+  double loudest = 0;
+  for (double level : heard) loudest = std::max(loudest, level);
+  EXPECT_GT(loudest, 500) << "silent";
+  // The same notes at the same times: a wrong tempo or lost ticks pull the two apart.
+  EXPECT_GT(Correlation(heard, expected), 0.9);
+}
+
+}  // namespace
+}  // namespace frontends

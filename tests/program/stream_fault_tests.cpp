@@ -1,0 +1,208 @@
+// The program given broken media: every run still ends normally, silent where the song is
+// lost, and (in the sanitizer build) without a read or write outside a buffer.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "tests/program/child_process.h"
+#include "tests/program/wav_contents.h"
+
+namespace faults {
+namespace {
+
+// Where the blocks of the stored stream end: song, title, first and second wave, ribbon.
+constexpr size_t kSongEnd = 2911;
+constexpr size_t kTitleEnd = 11748;
+constexpr size_t kFirstWaveEnd = 43165;
+constexpr size_t kSecondWaveEnd = 74421;
+constexpr size_t kStreamBytes = 81065;
+
+struct BrokenStream {
+  const char* name;
+  // The stored stream cut to this many bytes.
+  size_t kept;
+  // The song is whole, so the run is not silent.
+  bool song_plays;
+};
+
+const BrokenStream kCuts[] = {
+    {"Empty", 0, false},
+    {"InsideTheSongHeader", 50, false},
+    {"InsideTheCounts", 101, false},
+    {"InsideTheSecondInstrument", 103 + 19 + 7, false},
+    {"InsideTheFirstTrackLength", 103 + 57 + 1, false},
+    {"InsideTheSecondTrack", 103 + 57 + 2 + 820 + 2 + 600, false},
+    {"OneByteShortOfTheSong", kSongEnd - 1, false},
+    {"AtTheEndOfTheSong", kSongEnd, true},
+    {"InsideTheTitle", kSongEnd + 4000, true},
+    {"AtTheEndOfTheTitle", kTitleEnd, true},
+    {"InsideTheFirstWavePicture", kTitleEnd + 15000, true},
+    {"AtTheEndOfTheFirstWavePicture", kFirstWaveEnd, true},
+    {"InsideTheSecondWavePicture", kFirstWaveEnd + 20000, true},
+    {"AtTheEndOfTheSecondWavePicture", kSecondWaveEnd, true},
+    {"InsideTheRibbonPicture", kSecondWaveEnd + 3000, true},
+    {"InsideTheRibbonsEndToken", kStreamBytes - 2, true},
+    {"Whole", kStreamBytes, true},
+};
+
+class StreamFaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    stream_ = ReadWholeFile(VGASHOW_STREAM_FILE);
+    ASSERT_EQ(stream_.size(), kStreamBytes) << VGASHOW_STREAM_FILE;
+  }
+
+  // A low sample rate keeps the recording small; silence is silence at any rate.
+  ChildEnd RunOn(const std::string& data_path) {
+    return RunChild({VGASHOW_PROGRAM, "--headless", "--fps", "0", "--rate", "8000", "--wav",
+                     scratch_ / "run.wav", "--data", data_path});
+  }
+
+  std::string Recording() const { return ReadWholeFile(scratch_ / "run.wav"); }
+
+  ScratchDirectory scratch_;
+  std::string stream_;
+};
+
+TEST_F(StreamFaultTest, EveryCutStreamEndsNormallyAndIsSilentExactlyWhenTheSongIsCut) {
+  for (const BrokenStream& cut : kCuts) {
+    SCOPED_TRACE(cut.name);
+    const std::string path = scratch_ / cut.name;
+    WriteWholeFile(path, stream_.substr(0, cut.kept));
+    const ChildEnd end = RunOn(path);
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.err, "");
+    const WavContents sound = ParseWav(Recording());
+    ASSERT_TRUE(sound.valid);
+    EXPECT_EQ(sound.silent, !cut.song_plays);
+  }
+}
+
+TEST_F(StreamFaultTest, BadMagicsMakeASilentShow) {
+  for (const std::string& magic :
+       {std::string("FM9A"), std::string("fm9@"), std::string(4, '\0'), std::string("\x89PNG")}) {
+    SCOPED_TRACE(magic);
+    const std::string path = scratch_ / "bad-magic";
+    WriteWholeFile(path, magic + stream_.substr(4));
+    const ChildEnd end = RunOn(path);
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.err, "");
+    EXPECT_TRUE(ParseWav(Recording()).silent);
+  }
+}
+
+TEST_F(StreamFaultTest, AStreamWithBytesAfterItsLastBlockPlaysAsUsual) {
+  const std::string path = scratch_ / "long";
+  WriteWholeFile(path, stream_ + std::string(100000, '\xff'));
+  const ChildEnd end = RunOn(path);
+  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(end.err, "");
+  EXPECT_FALSE(ParseWav(Recording()).silent);
+}
+
+TEST_F(StreamFaultTest, ADataFileThatCannotBeReadMakesASilentShow) {
+  const ChildEnd end = RunOn(scratch_.path());
+  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(end.err, "");
+  EXPECT_TRUE(ParseWav(Recording()).silent);
+}
+
+TEST_F(StreamFaultTest, AMissingDataFileIsRefusedInOneLineBeforeAnythingRuns) {
+  const std::string missing = scratch_ / "no-such-file";
+  const ChildEnd end = RunOn(missing);
+  EXPECT_EQ(end.code, 2);
+  EXPECT_EQ(end.err,
+            "vgashow: cannot open the data file " + missing + ": No such file or directory\n");
+  EXPECT_EQ(ReadWholeFile(scratch_ / "run.wav"), "");
+}
+
+// The linked image before the stream is appended: its own file ends where the data would
+// start, so every read delivers nothing.
+TEST_F(StreamFaultTest, TheProgramWithoutItsAppendedStreamRunsASilentShow) {
+  const ChildEnd end = RunChild(
+      {VGASHOW_IMAGE, "--headless", "--fps", "0", "--rate", "8000", "--wav", scratch_ / "run.wav"});
+  EXPECT_EQ(end.code, 0);
+  EXPECT_EQ(end.err, "");
+  EXPECT_TRUE(ParseWav(Recording()).silent);
+}
+
+// The program's own file cut short, run as itself: it finds its stream through its own path.
+TEST_F(StreamFaultTest, AProgramFileCutShortRunsOnWhatItHolds) {
+  const std::string program = ReadWholeFile(VGASHOW_PROGRAM);
+  ASSERT_GT(program.size(), kStreamBytes);
+  const size_t image_bytes = program.size() - kStreamBytes;
+  const BrokenStream cuts[] = {{"InsideTheSongHeader", 50, false},
+                               {"InsideTheTitle", kSongEnd + 4000, true},
+                               {"InsideTheRibbonPicture", kSecondWaveEnd + 3000, true}};
+  for (const BrokenStream& cut : cuts) {
+    SCOPED_TRACE(cut.name);
+    const std::string copy = scratch_ / "vgashow";
+    WriteWholeFile(copy, program.substr(0, image_bytes + cut.kept));
+    ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
+    const ChildEnd end = RunChild(
+        {copy, "--headless", "--fps", "0", "--rate", "8000", "--wav", scratch_ / "run.wav"});
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.err, "");
+    EXPECT_EQ(ParseWav(Recording()).silent, !cut.song_plays);
+  }
+}
+
+// The program as a package ships it: stripped, which cuts off the appended stream, with the
+// stream installed as bin/../share/vgashow/stream.bin.
+class InstalledStreamTest : public StreamFaultTest {
+ protected:
+  void SetUp() override {
+    StreamFaultTest::SetUp();
+    std::filesystem::create_directories(scratch_ / "bin");
+    std::filesystem::create_directories(scratch_ / "share/vgashow");
+    ASSERT_EQ(RunChild({VGASHOW_STRIP, "-o", program_, VGASHOW_PROGRAM}).code, 0);
+    ASSERT_LT(std::filesystem::file_size(program_),
+              std::filesystem::file_size(VGASHOW_PROGRAM) - kStreamBytes);
+    WriteWholeFile(scratch_ / "share/vgashow/stream.bin", stream_);
+  }
+
+  // Every frame's PNG, in order.
+  std::vector<std::string> Frames(const std::string& program, const std::string& directory) {
+    const ChildEnd end = RunChild(
+        {program, "--headless", "--fps", "0", "--no-sound", "--frames", scratch_ / directory});
+    EXPECT_EQ(end.code, 0) << end.err;
+    std::vector<std::string> frames;
+    for (int n = 1;; ++n) {
+      char name[16];
+      std::snprintf(name, sizeof name, "/%06d.png", n);
+      const std::string path = scratch_ / directory + name;
+      if (!std::filesystem::exists(path)) return frames;
+      frames.push_back(ReadWholeFile(path));
+    }
+  }
+
+  const std::string program_ = scratch_ / "bin/vgashow";
+};
+
+TEST_F(InstalledStreamTest, AStrippedProgramPlaysTheStreamInstalledBesideIt) {
+  const auto own = Frames(VGASHOW_PROGRAM, "own");
+  ASSERT_GT(own.size(), 2000u);
+  EXPECT_TRUE(Frames(program_, "installed") == own);
+}
+
+TEST_F(InstalledStreamTest, WithoutTheInstalledStreamTheStrippedProgramRunsBlack) {
+  std::filesystem::remove(scratch_ / "share/vgashow/stream.bin");
+  const auto own = Frames(VGASHOW_PROGRAM, "own");
+  const auto bare = Frames(program_, "bare");
+  ASSERT_EQ(bare.size(), own.size());
+  EXPECT_NE(bare[500], own[500]);
+}
+
+TEST_F(InstalledStreamTest, TheDataFileComesBeforeTheInstalledStream) {
+  const ChildEnd end = RunChild({program_, "--headless", "--fps", "0", "--rate", "8000", "--wav",
+                                 scratch_ / "run.wav", "--data", scratch_.path()});
+  EXPECT_EQ(end.code, 0);
+  EXPECT_TRUE(ParseWav(Recording()).silent);
+}
+
+}  // namespace
+}  // namespace faults

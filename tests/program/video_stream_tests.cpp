@@ -1,0 +1,90 @@
+// What the program hands ffmpeg, caught by a stand-in that keeps the raw streams: the video
+// opens on the credits page, held while the key wait lasts, and the pictures and the sound
+// both last the run and the hold.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "capture/video_export.h"
+#include "capture/video_export_frame.h"
+#include "pc/text_renderer.h"
+#include "tests/program/program_runs.h"
+#include "tests/support/temp_directory.h"
+
+namespace {
+
+constexpr int kFramesPerSecond = 35;
+constexpr int kHeldFrames = capture::kKeyWaitHoldSeconds * kFramesPerSecond;
+
+std::vector<uint8_t> ReadRgbPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  return rgb;
+}
+
+double ShareOfBytesEqual(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size() || a.empty()) return 0;
+  size_t equal = 0;
+  for (size_t i = 0; i < a.size(); ++i) equal += a[i] == b[i];
+  return static_cast<double>(equal) / static_cast<double>(a.size());
+}
+
+uint64_t NumberIn(const std::string& path) {
+  std::ifstream file(path);
+  uint64_t number = 0;
+  file >> number;
+  return number;
+}
+
+TEST(VideoStream, OpensOnTheCreditsPageAndLastsTheRunAndTheHold) {
+  TempDirectory directory;
+  const std::string tools = directory.File("tools");
+  std::filesystem::create_directories(tools);
+  const std::string kept = directory.File("");
+  const std::string frame_bytes = std::to_string(capture::kVideoFrameBytes);
+  // The first frame, the last frame of the hold, and how much came after them.
+  std::ofstream(tools + "/ffmpeg")
+      << "#!/bin/sh\n"
+      << "cat <&4 | wc -c > '" << kept << "sound.bytes' &\n"
+      << "{ dd bs=" << frame_bytes << " count=1 iflag=fullblock status=none of='" << kept
+      << "first.rgb'; dd bs=" << frame_bytes << " count=1 skip=" << kHeldFrames - 2
+      << " iflag=fullblock status=none of='" << kept << "held.rgb'; wc -c > '" << kept
+      << "rest.bytes'; } <&3\n"
+      << "wait\n";
+  chmod((tools + "/ffmpeg").c_str(), 0755);
+  const std::string path_variable = tools + ":/usr/bin:/bin";
+  const CommandResult result =
+      RunCommand({VGASHOW_PROGRAM, "--headless", "--fps", std::to_string(kFramesPerSecond),
+                  "--keys", "100:esc", "--frames", directory.File("frames"), "--wav",
+                  directory.File("sound.wav"), "--video", directory.File("show.mkv")},
+                 &path_variable);
+  ASSERT_EQ(result.exit_code, 0) << result.error_output;
+
+  const std::vector<uint8_t> credits = ReadRgbPng(directory.File("frames/text-000001.png"));
+  ASSERT_EQ(credits.size(), size_t{pc::kTextPixelWidth} * pc::kTextPixelHeight * 3);
+  std::vector<uint8_t> expected(capture::kVideoFrameBytes);
+  capture::ScaleTextScreen(credits.data(), expected.data());
+  // All but a blinking cursor's cell.
+  EXPECT_GT(ShareOfBytesEqual(ReadBytes(directory.File("first.rgb")), expected), 0.999);
+  EXPECT_GT(ShareOfBytesEqual(ReadBytes(directory.File("held.rgb")), expected), 0.999);
+
+  const double seconds =
+      ReadWav(directory.File("sound.wav")).Seconds() + capture::kKeyWaitHoldSeconds;
+  const uint64_t rest = NumberIn(directory.File("rest.bytes"));
+  EXPECT_EQ(rest % capture::kVideoFrameBytes, 0u);
+  EXPECT_NEAR(static_cast<double>(kHeldFrames + rest / capture::kVideoFrameBytes),
+              seconds * kFramesPerSecond, 1.0);
+  EXPECT_NEAR(static_cast<double>(NumberIn(directory.File("sound.bytes"))) / 4, seconds * 48000,
+              48.0);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "tests/support/window_capture.h"
+
+#include <SDL2/SDL_syswm.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace frontends {
+
+bool HaveXDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return std::getenv(kUnderTestXServer) != nullptr && display != nullptr && *display != '\0';
+}
+
+SDL_Window* NewestSdlWindow() {
+  SDL_Window* newest = nullptr;
+  for (Uint32 id = 1; id < 1000; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) newest = window;
+  }
+  return newest;
+}
+
+namespace {
+
+bool CaptureXWindow(unsigned long id, const std::string& path, RgbImage& image) {
+  char command[512];
+  std::snprintf(command, sizeof command, "import -window 0x%lx png24:'%s' 2>/dev/null", id,
+                path.c_str());
+  if (std::system(command) != 0) return false;
+  return ReadPngAsRgb(path, image);
+}
+
+}  // namespace
+
+bool CaptureWindowTitled(const std::string& title, const std::string& path, RgbImage& image) {
+  const std::string command = "xwininfo -name '" + title + "' 2>/dev/null";
+  std::FILE* output = popen(command.c_str(), "r");
+  if (output == nullptr) return false;
+  unsigned long id = 0;
+  char line[512];
+  while (std::fgets(line, sizeof line, output) != nullptr) {
+    if (std::sscanf(line, "xwininfo: Window id: %lx", &id) == 1) break;
+  }
+  pclose(output);
+  return id != 0 && CaptureXWindow(id, path, image);
+}
+
+bool CaptureWindow(SDL_Window* window, const std::string& path, RgbImage& image) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info)) return false;
+  return CaptureXWindow(static_cast<unsigned long>(info.info.x11.window), path, image);
+}
+
+}  // namespace frontends

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "pc/sound_volume.h"
+
 namespace app {
 
 namespace {
@@ -102,7 +104,13 @@ constexpr std::array kOptions{
              e = "needs a whole number from 8000 to 192000";
              return false;
            }},
-    Option{"--wav", "FILE", "headless: record the sound as a WAV file",
+    Option{"--volume", "PERCENT", "the sound's volume, 0 to 400, for every output (100)",
+           [](std::string_view v, CommandLine& c, std::string& e) {
+             if (ParseNumber(v, 0, pc::kMaxVolumePercent, c.machine.volume_percent)) return true;
+             e = "needs a whole number from 0 to 400";
+             return false;
+           }},
+    Option{"--wav", "FILE", "record the sound as a WAV file",
            [](std::string_view v, CommandLine& c, std::string& e) {
              c.wav_path = v;
              return NeedsText(v, e);
@@ -202,7 +210,9 @@ std::string UsageText() {
       "  the program       its own file, with the stream appended as the build makes it\n"
       "  the installed     " VGASHOW_STREAM_FROM_PROGRAM_DIRECTORY
       " from the program's directory,\n"
-      "                    for a program whose own file holds none (stripped)\n";
+      "                    for a program whose own file holds none (stripped)\n"
+      "\nIn the window: P or Pause pauses and resumes, + and - set the volume, F11 or Alt+Enter\n"
+      "toggles full screen, F12 saves a screenshot, Ctrl+Q quits.\n";
   return text;
 }
 

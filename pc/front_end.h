@@ -20,6 +20,9 @@ class FrontEnd {
   virtual void KeyPolled() = 0;
   // The video mode or the text screen changed outside a frame.
   virtual void ScreenChanged() = 0;
+  // The program discards every key typed so far: those still outside the machine come in
+  // first, to be discarded with the rest.
+  virtual void TakeWaitingKeys() {}
 };
 
 // Null restores the inert front end, which paces nothing and answers a key wait with space.

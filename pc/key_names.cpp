@@ -1,6 +1,8 @@
 #include "pc/key_names.h"
 
 #include <array>
+#include <cctype>
+#include <string>
 #include <string_view>
 
 namespace pc {
@@ -30,7 +32,10 @@ constexpr std::array<uint8_t, 10> kDigitScanCodes{0x0B, 0x02, 0x03, 0x04, 0x05,
 
 }  // namespace
 
-std::optional<KeyWord> KeyWordByName(std::string_view name) {
+std::optional<KeyWord> KeyWordByName(std::string_view typed) {
+  // "A" and "Esc" name the same keys as "a" and "esc": the key, not the character it types.
+  std::string name(typed);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const auto& named : kNamedKeys) {
     if (named.name == name) return named.key;
   }

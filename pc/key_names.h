@@ -8,7 +8,7 @@
 
 namespace pc {
 
-// esc, space, enter, a letter, a digit, up, down, left, right, f1 ... f12.
+// esc, space, enter, a letter, a digit, up, down, left, right, f1 ... f12, in either case.
 std::optional<KeyWord> KeyWordByName(std::string_view name);
 
 }  // namespace pc

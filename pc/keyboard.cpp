@@ -48,6 +48,7 @@ void QueueKey(KeyWord key) {
 }
 
 void FlushKeyboard() {
+  CurrentFrontEnd().TakeWaitingKeys();
   head = tail;
 }
 

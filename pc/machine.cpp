@@ -1,6 +1,7 @@
 #include "pc/machine.h"
 
 #include "pc/internal/device_reset.h"
+#include "pc/sound_volume.h"
 #include "pc/timed_devices.h"
 
 namespace pc {
@@ -11,6 +12,7 @@ MachineOptions current_options;
 
 void ResetMachine(const MachineOptions& options) {
   current_options = options;
+  SetSoundVolume(options.volume_percent);
   ResetTimedDevices(options);
   ResetVideo();
   ResetKeyboard();

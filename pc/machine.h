@@ -28,6 +28,8 @@ struct MachineOptions {
   // The sound is pulled by a front end's audio device (PullSound) instead of following the
   // main flow's clock.
   bool sound_pulled_by_device = false;
+  // Of every output, in percent (pc/sound_volume.h).
+  uint32_t volume_percent = 100;
 };
 
 // Puts every device of the PC into its power-on state. Tests call it before each case.

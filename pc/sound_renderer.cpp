@@ -132,7 +132,8 @@ void SoundRenderer::Resample(const int16_t* input, uint32_t frames) {
   }
 }
 
-void SoundRenderer::Deliver(const int16_t* output, uint32_t frames) {
+void SoundRenderer::Deliver(int16_t* output, uint32_t frames) {
+  volume_.Apply(output, frames);
   Hooks().sound_rendered.Tell(output, frames);
   if (!pulled_) return;
   for (uint32_t i = 0; i < frames && queue_frames_ < kQueueFrames; ++i, ++queue_frames_) {

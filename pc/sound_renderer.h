@@ -10,6 +10,7 @@
 
 #include "pc/machine.h"
 #include "pc/machine_time.h"
+#include "pc/sound_volume.h"
 
 class Copl;
 struct soxr;
@@ -70,7 +71,7 @@ class SoundRenderer {
   bool Listened() const;
   void Resample(const int16_t* input, uint32_t frames);
   void DrainResampler();
-  void Deliver(const int16_t* output, uint32_t frames);
+  void Deliver(int16_t* output, uint32_t frames);
 
   uint32_t chip_rate_hz_;
   std::unique_ptr<Copl> chip_;
@@ -85,6 +86,7 @@ class SoundRenderer {
   std::array<int16_t, 2 * kQueueFrames> queue_{};
   uint32_t queue_start_ = 0;
   uint32_t queue_frames_ = 0;
+  VolumeStep volume_;
   bool finished_ = false;
 };
 

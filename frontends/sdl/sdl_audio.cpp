@@ -79,6 +79,10 @@ void SdlAudio::Start() {
   if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 
+void SdlAudio::Pause(bool paused) {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SdlAudio::Close() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);

@@ -19,6 +19,8 @@ class SdlAudio {
   // there is none.
   bool Open(uint32_t rate_hz);
   void Start();
+  // A paused device plays silence and pulls nothing, so the machine's clock stands still.
+  void Pause(bool paused);
   // Stops the callback and waits for a running one to finish. Safe to call again.
   void Close();
 

@@ -12,11 +12,13 @@
 #include "frontends/sdl/screenshot.h"
 #include "frontends/sdl/sdl_audio.h"
 #include "frontends/sdl/sdl_screen.h"
+#include "frontends/sdl/window_title.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/machine_time.h"
 #include "pc/process.h"
 #include "pc/sound.h"
+#include "pc/sound_volume.h"
 #include "pc/text_renderer.h"
 
 namespace frontends {
@@ -35,6 +37,13 @@ constexpr Nanoseconds kEventWaitMargin = std::chrono::milliseconds(2);
 constexpr Nanoseconds kKeyPollInterval = std::chrono::milliseconds(2);
 
 constexpr uint32_t kScratchFrames = 1024;
+// A schedule further behind than this (the machine was suspended, the window dragged) starts
+// again from the late frame instead of rushing through every frame it missed.
+constexpr Nanoseconds kLongestCatchUp = std::chrono::seconds(1);
+constexpr uint32_t kVolumeStepPercent = 10;
+// While paused nothing is due: events are looked at this often, for Ctrl-C.
+constexpr int kPausedEventWaitMilliseconds = 100;
+constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
 
 // Whole units of a `rate_hz` clock in `elapsed`, without overflow for days.
 uint64_t ScaledToRate(Nanoseconds elapsed, uint64_t rate_hz) {
@@ -59,8 +68,15 @@ enum class MachineClock {
 // Rounded up, so that a frame is never shown early.
 Nanoseconds FramePeriod(uint32_t fps) {
   if (fps == 0) return Nanoseconds(0);
-  constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
   return Nanoseconds((kNanosecondsPerSecond + fps - 1) / fps);
+}
+
+// When frame `frames` after a schedule's first is due, rounded up; exact however long the run.
+Nanoseconds FrameOffset(uint64_t frames, uint32_t fps) {
+  const uint64_t whole = frames / fps;
+  const uint64_t part = frames % fps;
+  return Nanoseconds(static_cast<int64_t>(whole) * kNanosecondsPerSecond +
+                     static_cast<int64_t>((part * kNanosecondsPerSecond + fps - 1) / fps));
 }
 
 bool HasDisplay() {
@@ -79,7 +95,7 @@ SdlFrontEnd* live_front_end = nullptr;
 class SdlFrontEnd final : public pc::FrontEnd {
  public:
   explicit SdlFrontEnd(const WindowOptions& options)
-      : frame_period_(FramePeriod(options.fps)), keys_(options.keys) {}
+      : fps_(options.fps), frame_period_(FramePeriod(options.fps)), keys_(options.keys) {}
   ~SdlFrontEnd() override { Shutdown(); }
 
   bool Open(const WindowOptions& options, std::string& error) {
@@ -92,21 +108,20 @@ class SdlFrontEnd final : public pc::FrontEnd {
     // Ctrl-C and SIGTERM are the program's own (a flag looked at between frames and waits).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!screen_.Open(options, error)) return false;
+    ShowTitle();
     live_front_end = this;
     // Leaving by exit() alone must still stop the audio thread before anything it uses goes.
     static const bool shutdown_registered = std::atexit(ShutdownAtExit) == 0;
     (void)shutdown_registered;
     dirty_ = true;
+    origin_ = Clock::now();
     return true;
   }
 
   void FrameCompleted() override {
     StartClockOnce();
-    if (frame_period_.count() > 0 && shown_once_) {
-      WaitUntil(last_shown_ + frame_period_);
-    } else {
-      TakeEvents();
-    }
+    WaitForFrameTime();
+    waited_since_frame_ = false;
     DriveSilentClock();
     Show();
     ++frames_completed_;
@@ -114,7 +129,11 @@ class SdlFrontEnd final : public pc::FrontEnd {
   }
 
   void WaitForKey() override {
+    // What the program has drawn shows before the sound device opens, which alone can take
+    // longer than the rest of the start-up.
+    if (dirty_) Show();
     StartClockOnce();
+    waited_since_frame_ = true;
     if (next_wait_key_ < keys_.at_waits.size()) {
       pc::QueueKey(keys_.at_waits[next_wait_key_++]);
       return;
@@ -131,12 +150,12 @@ class SdlFrontEnd final : public pc::FrontEnd {
 
   void Delay(uint16_t milliseconds) override {
     StartClockOnce();
+    waited_since_frame_ = true;
     WaitUntil(Clock::now() + std::chrono::milliseconds(milliseconds));
     DriveSilentClock();
   }
 
   void KeyPolled() override {
-    StartClockOnce();
     if (Clock::now() - events_taken_at_ >= kKeyPollInterval) {
       TakeEvents();
     } else {
@@ -147,9 +166,15 @@ class SdlFrontEnd final : public pc::FrontEnd {
   }
 
   void ScreenChanged() override {
-    StartClockOnce();
     dirty_ = true;
     ShowIfDirty();
+  }
+
+  // Keys typed while the window opened wait among its events: taken in now, they are flushed
+  // with the rest instead of answering the first wait.
+  void TakeWaitingKeys() override {
+    SDL_PumpEvents();
+    TakeEvents();
   }
 
  private:
@@ -168,7 +193,8 @@ class SdlFrontEnd final : public pc::FrontEnd {
     }
   }
 
-  // The machine is powered on after the front end is made: its clock starts at the first call.
+  // The machine is powered on after the front end is made: its clock starts when the program
+  // first waits (for a key, a delay or a frame); drawing before that takes no machine time.
   void StartClockOnce() {
     if (clock_ != MachineClock::kNotStarted) return;
     origin_ = Clock::now();
@@ -186,8 +212,8 @@ class SdlFrontEnd final : public pc::FrontEnd {
 
   // The main flow's clock follows the wall clock; so does the sound when no device pulls it.
   void DriveSilentClock() {
-    if (clock_ == MachineClock::kStopped) return;
-    const Nanoseconds elapsed = Clock::now() - origin_;
+    if (clock_ == MachineClock::kNotStarted || clock_ == MachineClock::kStopped || paused_) return;
+    const Nanoseconds elapsed = Elapsed();
     pc::RunMachineUntil(machine_origin_ + ScaledToRate(elapsed, pc::kTimerInputHz));
     if (clock_ != MachineClock::kWallClockPullingSound) return;
     const uint64_t due = ScaledToRate(elapsed, pc::CurrentMachineOptions().sound_rate_hz);
@@ -199,8 +225,40 @@ class SdlFrontEnd final : public pc::FrontEnd {
     }
   }
 
+  // Frame n of a schedule is due n frame periods after its first, whenever the ones before it
+  // were shown: a late frame shows at once and the next ones catch up. After a wait or a delay
+  // the program has made its own pause, and a frame then late starts a new schedule.
+  void WaitForFrameTime() {
+    if (fps_ == 0) {
+      TakeEvents();
+      return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (!scheduled_) {
+      StartSchedule(now);
+      return;
+    }
+    ++frames_scheduled_;
+    const Clock::time_point due = schedule_start_ + FrameOffset(frames_scheduled_, fps_);
+    if (now > due && (waited_since_frame_ || now - due > kLongestCatchUp)) {
+      StartSchedule(now);
+      return;
+    }
+    WaitUntil(due);
+  }
+
+  void StartSchedule(Clock::time_point at) {
+    scheduled_ = true;
+    schedule_start_ = at;
+    frames_scheduled_ = 0;
+    TakeEvents();
+  }
+
+  // Time as the machine sees it: it stands still while paused.
+  Nanoseconds Elapsed() const { return (paused_ ? paused_at_ : Clock::now()) - origin_; }
+
   uint32_t Refresh() const {
-    const auto elapsed = std::chrono::duration_cast<Nanoseconds>(Clock::now() - origin_);
+    const Nanoseconds elapsed = Elapsed();
     return static_cast<uint32_t>(elapsed.count() * pc::kTextRefreshHz / 1'000'000'000);
   }
   uint32_t BlinkPhase() const { return Refresh() / pc::kRefreshesPerBlinkPhase; }
@@ -297,10 +355,13 @@ class SdlFrontEnd final : public pc::FrontEnd {
     }
   }
 
+  // The window's own keys come first; the show never sees them.
   void TakeKey(const SDL_Keysym& key) {
     const bool alt = key.mod & KMOD_ALT;
+    const bool ctrl = key.mod & KMOD_CTRL;
     const bool modified = key.mod & (KMOD_ALT | KMOD_CTRL | KMOD_SHIFT | KMOD_GUI);
     const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+    if (ctrl && !alt && key.scancode == SDL_SCANCODE_Q) EndByUserInterrupt();
     if ((alt && enter) || (key.scancode == SDL_SCANCODE_F11 && !modified)) {
       screen_.ToggleFullscreen();
       dirty_ = true;
@@ -310,12 +371,67 @@ class SdlFrontEnd final : public pc::FrontEnd {
       SaveScreenshot(screen_.TextPixels());
       return;
     }
+    if ((key.scancode == SDL_SCANCODE_P && !modified) || key.scancode == SDL_SCANCODE_PAUSE) {
+      TogglePause();
+      return;
+    }
+    // By the character, not the place: "+" sits elsewhere on each layout. Shift may be
+    // needed for it.
+    if (!(key.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI))) {
+      if (key.sym == SDLK_PLUS || key.sym == SDLK_EQUALS || key.sym == SDLK_KP_PLUS) {
+        ChangeVolume(+1);
+        return;
+      }
+      if (key.sym == SDLK_MINUS || key.sym == SDLK_KP_MINUS) {
+        ChangeVolume(-1);
+        return;
+      }
+    }
+    if (paused_) return;
     if (const std::optional<pc::KeyWord> word = BiosKeyFor(key.scancode, key.mod)) {
       pc::QueueKey(*word);
       ++keys_queued_;
     }
   }
 
+  void ChangeVolume(int direction) {
+    const int volume =
+        static_cast<int>(pc::SoundVolume()) + direction * static_cast<int>(kVolumeStepPercent);
+    pc::SetSoundVolume(static_cast<uint32_t>(std::max(0, volume)));
+    ShowTitle();
+  }
+
+  void ShowTitle() { screen_.SetTitle(WindowTitle(paused_, pc::SoundVolume())); }
+
+  void TogglePause() {
+    if (paused_) {
+      paused_ = false;
+      return;
+    }
+    HoldWhilePaused();
+  }
+
+  // The machine's clock stands still, and with it the music; the audio device plays silence.
+  // Everything timed from the host clock moves on by the pause when it ends.
+  void HoldWhilePaused() {
+    paused_ = true;
+    paused_at_ = Clock::now();
+    audio_.Pause(true);
+    ShowTitle();
+    while (paused_) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, kPausedEventWaitMilliseconds) == 1) Take(event);
+      EndIfInterrupted();
+      if (dirty_) Show();
+    }
+    const Nanoseconds paused_for = Clock::now() - paused_at_;
+    origin_ += paused_for;
+    schedule_start_ += paused_for;
+    audio_.Pause(false);
+    ShowTitle();
+  }
+
+  const uint32_t fps_;
   const Nanoseconds frame_period_;
   const KeyScript keys_;
   size_t next_wait_key_ = 0;
@@ -330,6 +446,12 @@ class SdlFrontEnd final : public pc::FrontEnd {
   Clock::time_point last_shown_;
   Clock::time_point events_taken_at_;
   bool shown_once_ = false;
+  bool scheduled_ = false;
+  Clock::time_point schedule_start_;
+  uint64_t frames_scheduled_ = 0;
+  bool waited_since_frame_ = false;
+  bool paused_ = false;
+  Clock::time_point paused_at_;
   uint32_t shown_blink_phase_ = 0;
   bool dirty_ = false;
   uint64_t keys_queued_ = 0;

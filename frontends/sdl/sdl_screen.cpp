@@ -1,9 +1,11 @@
 #include "frontends/sdl/sdl_screen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "capture/png_writer.h"
+#include "frontends/sdl/window_manager.h"
 #include "pc/text_renderer.h"
 #include "pc/text_screen_state.h"
 #include "pc/vga_state.h"
@@ -16,58 +18,28 @@ namespace {
 constexpr int kTextBytesPerPixel = 3;
 constexpr int kDacEntries = 256;
 
+PixelSize UsableRoom(int display) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(display, &usable) == 0) return {usable.w, usable.h};
+  return {pc::kScreenWidth * 2, pc::kScreenHeight * 2};
+}
+
 std::string SdlFailure(const char* what) {
   return std::string("vgashow: cannot open a window (") + what + ": " + SDL_GetError() +
          "); use --headless to run without one";
 }
 
-PixelSize DesktopSize() {
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) return {usable.w, usable.h};
-  return {pc::kScreenWidth * 2, pc::kScreenHeight * 2};
+bool EnvironmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
 }
 
-// OpenGL drawn by the CPU (Mesa's llvmpipe and softpipe, as on a machine without a GPU or under
-// Xvfb) costs several times what SDL's own software renderer does for the same picture.
-bool OpenGlOnTheCpu(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
-    return false;
-  }
-  constexpr unsigned kGlRenderer = 0x1F01;
-  using GetString = const unsigned char* (*)(unsigned);
-  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const auto* name = get_string ? reinterpret_cast<const char*>(get_string(kGlRenderer)) : nullptr;
-  if (name == nullptr) return false;
-  for (const char* rasterizer : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
-    if (std::strstr(name, rasterizer) != nullptr) return true;
-  }
-  return false;
-}
-
-int SoftwareRendererIndex() {
-  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-    SDL_RendererInfo info;
-    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) {
-      return i;
-    }
-  }
-  return -1;
-}
-
+// A renderer only when the user names one: the window's own surface needs no OpenGL library
+// loaded and probed first, and on a machine without a GPU it is the faster way.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   // Vsync lets a shown frame land between refreshes; the front end's own clock keeps the pace.
-  // 35 frames a second on a 60 Hz display still alternate one and two refreshes: a judder no
-  // timing can hide, as 70 Hz text and 35 Hz frames had none on the VGA monitor.
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-  const char* asked = std::getenv("SDL_RENDER_DRIVER");
-  const bool chosen_by_user = asked != nullptr && *asked != '\0';
-  if (renderer == nullptr || chosen_by_user || !OpenGlOnTheCpu(renderer)) return renderer;
-  SDL_DestroyRenderer(renderer);
-  // Straight to the X server: a GL-backed window surface would bring the CPU rasterizer back.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return SDL_CreateRenderer(window, SoftwareRendererIndex(), 0);
+  return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, 0);
 }
 
 // When the display it was given cannot be reached, SDL falls back to a driver that shows
@@ -87,11 +59,6 @@ std::string DisplayName() {
     if (value != nullptr && *value != '\0') return value;
   }
   return "given";
-}
-
-bool IsSoftwareRenderer(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  return SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
 }
 
 bool TakesPackedColours(const SDL_Surface* surface) {
@@ -123,6 +90,15 @@ RowBand ChangedRows(const uint8_t* now, const uint8_t* shown) {
 
 bool SdlScreen::Open(const WindowOptions& options, std::string& error) {
   square_pixels_ = options.square_pixels;
+  scale_ = options.scale;
+  // SDL's software renderer would only copy the picture once more into the window's surface.
+  const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  const bool renderer_asked =
+      EnvironmentSet("SDL_RENDER_DRIVER") && std::strcmp(driver, "software") != 0;
+  // Straight to the X server: a GL-backed window surface would load the GL library after all.
+  if (!renderer_asked && !EnvironmentSet("SDL_FRAMEBUFFER_ACCELERATION")) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SdlFailure("no display");
     return false;
@@ -133,24 +109,24 @@ bool SdlScreen::Open(const WindowOptions& options, std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  const PixelSize size = WindowSizeFor(options.scale, options.square_pixels, DesktopSize());
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const PixelSize size = WindowSizeFor(scale_, square_pixels_, UsableRoom(0));
   window_ = SDL_CreateWindow("vgashow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                             size.height, flags);
+                             size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     error = SdlFailure("window");
     Close();
     return false;
   }
-  renderer_ = CreateRenderer(window_);
-  // SDL's software renderer would copy the finished picture once more, into the window's
-  // surface; drawn there directly, it is copied only to the display.
-  if (renderer_ != nullptr && IsSoftwareRenderer(renderer_) &&
-      TakesPackedColours(SDL_GetWindowSurface(window_))) {
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-    draws_on_surface_ = true;
+  managed_ = HasWindowManager(window_);
+  // The window manager names the size of its frame in a property SDL reads among the events.
+  SDL_PumpEvents();
+  FitWindow();
+  if (renderer_asked) {
+    renderer_ = CreateRenderer(window_);
+  } else {
+    draws_on_surface_ = TakesPackedColours(SDL_GetWindowSurface(window_));
+    // A surface of another format goes through SDL's own software renderer, which converts.
+    if (!draws_on_surface_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (renderer_ == nullptr && !draws_on_surface_) {
     error = SdlFailure("renderer");
@@ -158,7 +134,6 @@ bool SdlScreen::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   picture_format_ = PictureFormatFor(window_);
-  if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   // Keys are taken by their place on the keyboard; an input method would only get in between.
   SDL_StopTextInput();
   shown_pixels_.assign(pc::kVideoMemoryBytes, 0);
@@ -166,6 +141,7 @@ bool SdlScreen::Open(const WindowOptions& options, std::string& error) {
   shown_mode_ = -1;
   stale_rows_ = {};
   repaint_ = true;
+  if (options.fullscreen) SetFullscreen(true);
   return true;
 }
 
@@ -180,15 +156,61 @@ void SdlScreen::Close() {
   renderer_ = nullptr;
   draws_on_surface_ = false;
   window_ = nullptr;
+  fullscreen_ = false;
   placement_valid_ = false;
 }
 
+void SdlScreen::SetTitle(const std::string& title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+int SdlScreen::DisplayIndex() const {
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  return index < 0 ? 0 : index;
+}
+
+// The window's frame, as the window manager draws it, goes inside the usable bounds too.
+void SdlScreen::FitWindow() {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+    top = left = bottom = right = 0;
+  }
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(DisplayIndex(), &usable) != 0) return;
+  const PixelSize room{usable.w - left - right, usable.h - top - bottom};
+  const PixelSize size = WindowSizeFor(scale_, square_pixels_, room);
+  SDL_SetWindowSize(window_, size.width, size.height);
+  SDL_SetWindowPosition(window_, usable.x + left + std::max(0, (room.width - size.width) / 2),
+                        usable.y + top + std::max(0, (room.height - size.height) / 2));
+}
+
 void SdlScreen::ToggleFullscreen() {
-  if (window_ == nullptr) return;
-  const bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+  if (window_ != nullptr) SetFullscreen(!fullscreen_);
+}
+
+// Leaving full screen puts the window back where it was, at the size it had.
+void SdlScreen::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  }
+  if (managed_) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (on) {
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(DisplayIndex(), &display) != 0) return;
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+  }
+  if (!on) {
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  fullscreen_ = on;
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
   placement_valid_ = false;
+  repaint_ = true;
 }
 
 void SdlScreen::Show(uint32_t refresh) {

@@ -32,6 +32,7 @@ class SdlScreen {
   // The window lost its picture (uncovered): the next Show draws it again.
   void Repaint() { repaint_ = true; }
   void ToggleFullscreen();
+  void SetTitle(const std::string& title);
   // The text screen as last drawn, 720 x 400 RGB.
   const uint8_t* TextPixels() const { return text_rgb_.data(); }
 
@@ -40,13 +41,23 @@ class SdlScreen {
   RowBand TakeGraphicsChange();
   RowBand TakeTextChange(uint32_t refresh);
   bool Place(PixelSize source, PixelSize drawable);
+  int DisplayIndex() const;
+  // The window at the largest scale (or the one asked for) that fits the display it is on,
+  // centred there.
+  void FitWindow();
+  void SetFullscreen(bool on);
   void ShowOnSurface(SDL_Surface* surface, bool graphics, bool whole_window);
   void ShowWithRenderer(bool graphics);
   // The window rows of the stale source rows; `band_target` is the first of them.
   void DrawStaleRows(bool graphics, void* band_target, int pitch) const;
 
   bool square_pixels_ = false;
+  int scale_ = 0;
   SDL_Window* window_ = nullptr;
+  bool managed_ = true;
+  bool fullscreen_ = false;
+  // Where the window was before full screen, to go back to.
+  SDL_Rect windowed_{};
   SDL_Renderer* renderer_ = nullptr;
   // Without a GPU the picture goes straight into the window's surface, with no renderer.
   bool draws_on_surface_ = false;

@@ -62,11 +62,29 @@ TEST_F(KeyboardTest, ReadingAnEmptyQueueWaitsThroughTheFrontEnd) {
 
 TEST(KeyNames, NamesGiveTheKeyWordsTheBiosGives) {
   const std::pair<const char*, KeyWord> cases[] = {
-      {"esc", {27, 0x01}},  {"space", {32, 0x39}}, {"enter", {13, 0x1C}}, {"a", {'a', 0x1E}},
-      {"m", {'m', 0x32}},   {"z", {'z', 0x2C}},    {"0", {'0', 0x0B}},    {"1", {'1', 0x02}},
-      {"9", {'9', 0x0A}},   {"up", {0, 0x48}},     {"down", {0, 0x50}},   {"left", {0, 0x4B}},
-      {"right", {0, 0x4D}}, {"f1", {0, 0x3B}},     {"f10", {0, 0x44}},    {"f11", {0, 0x85}},
+      {"esc", {27, 0x01}},
+      {"space", {32, 0x39}},
+      {"enter", {13, 0x1C}},
+      {"a", {'a', 0x1E}},
+      {"m", {'m', 0x32}},
+      {"z", {'z', 0x2C}},
+      {"0", {'0', 0x0B}},
+      {"1", {'1', 0x02}},
+      {"9", {'9', 0x0A}},
+      {"up", {0, 0x48}},
+      {"down", {0, 0x50}},
+      {"left", {0, 0x4B}},
+      {"right", {0, 0x4D}},
+      {"f1", {0, 0x3B}},
+      {"f10", {0, 0x44}},
+      {"f11", {0, 0x85}},
       {"f12", {0, 0x86}},
+      // Upper case names the same keys: a letter is the key, not the capital it would type.
+      {"A", {'a', 0x1E}},
+      {"Z", {'z', 0x2C}},
+      {"ESC", {27, 0x01}},
+      {"Space", {32, 0x39}},
+      {"F12", {0, 0x86}},
   };
   for (const auto& [name, expected] : cases) {
     const auto key = pc::KeyWordByName(name);
@@ -77,7 +95,7 @@ TEST(KeyNames, NamesGiveTheKeyWordsTheBiosGives) {
 }
 
 TEST(KeyNames, UnknownNamesGiveNothing) {
-  for (const char* name : {"", "A", "escape", "f0", "f13", "ab", " ", "-"}) {
+  for (const char* name : {"", "Escape", "f0", "f13", "ab", " ", "-"}) {
     EXPECT_FALSE(pc::KeyWordByName(name)) << '"' << name << '"';
   }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace frontends {
 
@@ -33,13 +34,14 @@ bool CaptureXWindow(unsigned long id, const std::string& path, RgbImage& image) 
 }  // namespace
 
 bool CaptureWindowTitled(const std::string& title, const std::string& path, RgbImage& image) {
-  const std::string command = "xwininfo -name '" + title + "' 2>/dev/null";
-  std::FILE* output = popen(command.c_str(), "r");
+  // The title goes on to name the window's keys.
+  std::FILE* output = popen("xwininfo -root -tree 2>/dev/null", "r");
   if (output == nullptr) return false;
+  const std::string quoted = " \"" + title;
   unsigned long id = 0;
-  char line[512];
+  char line[1024];
   while (std::fgets(line, sizeof line, output) != nullptr) {
-    if (std::sscanf(line, "xwininfo: Window id: %lx", &id) == 1) break;
+    if (std::strstr(line, quoted.c_str()) != nullptr && std::sscanf(line, " %lx", &id) == 1) break;
   }
   pclose(output);
   return id != 0 && CaptureXWindow(id, path, image);

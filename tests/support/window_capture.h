@@ -16,7 +16,7 @@ inline constexpr char kUnderTestXServer[] = "VGASHOW_TEST_XVFB";
 bool HaveXDisplay();
 // The window the front end opened last.
 SDL_Window* NewestSdlWindow();
-// Reads back the top-level window titled `title`; false while there is none.
+// Reads back the window whose title starts with `title`; false while there is none.
 bool CaptureWindowTitled(const std::string& title, const std::string& path, RgbImage& image);
 // Reads back `window` as the X server shows it; false when import fails.
 bool CaptureWindow(SDL_Window* window, const std::string& path, RgbImage& image);

@@ -1,0 +1,251 @@
+// The program's window on a desktop of its own (a private Xvfb, with and without a window
+// manager): it fits the screen with its frame, full screen covers the screen, and leaving full
+// screen gives the window back as it was. Screenshots of each step go to the tests' output.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/program/window_program_run.h"
+
+namespace frontends {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kProgram[] = VGASHOW_PROGRAM;
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1200;
+constexpr int kWaitSeconds = 20;
+
+std::string Output(const std::string& command) {
+  std::string text;
+  if (std::FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+    pclose(pipe);
+  }
+  return text;
+}
+
+bool Have(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+  // The window manager's frame around the client area.
+  int left = 0, right = 0, top = 0, bottom = 0;
+  bool operator==(const Geometry&) const = default;
+};
+
+// An X server of the tests' own, optionally with openbox managing its windows.
+class PrivateDesktop {
+ public:
+  bool Start(bool window_manager) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return false;
+    server_ = fork();
+    if (server_ == 0) {
+      close(pipe_ends[0]);
+      const std::string fd = std::to_string(pipe_ends[1]);
+      const std::string screen =
+          std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pipe_ends[1]);
+    char number[16] = {};
+    const ssize_t got = read(pipe_ends[0], number, sizeof number - 1);
+    close(pipe_ends[0]);
+    if (got <= 0) return false;
+    display_ = ":" + std::string(number, static_cast<size_t>(got - (number[got - 1] == '\n')));
+    if (!window_manager) return true;
+    manager_ = fork();
+    if (manager_ == 0) {
+      setenv("DISPLAY", display_.c_str(), 1);
+      execlp("openbox", "openbox", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return WaitFor([&] {
+      return Output(Xprop("-root _NET_SUPPORTING_WM_CHECK")).find("window id") != std::string::npos;
+    });
+  }
+
+  ~PrivateDesktop() {
+    for (const pid_t pid : {manager_, server_}) {
+      if (pid <= 0) continue;
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
+  const std::string& display() const { return display_; }
+
+  std::string Xprop(const std::string& arguments) const {
+    return "DISPLAY=" + display_ + " xprop " + arguments + " 2>/dev/null";
+  }
+  std::string Command(const std::string& tool_and_arguments) const {
+    return "DISPLAY=" + display_ + " " + tool_and_arguments + " 2>/dev/null";
+  }
+
+  static bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+ private:
+  pid_t server_ = -1;
+  pid_t manager_ = -1;
+  std::string display_;
+};
+
+class DesktopFitTest : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"}) {
+      if (!Have(tool)) GTEST_SKIP() << tool << " is missing (scripts/install-deps installs it)";
+    }
+    ASSERT_TRUE(desktop_.Start(GetParam())) << "Xvfb did not start";
+    screenshots_ = fs::path(VGASHOW_TEST_OUTPUT) / (GetParam() ? "openbox" : "no-window-manager");
+    fs::create_directories(screenshots_);
+  }
+
+  bool StartProgram(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), kProgram);
+    arguments.push_back("--no-sound");
+    if (!program_.Start(arguments, {{"DISPLAY", desktop_.display()}})) return false;
+    return PrivateDesktop::WaitFor([&] {
+      window_ = Output(desktop_.Command("xdotool search --name '^vgashow'"));
+      return !window_.empty();
+    });
+  }
+
+  std::optional<Geometry> WindowGeometry() const {
+    const std::string id = window_.substr(0, window_.find('\n'));
+    const std::string info = Output(desktop_.Command("xwininfo -id " + id));
+    Geometry geometry;
+    const auto field = [&](const char* name, int& value) {
+      const size_t at = info.find(name);
+      return at != std::string::npos &&
+             std::sscanf(info.c_str() + at + std::strlen(name), "%d", &value) == 1;
+    };
+    if (!field("Absolute upper-left X:", geometry.x) ||
+        !field("Absolute upper-left Y:", geometry.y) || !field("Width:", geometry.width) ||
+        !field("Height:", geometry.height)) {
+      return std::nullopt;
+    }
+    const std::string extents = Output(desktop_.Xprop("-id " + id + " _NET_FRAME_EXTENTS"));
+    const size_t equals = extents.find('=');
+    if (equals != std::string::npos) {
+      std::sscanf(extents.c_str() + equals + 1, "%d, %d, %d, %d", &geometry.left, &geometry.right,
+                  &geometry.top, &geometry.bottom);
+    }
+    return geometry;
+  }
+
+  // The geometry once it has stayed the same for a moment and `wanted` accepts it.
+  std::optional<Geometry> SettledGeometry(
+      const std::function<bool(const Geometry&)>& wanted) const {
+    std::optional<Geometry> last;
+    std::optional<Geometry> settled;
+    PrivateDesktop::WaitFor([&] {
+      const std::optional<Geometry> now = WindowGeometry();
+      if (now && last && *now == *last && wanted(*now)) settled = now;
+      last = now;
+      return settled.has_value();
+    });
+    return settled;
+  }
+
+  void Screenshot(const std::string& name) const {
+    std::system(
+        desktop_.Command("import -window root '" + (screenshots_ / name).string() + "'").c_str());
+  }
+
+  void PressKey(const std::string& key) const {
+    const std::string id = window_.substr(0, window_.find('\n'));
+    std::system(desktop_.Command("xdotool windowfocus " + id + " key " + key).c_str());
+  }
+
+  static bool FitsTheScreen(const Geometry& g) {
+    return g.x - g.left >= 0 && g.y - g.top >= 0 && g.x + g.width + g.right <= kScreenWidth &&
+           g.y + g.height + g.bottom <= kScreenHeight;
+  }
+  static bool CoversTheScreen(const Geometry& g) {
+    return g.x == 0 && g.y == 0 && g.width == kScreenWidth && g.height == kScreenHeight;
+  }
+
+  PrivateDesktop desktop_;
+  ProgramRun program_;
+  std::string window_;
+  fs::path screenshots_;
+};
+
+// At 5 x the picture is 1600 x 1200, as tall as the screen: with a frame only 4 x fits.
+TEST_P(DesktopFitTest, WindowFitsWithItsFrameAndFullScreenComesBackToIt) {
+  ASSERT_TRUE(StartProgram({}));
+  const std::optional<Geometry> windowed =
+      SettledGeometry([](const Geometry& g) { return g.width > 0; });
+  ASSERT_TRUE(windowed);
+  Screenshot("1-window.png");
+  EXPECT_TRUE(FitsTheScreen(*windowed))
+      << windowed->x << "," << windowed->y << " " << windowed->width << "x" << windowed->height;
+  EXPECT_EQ(windowed->width * 3, windowed->height * 4);
+  const bool framed = windowed->top + windowed->bottom > 0;
+  EXPECT_EQ(framed, GetParam());
+  EXPECT_EQ(windowed->width, framed ? 1280 : 1600);
+
+  PressKey("F11");
+  EXPECT_TRUE(SettledGeometry(CoversTheScreen)) << "full screen";
+  Screenshot("2-full-screen.png");
+  PressKey("F11");
+  const std::optional<Geometry> back =
+      SettledGeometry([&](const Geometry& g) { return !CoversTheScreen(g) || !framed; });
+  ASSERT_TRUE(back);
+  Screenshot("3-window-again.png");
+  EXPECT_EQ(back->x, windowed->x);
+  EXPECT_EQ(back->y, windowed->y);
+  EXPECT_EQ(back->width, windowed->width);
+  EXPECT_EQ(back->height, windowed->height);
+  program_.Signal(SIGTERM);
+  EXPECT_EQ(program_.Wait(kWaitSeconds), 255);
+}
+
+TEST_P(DesktopFitTest, StartedInFullScreenLeavesItForAWindowThatFits) {
+  ASSERT_TRUE(StartProgram({"--fullscreen"}));
+  EXPECT_TRUE(SettledGeometry(CoversTheScreen));
+  Screenshot("4-started-full-screen.png");
+  PressKey("F11");
+  const std::optional<Geometry> windowed =
+      SettledGeometry([](const Geometry& g) { return !CoversTheScreen(g); });
+  ASSERT_TRUE(windowed);
+  Screenshot("5-left-full-screen.png");
+  EXPECT_TRUE(FitsTheScreen(*windowed));
+  EXPECT_EQ(windowed->width * 3, windowed->height * 4);
+  program_.Signal(SIGTERM);
+  EXPECT_EQ(program_.Wait(kWaitSeconds), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopFitTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Openbox" : "NoWindowManager");
+                         });
+
+}  // namespace
+}  // namespace frontends

@@ -10,7 +10,7 @@
 #include "capture/opl_log_dro.h"
 #include "capture/opl_log_vgm.h"
 #include "tests/support/adplug_replay.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace capture {
 namespace {
@@ -94,7 +94,7 @@ struct FormatCase {
 
 class OplLogReplay : public testing::TestWithParam<std::tuple<FormatCase, LogCase>> {
  protected:
-  Replay Play(const FormatCase& format, const LogCase& log) {
+  support::Replay Play(const FormatCase& format, const LogCase& log) {
     std::vector<uint8_t> bytes;
     if (std::string(format.extension) == "vgm") {
       bytes = EncodeVgm(log.writes, log.end);
@@ -102,15 +102,16 @@ class OplLogReplay : public testing::TestWithParam<std::tuple<FormatCase, LogCas
       std::string error;
       EXPECT_TRUE(EncodeDro(log.writes, log.end, bytes, error)) << error;
     }
-    return ReplayWithAdPlug(directory_.Write(std::string("log.") + format.extension, bytes));
+    return support::ReplayWithAdPlug(
+        directory_.Write(std::string("log.") + format.extension, bytes));
   }
 
-  TempDirectory directory_;
+  support::ScratchDirectory directory_;
 };
 
 TEST_P(OplLogReplay, GivesEveryWriteInOrderAtItsExactTime) {
   const auto& [format, log] = GetParam();
-  const Replay replay = Play(format, log);
+  const support::Replay replay = Play(format, log);
   ASSERT_TRUE(replay.loaded);
   EXPECT_EQ(replay.type, format.player_type);
   ASSERT_EQ(replay.writes.size(), log.writes.size());
@@ -127,7 +128,7 @@ TEST_P(OplLogReplay, GivesEveryWriteInOrderAtItsExactTime) {
 
 TEST_P(OplLogReplay, LastsUntilTheEndOfTheRun) {
   const auto& [format, log] = GetParam();
-  const Replay replay = Play(format, log);
+  const support::Replay replay = Play(format, log);
   ASSERT_TRUE(replay.loaded);
   EXPECT_NEAR(replay.length_seconds, Seconds(log.end), 0.5 / format.clock_hz + 2e-6);
 }

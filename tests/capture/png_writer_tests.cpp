@@ -7,8 +7,8 @@
 
 #include "capture/png_writer.h"
 #include "pc/vga_state.h"
-#include "tests/support/png_read_back.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/png_reading.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(WidenDacValue, EverySixBitValueGoesToTheNearestEightBitValue) {
 }
 
 TEST(WriteIndexedPng, KeepsThePixelsAndWidensTheDacPalette) {
-  TempDirectory directory;
+  support::ScratchDirectory directory;
   std::vector<uint8_t> pixels(320 * 200);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 % 256);
   std::vector<uint8_t> dac(768);
@@ -30,7 +30,7 @@ TEST(WriteIndexedPng, KeepsThePixelsAndWidensTheDacPalette) {
   const std::string path = directory.File("frame.png");
   ASSERT_TRUE(capture::WriteIndexedPng(path, pixels.data(), 320, 200, dac.data(), true));
 
-  const ReadBack png = ReadPng(path);
+  const support::PngPicture png = support::ReadPng(path);
   EXPECT_EQ(png.width, 320u);
   EXPECT_EQ(png.height, 200u);
   EXPECT_EQ(png.color_type, PNG_COLOR_TYPE_PALETTE);
@@ -45,25 +45,25 @@ TEST(WriteIndexedPng, KeepsThePixelsAndWidensTheDacPalette) {
 }
 
 TEST(WriteIndexedPng, WithoutTheAspectThereIsNoPhysChunk) {
-  TempDirectory directory;
+  support::ScratchDirectory directory;
   const std::vector<uint8_t> pixels(4 * 2, 1), dac(768, 63);
   const std::string path = directory.File("small.png");
   ASSERT_TRUE(capture::WriteIndexedPng(path, pixels.data(), 4, 2, dac.data(), false));
-  EXPECT_FALSE(ReadPng(path).has_phys);
+  EXPECT_FALSE(support::ReadPng(path).has_phys);
 }
 
 TEST(WriteRgbPng, KeepsTheColours) {
-  TempDirectory directory;
+  support::ScratchDirectory directory;
   const std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 8, 7};
   const std::string path = directory.File("rgb.png");
   ASSERT_TRUE(capture::WriteRgbPng(path, rgb.data(), 2, 2));
-  const ReadBack png = ReadPng(path);
+  const support::PngPicture png = support::ReadPng(path);
   EXPECT_EQ(png.color_type, PNG_COLOR_TYPE_RGB);
   EXPECT_EQ(png.pixels, rgb);
 }
 
 TEST(WriteIndexedPng, AnUnwritablePathGivesFalse) {
-  TempDirectory directory;
+  support::ScratchDirectory directory;
   const std::vector<uint8_t> pixels(4, 0), dac(768, 0);
   EXPECT_FALSE(capture::WriteIndexedPng(directory.File("no/such/dir/x.png"), pixels.data(), 2, 2,
                                         dac.data(), true));

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <fstream>
 #include <string>
@@ -10,6 +9,8 @@
 #include "pc/text_font.h"
 #include "pc/text_renderer.h"
 #include "pc/text_screen.h"
+#include "tests/support/png_reading.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ class TextCapture : public ::testing::Test {
     pc::SetCursorShape(0x20, 0x20);
   }
 
-  std::string TempPath(const char* name) const { return ::testing::TempDir() + name; }
+  std::string TempPath(const char* name) const { return scratch_.File(name); }
+
+  support::ScratchDirectory scratch_;
 };
 
 std::vector<std::string> ReadLines(const std::string& path) {
@@ -60,21 +63,17 @@ TEST_F(TextCapture, DumpToAMissingFolderFails) {
 TEST_F(TextCapture, PngShowsTheCellsGlyphInItsColours) {
   const std::string path = TempPath("text.png");
   ASSERT_TRUE(capture::WriteTextPng(path));
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  ASSERT_EQ(image.width, 720u);
-  ASSERT_EQ(image.height, 400u);
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  const support::PngPicture picture = support::ReadPng(path);
+  ASSERT_TRUE(picture.read);
+  ASSERT_EQ(picture.width, 720);
+  ASSERT_EQ(picture.height, 400);
 
   const uint8_t* glyph = pc::kTextFont['H'];
   const int left = 2 * 9;
   const int top = 1 * 16;
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 9; ++x) {
-      const uint8_t* pixel = &rgb[((top + y) * 720 + left + x) * 3];
+      const uint8_t* pixel = picture.Pixel(left + x, top + y);
       const bool lit = x < 8 && (glyph[y] & (0x80 >> x));
       const std::vector<uint8_t> expected =
           lit ? std::vector<uint8_t>{255, 255, 255} : std::vector<uint8_t>{0, 0, 170};

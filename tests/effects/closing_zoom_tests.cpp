@@ -48,7 +48,7 @@ TEST_F(ClosingZoomTest, ThirtyOneTimedStepsThenBlack) {
   std::string expected_events;
   for (int i = 0; i < effects::kZoomSteps; ++i) expected_events += "DF";
   EXPECT_EQ(front_end_.events, expected_events + "F");
-  EXPECT_EQ(front_end_.delayed_ms, 31u * 50u);
+  EXPECT_EQ(front_end_.DelayedMilliseconds(), 31u * 50u);
   EXPECT_FALSE(DrawnBox(frames_.back().data()).has_value());
   EXPECT_FALSE(DrawnBox(gfx::WorkFrame).has_value());
 }

@@ -17,34 +17,12 @@
 #include "pc/machine.h"
 #include "pc/video.h"
 #include "runtime/last_key.h"
+#include "tests/support/test_front_end.h"
 
 namespace effects_testing {
 
 inline constexpr int kWidth = 320;
 inline constexpr int kHeight = 200;
-
-// What happened at the front end, in order: a present ('F') or a wait ('D').
-class RecordingFrontEnd final : public pc::FrontEnd {
- public:
-  // Called at every present with its index from 0 and the video memory.
-  std::function<void(int, const uint8_t*)> on_frame;
-  int frames = 0;
-  std::string events;
-  uint32_t delayed_ms = 0;
-
-  void FrameCompleted() override {
-    events += 'F';
-    if (on_frame) on_frame(frames, pc::VideoMemory());
-    ++frames;
-  }
-  void WaitForKey() override {}
-  void Delay(uint16_t milliseconds) override {
-    events += 'D';
-    delayed_ms += milliseconds;
-  }
-  void KeyPolled() override {}
-  void ScreenChanged() override {}
-};
 
 // The smallest box holding every pixel that is not colour 0.
 struct PixelBox {
@@ -101,6 +79,8 @@ class EffectTest : public ::testing::Test {
     options.sound = false;
     options.random_seed = kSeed;
     pc::ResetMachine(options);
+    // The effects never wait for a key: a wait is left unanswered.
+    front_end_.wait_answer = std::nullopt;
     pc::SetFrontEnd(&front_end_);
     gfx::DecodeBuffer = decode_buffer_.data();
     gfx::WorkFrame = work_frame_.data();
@@ -123,7 +103,7 @@ class EffectTest : public ::testing::Test {
   }
 
   static constexpr uint32_t kSeed = 1;
-  RecordingFrontEnd front_end_;
+  support::TestFrontEnd front_end_;
 
  private:
   std::array<uint8_t, gfx::kDecodeBufferBytes> decode_buffer_{};

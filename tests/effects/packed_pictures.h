@@ -3,15 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "gfx/frames.h"
 #include "tests/effects/effect_fixture.h"
+#include "tests/support/scratch_directory.h"
 #include "tools/packer/picture_packer.h"
 
 namespace effects_testing {
@@ -38,29 +35,17 @@ inline std::vector<uint8_t> PackedBlock(const std::vector<uint8_t>& decoded, siz
 // A file for this test alone, removed when it goes.
 class StreamFile {
  public:
-  StreamFile(const std::vector<std::vector<uint8_t>>& blocks, const std::string& trailer)
-      : path_(UniquePath()) {
-    FILE* file = std::fopen(path_.c_str(), "wb");
-    EXPECT_NE(file, nullptr) << path_;
-    if (!file) return;
-    for (const auto& block : blocks) std::fwrite(block.data(), 1, block.size(), file);
-    std::fwrite(trailer.data(), 1, trailer.size(), file);
-    std::fclose(file);
+  StreamFile(const std::vector<std::vector<uint8_t>>& blocks, const std::string& trailer) {
+    std::vector<uint8_t> bytes;
+    for (const auto& block : blocks) bytes.insert(bytes.end(), block.begin(), block.end());
+    bytes.insert(bytes.end(), trailer.begin(), trailer.end());
+    path_ = directory_.Write("stream.bin", bytes);
   }
-  ~StreamFile() { std::remove(path_.c_str()); }
-  StreamFile(const StreamFile&) = delete;
-  StreamFile& operator=(const StreamFile&) = delete;
 
   const std::string& Path() const { return path_; }
 
  private:
-  // Tests run in parallel processes, from more than one build.
-  static std::string UniquePath() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    return ::testing::TempDir() + "effects_stream_" + std::to_string(getpid()) + "_" + name;
-  }
-
+  support::ScratchDirectory directory_;
   std::string path_;
 };
 

@@ -224,7 +224,7 @@ TEST_F(WaveTwistTest, LeavesBothPicturesTheSecondPaletteAndTheStreamPastThem) {
   };
   effects::WaveTwist();
   EXPECT_EQ(front_end_.frames, kWaveFrames);
-  EXPECT_EQ(front_end_.delayed_ms, 0u);
+  EXPECT_EQ(front_end_.DelayedMilliseconds(), 0u);
   const std::vector<uint8_t> second_palette(second_.begin(), second_.begin() + 768);
   EXPECT_EQ(palette_at_first_frame, second_palette);
   EXPECT_EQ(std::vector<uint8_t>(gfx::DecodeBuffer, gfx::DecodeBuffer + gfx::kDecodedBytes),

@@ -6,29 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "pc/front_end.h"
 #include "pc/machine.h"
 #include "pc/vga_state.h"
 #include "pc/video.h"
 #include "tests/gfx/frame_comparison.h"
+#include "tests/support/test_front_end.h"
 
 namespace gfx {
 namespace {
-
-// Records what the screen held each time the system said a frame was complete.
-class RecordingFrontEnd : public pc::FrontEnd {
- public:
-  void FrameCompleted() override {
-    shown.emplace_back(pc::VideoMemory(), pc::VideoMemory() + kFrameBytes);
-  }
-  void WaitForKey() override {}
-  void Delay(uint16_t) override {}
-  void KeyPolled() override {}
-  void ScreenChanged() override { ++screen_changes; }
-
-  std::vector<std::vector<uint8_t>> shown;
-  int screen_changes = 0;
-};
 
 constexpr size_t kGuardBytes = 64;
 constexpr uint8_t kGuard = 0xA5;
@@ -46,6 +31,11 @@ class FramesTest : public testing::Test {
     pc::MachineOptions options;
     options.sound = false;
     pc::ResetMachine(options);
+    // What the screen held each time the system said a frame was complete.
+    front_end_.on_frame = [this](int, const uint8_t* video) {
+      shown_.emplace_back(video, video + kFrameBytes);
+    };
+    front_end_.wait_answer = std::nullopt;
     pc::SetFrontEnd(&front_end_);
     WorkFrame = work_.data();
     SavedFrame = saved_.data();
@@ -75,7 +65,8 @@ class FramesTest : public testing::Test {
     EXPECT_TRUE(std::all_of(saved_.begin() + kFrameBytes, saved_.end(), untouched));
   }
 
-  RecordingFrontEnd front_end_;
+  support::TestFrontEnd front_end_;
+  std::vector<std::vector<uint8_t>> shown_;
   std::vector<uint8_t> work_;
   std::vector<uint8_t> saved_;
 };
@@ -93,8 +84,8 @@ TEST_F(FramesTest, PresentCopiesTheWorkFrameExactlyThenCompletesTheFrame) {
   Fill(work_, Pattern(3));
   PresentFrame(0, 0);
   EXPECT_EQ(FrameDifferences(Screen(), Pattern(3)), "");
-  ASSERT_EQ(front_end_.shown.size(), 1u);
-  EXPECT_EQ(FrameDifferences(front_end_.shown[0], Pattern(3)), "");
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(FrameDifferences(shown_[0], Pattern(3)), "");
   EXPECT_EQ(Work(), Pattern(3));
 }
 
@@ -119,7 +110,7 @@ TEST_F(FramesTest, ApplyPaletteChangesTheColoursWithoutTouchingTheScreen) {
   EXPECT_TRUE(std::equal(palette.begin(), palette.end(), pc::DacPalette()));
   EXPECT_GT(front_end_.screen_changes, changes_before);
   EXPECT_EQ(Screen(), Pattern(7));
-  EXPECT_TRUE(front_end_.shown.empty());
+  EXPECT_TRUE(shown_.empty());
 }
 
 TEST_F(FramesTest, EnterGraphicsModeSetsTheModeAndThePalette) {
@@ -161,7 +152,7 @@ TEST_F(FramesTest, MarginsCutBytesOffBothEndsAndStayForLaterCalls) {
   expected = screen_before;
   std::copy(drawn_again.begin() + 4, drawn_again.end() - 8, expected.begin() + 4);
   EXPECT_EQ(FrameDifferences(Screen(), expected), "");
-  EXPECT_EQ(front_end_.shown.size(), 2u);
+  EXPECT_EQ(shown_.size(), 2u);
 }
 
 struct OddMargins {

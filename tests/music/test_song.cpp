@@ -1,14 +1,11 @@
 #include "tests/music/test_song.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "pc/files.h"
 #include "runtime/data_stream.h"
+#include "tests/support/scratch_directory.h"
 
 // The music subsystem reads the shell's stream; these tests stand in for the shell.
 namespace shell {
@@ -99,15 +96,9 @@ std::optional<std::vector<uint8_t>> StoredSongBlock() {
 }
 
 void OpenAsDataStream(const std::vector<uint8_t>& bytes) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("vgashow_music_test_" + std::to_string(::getpid()) + ".bin");
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  }
+  const support::ScratchDirectory directory;
   pc::CloseFile(runtime::DataStream);
-  pc::OpenFile(runtime::DataStream, path.string());
-  std::filesystem::remove(path);
+  pc::OpenFile(runtime::DataStream, directory.Write("stream.bin", bytes));
   pc::TakeFileError();
 }
 

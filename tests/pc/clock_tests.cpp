@@ -5,6 +5,7 @@
 #include "pc/clock.h"
 #include "pc/machine_time.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/test_front_end.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(ClockTest, TheTimeOfDayRunsOnTheMachineClockAndWrapsAtMidnight) {
 }
 
 TEST_F(ClockTest, WaitingAsksTheFrontEndForTheTimeExceptForZero) {
-  RecordingFrontEnd front_end;
+  support::TestFrontEnd front_end;
   pc::SetFrontEnd(&front_end);
   pc::WaitMilliseconds(0);
   pc::WaitMilliseconds(50);

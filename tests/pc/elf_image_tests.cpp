@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "tests/support/temp_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ TEST(ElfImageLength, IsTheWholeOfAPlainExecutable) {
 }
 
 TEST(ElfImageLength, IgnoresBytesAppendedAfterTheImage) {
-  TempDirectory directory;
+  support::ScratchDirectory directory;
   std::vector<uint8_t> bytes = ReadAll("/proc/self/exe");
   const uint64_t image = bytes.size();
   bytes.insert(bytes.end(), 81065, 0xAB);
@@ -29,7 +29,7 @@ TEST(ElfImageLength, IgnoresBytesAppendedAfterTheImage) {
 }
 
 TEST(ElfImageLength, IsZeroForWhatIsNoElfFile) {
-  TempDirectory directory;
+  support::ScratchDirectory directory;
   EXPECT_EQ(pc::ElfImageLength(directory.Write("text", {'h', 'i'})), 0u);
   EXPECT_EQ(pc::ElfImageLength(directory.Write("empty", {})), 0u);
   std::vector<uint8_t> truncated = ReadAll("/proc/self/exe");

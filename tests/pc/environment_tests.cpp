@@ -6,7 +6,7 @@
 #include "pc/environment.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/scoped_environment.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ class SearchFileTest : public MachineTest {
     std::filesystem::current_path(previous_);
     MachineTest::TearDown();
   }
-  TempDirectory directory_;
+  support::ScratchDirectory directory_;
   std::filesystem::path previous_;
 };
 

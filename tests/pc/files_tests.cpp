@@ -4,7 +4,7 @@
 
 #include "pc/files.h"
 #include "tests/support/machine_fixture.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class FilesTest : public MachineTest {
     MachineTest::TearDown();
   }
 
-  TempDirectory directory_;
+  support::ScratchDirectory directory_;
   std::string path_;
   pc::File file_;
 };

@@ -5,6 +5,7 @@
 #include "pc/key_names.h"
 #include "pc/keyboard.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/test_front_end.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ TEST_F(KeyboardTest, FlushDropsEveryPendingKey) {
 }
 
 TEST_F(KeyboardTest, ReadingAnEmptyQueueWaitsThroughTheFrontEnd) {
-  RecordingFrontEnd front_end;
+  support::TestFrontEnd front_end;
+  front_end.wait_answer = pc::KeyWord{'x', 0x2D};
   pc::SetFrontEnd(&front_end);
   EXPECT_FALSE(pc::WaitingForKey());
   EXPECT_EQ(pc::ReadKeyCode(), 'x');

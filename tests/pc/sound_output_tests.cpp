@@ -22,7 +22,7 @@
 #include "pc/port_bus.h"
 #include "pc/sound.h"
 #include "pc/timed_devices.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ class SoundOutputTest : public ::testing::Test {
 
   std::vector<char> RecordOneSecond(pc::MachineOptions options) {
     // Each case runs in a process of its own, alongside the others.
-    const TempDirectory directory;
+    const support::ScratchDirectory directory;
     const std::string wav_path = directory.File("run.wav");
     capture::WavWriter wav;
     if (!wav.Open(wav_path, options.sound_rate_hz)) return {};

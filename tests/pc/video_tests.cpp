@@ -7,8 +7,8 @@
 #include "pc/vga_state.h"
 #include "pc/video.h"
 #include "tests/support/machine_fixture.h"
-#include "tests/support/png_read_back.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/png_reading.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST_F(VideoTest, PaletteBlocksKeepSixBitsAndStopAtTheLastEntry) {
 }
 
 TEST_F(VideoTest, CaptureWritesEachCompletedFrameNumberedFromOne) {
-  TempDirectory directory;
+  support::ScratchDirectory directory;
   const std::string frames = directory.File("made/on/demand");
   std::string error;
   ASSERT_TRUE(capture::StartFrameCapture(frames, error)) << error;
@@ -59,8 +59,8 @@ TEST_F(VideoTest, CaptureWritesEachCompletedFrameNumberedFromOne) {
   }
   EXPECT_FALSE(std::filesystem::exists(frames + "/000004.png"));
 
-  const ReadBack first = ReadPng(frames + "/000001.png");
-  const ReadBack second = ReadPng(frames + "/000002.png");
+  const support::PngPicture first = support::ReadPng(frames + "/000001.png");
+  const support::PngPicture second = support::ReadPng(frames + "/000002.png");
   ASSERT_EQ(first.palette.size(), 256u);
   ASSERT_EQ(second.palette.size(), 256u);
   EXPECT_EQ(first.pixels[0], 1);
@@ -71,7 +71,7 @@ TEST_F(VideoTest, CaptureWritesEachCompletedFrameNumberedFromOne) {
 }
 
 TEST_F(VideoTest, CaptureIntoAPlaceThatCannotBeWrittenIsRefused) {
-  TempDirectory directory;
+  support::ScratchDirectory directory;
   const std::string file = directory.Write("a-file", {1});
   std::string error;
   EXPECT_FALSE(capture::StartFrameCapture(file + "/frames", error));

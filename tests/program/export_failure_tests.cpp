@@ -10,10 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/program_runs.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/wav_reading.h"
 
 namespace {
+
+using support::ChildEnd;
+using support::Environment;
+using support::ReadBytes;
+using support::ReadWav;
+using support::RunChild;
+using support::ScratchDirectory;
 
 size_t LineCount(const std::string& text) {
   return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -32,17 +41,18 @@ class RefusedRecording : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedRecording, SaysWhyInOneLineAndRunsNothing) {
   const RefusedCase& refused = GetParam();
-  TempDirectory directory;
+  ScratchDirectory directory;
   std::vector<std::string> command{VGASHOW_PROGRAM, "--wav", directory.File("sound.wav")};
   for (const std::string& option : refused.options) {
     command.push_back(option.starts_with("@") ? directory.File(option.substr(1)) : option);
   }
   const std::string path_variable = refused.path_variable;
-  const CommandResult result =
-      RunCommand(command, path_variable.empty() ? nullptr : &path_variable);
-  EXPECT_EQ(result.exit_code, 2);
-  EXPECT_EQ(LineCount(result.error_output), 1u) << result.error_output;
-  EXPECT_NE(result.error_output.find(refused.says), std::string::npos) << result.error_output;
+  const ChildEnd result =
+      RunChild(command, path_variable.empty() ? support::Environment{}
+                                              : support::Environment{{"PATH", path_variable}});
+  EXPECT_EQ(result.code, 2);
+  EXPECT_EQ(LineCount(result.err), 1u) << result.err;
+  EXPECT_NE(result.err.find(refused.says), std::string::npos) << result.err;
   EXPECT_FALSE(std::filesystem::exists(directory.File("sound.wav"))) << "the run started";
 }
 
@@ -81,20 +91,20 @@ class BrokenFfmpeg : public testing::TestWithParam<BrokenFfmpegCase> {};
 
 TEST_P(BrokenFfmpeg, EndsTheRunWithOneLineAndTheOtherFilesWhole) {
   const BrokenFfmpegCase& broken = GetParam();
-  TempDirectory directory;
+  ScratchDirectory directory;
   const std::string tools = directory.File("tools");
   std::filesystem::create_directories(tools);
   const std::string ffmpeg = tools + "/ffmpeg";
   std::ofstream(ffmpeg) << "#!/bin/sh\n" << broken.script << "\n";
   chmod(ffmpeg.c_str(), 0755);
   const std::string path_variable = tools + ":/usr/bin:/bin";
-  const CommandResult result = RunCommand(
+  const ChildEnd result = RunChild(
       {VGASHOW_PROGRAM, "--headless", "--keys", "100:esc", "--wav", directory.File("sound.wav"),
        "--opl-log", directory.File("song.vgm"), "--video", directory.File("show.mkv")},
-      &path_variable);
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(LineCount(result.error_output), 1u) << result.error_output;
-  EXPECT_NE(result.error_output.find(broken.says), std::string::npos) << result.error_output;
+      Environment{{"PATH", path_variable}});
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(LineCount(result.err), 1u) << result.err;
+  EXPECT_NE(result.err.find(broken.says), std::string::npos) << result.err;
   EXPECT_GT(ReadWav(directory.File("sound.wav")).Seconds(), 0);
   const std::vector<uint8_t> log = ReadBytes(directory.File("song.vgm"));
   ASSERT_GT(log.size(), 0x80u);

@@ -9,11 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/program_runs.h"
 #include "tests/support/adplug_replay.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/wav_reading.h"
 
 namespace {
+
+using support::ChildEnd;
+using support::ReadBytes;
+using support::ReadWav;
+using support::Replay;
+using support::ReplayWithAdPlug;
+using support::RunChild;
+using support::RunChildrenTogether;
+using support::ScratchDirectory;
+using support::WavSound;
 
 constexpr double kFramesPerSecond = 35;
 // The video shows the credits page this long more than the run took.
@@ -22,7 +34,7 @@ constexpr double kKeyWaitHoldSeconds = 3;
 const std::vector<std::string> kShortShow{VGASHOW_PROGRAM, "--headless", "--seed", "7",
                                           "--fps",         "35",         "--keys", "100:esc"};
 
-std::vector<std::string> RecordingRun(const TempDirectory& directory, const std::string& name) {
+std::vector<std::string> RecordingRun(const ScratchDirectory& directory, const std::string& name) {
   std::vector<std::string> command = kShortShow;
   const std::vector<std::string> recordings{
       "--frames",  directory.File(name + "-frames"), "--wav",   directory.File(name + ".wav"),
@@ -42,11 +54,10 @@ std::vector<std::string> SortedFiles(const std::filesystem::path& directory) {
 
 // ffprobe's key=value lines for each stream, the video stream first.
 std::vector<std::map<std::string, std::string>> ProbeStreams(const std::string& path) {
-  std::istringstream lines(
-      OutputOf("ffprobe -v error -count_frames -show_entries "
-               "stream=codec_type,width,height,nb_read_frames,duration "
-               "-of default=noprint_wrappers=0 '" +
-               path + "'"));
+  std::istringstream lines(RunChild({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                                     "stream=codec_type,width,height,nb_read_frames,duration",
+                                     "-of", "default=noprint_wrappers=0", path})
+                               .out);
   std::vector<std::map<std::string, std::string>> streams;
   std::string line;
   while (std::getline(lines, line)) {
@@ -73,7 +84,7 @@ std::vector<uint8_t> PhysicalPixelChunk(const std::vector<uint8_t>& png) {
 // is its own process, so the runs are shared by one case.
 class CombinedRunFiles {
  public:
-  explicit CombinedRunFiles(const TempDirectory& directory) : directory_(directory) {}
+  explicit CombinedRunFiles(const ScratchDirectory& directory) : directory_(directory) {}
   std::string File(const std::string& name) const { return directory_.File(name); }
 
   void ExpectEveryFileRepeated() const {
@@ -132,16 +143,16 @@ class CombinedRunFiles {
   }
 
  private:
-  const TempDirectory& directory_;
+  const ScratchDirectory& directory_;
 };
 
 TEST(CombinedRun, FramesSoundLogAndVideoRepeatAndCoverTheSameRun) {
-  TempDirectory directory;
-  const std::vector<CommandResult> results =
-      RunCommandsTogether({RecordingRun(directory, "first"), RecordingRun(directory, "second")});
-  for (const CommandResult& result : results) {
-    ASSERT_EQ(result.exit_code, 0) << result.error_output;
-    ASSERT_EQ(result.error_output, "");
+  ScratchDirectory directory;
+  const std::vector<ChildEnd> results =
+      RunChildrenTogether({RecordingRun(directory, "first"), RecordingRun(directory, "second")});
+  for (const ChildEnd& result : results) {
+    ASSERT_EQ(result.code, 0) << result.err;
+    ASSERT_EQ(result.err, "");
   }
   const CombinedRunFiles files(directory);
   {

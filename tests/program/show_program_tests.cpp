@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -8,15 +7,25 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/program_run.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/png_reading.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-ProgramRun Vgashow(const std::vector<std::string>& arguments, const RunSetup& setup = {}) {
-  return RunProgram(VGASHOW_PROGRAM, arguments, setup);
+using support::ChildEnd;
+using support::ChildOptions;
+using support::PngPicture;
+using support::ReadPng;
+using support::ReadWholeFile;
+using support::ScratchDirectory;
+
+ChildEnd Vgashow(std::vector<std::string> arguments, const ChildOptions& options = {}) {
+  arguments.insert(arguments.begin(), VGASHOW_PROGRAM);
+  return support::RunChild(arguments, options);
 }
 
 std::vector<std::string> FramesIn(const std::string& directory) {
@@ -27,43 +36,36 @@ std::vector<std::string> FramesIn(const std::string& directory) {
   return names;
 }
 
-std::string Contents(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 // The frames of a run are PNGs of the whole screen; some of them show a picture.
 bool AnyFrameShowsSomething(const std::string& directory) {
   for (const auto& name : FramesIn(directory)) {
     if (name.starts_with("text-")) continue;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, (directory + "/" + name).c_str())) return false;
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-    if (std::any_of(pixels.begin(), pixels.end(), [](uint8_t v) { return v != 0; })) return true;
+    const PngPicture picture = ReadPng(directory + "/" + name);
+    if (!picture.read) return false;
+    if (std::any_of(picture.rgb.begin(), picture.rgb.end(), [](uint8_t v) { return v != 0; })) {
+      return true;
+    }
   }
   return false;
 }
 
 TEST(ShowProgram, AHeadlessRunGoesToTheEndWithExitCode0) {
-  const ProgramRun run = Vgashow({"--headless", "--fps", "0", "--no-sound"});
-  EXPECT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_EQ(run.output, "");
+  const ChildEnd run = Vgashow({"--headless", "--fps", "0", "--no-sound"});
+  EXPECT_EQ(run.code, 0) << run.Output();
+  EXPECT_EQ(run.Output(), "");
 }
 
 TEST(ShowProgram, HelpAndVersionSaySoAndExit0) {
-  const ProgramRun help = Vgashow({"--help"});
-  EXPECT_EQ(help.exit_code, 0);
-  EXPECT_NE(help.output.find("--headless"), std::string::npos);
-  const ProgramRun version = Vgashow({"--version"});
-  EXPECT_EQ(version.exit_code, 0);
-  EXPECT_TRUE(version.output.starts_with("vgashow ")) << version.output;
+  const ChildEnd help = Vgashow({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.Output().find("--headless"), std::string::npos);
+  const ChildEnd version = Vgashow({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_TRUE(version.Output().starts_with("vgashow ")) << version.Output();
 }
 
 TEST(ShowProgram, UserErrorsAreOneLineAndExitCode2BeforeAnythingRuns) {
-  TempDirectory directory;
+  ScratchDirectory directory;
   const std::string file = directory.Write("plain-file", {1});
   struct Case {
     std::vector<std::string> arguments;
@@ -78,21 +80,22 @@ TEST(ShowProgram, UserErrorsAreOneLineAndExitCode2BeforeAnythingRuns) {
       {{"--headless", "--text-dump", file + "/page.txt"}, "page.txt"},
   };
   for (const auto& c : cases) {
-    const ProgramRun run = Vgashow(c.arguments);
-    EXPECT_EQ(run.exit_code, 2) << c.named;
-    EXPECT_TRUE(run.output.starts_with("vgashow: ")) << run.output;
-    EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
-    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    const ChildEnd run = Vgashow(c.arguments);
+    const std::string output = run.Output();
+    EXPECT_EQ(run.code, 2) << c.named;
+    EXPECT_TRUE(output.starts_with("vgashow: ")) << output;
+    EXPECT_NE(output.find(c.named), std::string::npos) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
   }
   EXPECT_FALSE(fs::exists(file + "/frames"));
 }
 
 TEST(ShowProgram, FramesAreNumberedIndexedPngsOfTheScreen) {
-  TempDirectory directory;
+  ScratchDirectory directory;
   const std::string frames = directory.File("frames");
-  const ProgramRun run =
+  const ChildEnd run =
       Vgashow({"--headless", "--fps", "0", "--no-sound", "--keys", "20:esc", "--frames", frames});
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.code, 0) << run.Output();
   const auto names = FramesIn(frames);
   ASSERT_GT(names.size(), 3u);
   EXPECT_EQ(names.front(), "000001.png");
@@ -102,55 +105,53 @@ TEST(ShowProgram, FramesAreNumberedIndexedPngsOfTheScreen) {
   std::snprintf(last, sizeof last, "%06zu.png", frame_count);
   EXPECT_EQ(names[frame_count - 1], last) << "no gap in the numbering";
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, (frames + "/000002.png").c_str()));
-  EXPECT_EQ(image.width, 320u);
-  EXPECT_EQ(image.height, 200u);
-  EXPECT_TRUE(image.format & PNG_FORMAT_FLAG_COLORMAP);
-  EXPECT_EQ(image.colormap_entries, 256u);
-  png_image_free(&image);
+  const PngPicture picture = ReadPng(frames + "/000002.png");
+  ASSERT_TRUE(picture.read);
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 200);
+  EXPECT_EQ(picture.color_type, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(picture.palette.size(), 256u);
 }
 
 TEST(ShowProgram, TwoRunsWithTheSameArgumentsWriteIdenticalFrames) {
-  TempDirectory directory;
+  ScratchDirectory directory;
   std::vector<std::string> common{"--headless", "--no-sound",       "--seed",  "1994",
                                   "--keys",     "400:a,wait:enter", "--frames"};
   auto first = common, second = common;
   first.push_back(directory.File("first"));
   second.push_back(directory.File("second"));
-  ASSERT_EQ(Vgashow(first).exit_code, 0);
-  ASSERT_EQ(Vgashow(second).exit_code, 0);
+  ASSERT_EQ(Vgashow(first).code, 0);
+  ASSERT_EQ(Vgashow(second).code, 0);
   const auto names = FramesIn(directory.File("first"));
   ASSERT_EQ(names, FramesIn(directory.File("second")));
   for (const auto& name : names) {
-    ASSERT_EQ(Contents(directory.File("first/" + name)), Contents(directory.File("second/" + name)))
+    ASSERT_EQ(ReadWholeFile(directory.File("first/" + name)),
+              ReadWholeFile(directory.File("second/" + name)))
         << name;
   }
 }
 
 TEST(ShowProgram, StartedByItsFullPathFromAnotherDirectoryItFindsItsPictures) {
-  TempDirectory directory;
+  ScratchDirectory directory;
   const std::string frames = directory.File("frames");
-  RunSetup setup;
-  setup.directory = directory.path().string();
-  setup.environment = {"PATH=/usr/bin:/bin"};
-  const ProgramRun run =
-      Vgashow({"--headless", "--fps", "0", "--no-sound", "--frames", frames}, setup);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ChildOptions elsewhere(support::Environment{{"PATH", "/usr/bin:/bin"}});
+  elsewhere.directory = directory.path().string();
+  const ChildEnd run =
+      Vgashow({"--headless", "--fps", "0", "--no-sound", "--frames", frames}, elsewhere);
+  ASSERT_EQ(run.code, 0) << run.Output();
   EXPECT_TRUE(AnyFrameShowsSomething(frames));
 }
 
 TEST(ShowProgram, AMissingOrForeignDataStreamMakesABlackShowThatStillEndsWell) {
-  TempDirectory directory;
+  ScratchDirectory directory;
   const std::string empty = directory.Write("empty.bin", {});
   const std::string noise = directory.Write("noise.bin", std::vector<uint8_t>(90000, 0xC3));
   for (const auto& data : {empty, noise}) {
     const std::string frames = directory.File("frames-" + fs::path(data).stem().string());
-    const ProgramRun run =
+    const ChildEnd run =
         Vgashow({"--headless", "--fps", "0", "--no-sound", "--data", data, "--frames", frames});
-    EXPECT_EQ(run.exit_code, 0) << data << ": " << run.output;
-    EXPECT_EQ(run.output, "") << data;
+    EXPECT_EQ(run.code, 0) << data << ": " << run.Output();
+    EXPECT_EQ(run.Output(), "") << data;
     EXPECT_GT(FramesIn(frames).size(), 1000u) << data << ": every effect still ran";
   }
 }

@@ -7,21 +7,33 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/program_runs.h"
 #include "tests/support/adplug_replay.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/wav_reading.h"
 
 namespace {
+
+using support::ChildEnd;
+using support::ReadBytes;
+using support::ReadWav;
+using support::Replay;
+using support::ReplayedWrite;
+using support::ReplayWithAdPlug;
+using support::RunChild;
+using support::ScratchDirectory;
+using support::WavSound;
 
 constexpr double kChipRateHz = 49716;
 constexpr double kTickSeconds = 22095.0 / 1193182;
 constexpr double kQuarterSeconds = 24 * kTickSeconds;
 
-std::string ShowLog(const TempDirectory& directory, const std::string& extension) {
+std::string ShowLog(const ScratchDirectory& directory, const std::string& extension) {
   const std::string path = directory.File("show." + extension);
-  const CommandResult result = RunCommand(
+  const ChildEnd result = RunChild(
       {VGASHOW_PROGRAM, "--headless", "--seed", "7", "--keys", "100:esc", "--opl-log", path});
-  EXPECT_EQ(result.exit_code, 0) << result.error_output;
+  EXPECT_EQ(result.code, 0) << result.err;
   return path;
 }
 
@@ -34,7 +46,7 @@ double FirstKeyOnSeconds(const Replay& replay) {
 }
 
 TEST(ShowOplLog, DroAndVgmReplayTheSameWritesAtTheSameTimes) {
-  TempDirectory directory;
+  ScratchDirectory directory;
   const Replay dro = ReplayWithAdPlug(ShowLog(directory, "dro"));
   const Replay vgm = ReplayWithAdPlug(ShowLog(directory, "vgm"));
   ASSERT_TRUE(dro.loaded);
@@ -118,12 +130,12 @@ class AdplayRender : public testing::TestWithParam<const char*> {};
 // adplay's own player, rendering the file at the chip's rate; it starts 20 to 40 ms early, so
 // each window keeps 60 ms clear of the song's note changes.
 TEST_P(AdplayRender, FirstNotesHaveTheSongsPitches) {
-  TempDirectory directory;
+  ScratchDirectory directory;
   const std::string log = ShowLog(directory, GetParam());
   const std::string rendered = directory.File("adplay.wav");
-  const CommandResult adplay = RunCommand(
+  const ChildEnd adplay = RunChild(
       {"adplay", "-O", "disk", "-d", rendered, "-o", "--mono", "-f", "49716", "-e", "satoh", log});
-  ASSERT_EQ(adplay.exit_code, 0) << adplay.error_output;
+  ASSERT_EQ(adplay.code, 0) << adplay.err;
   const WavSound sound = ReadWav(rendered);
   ASSERT_EQ(sound.channels, 1);
   const double first_note = FirstKeyOnSeconds(ReplayWithAdPlug(log));

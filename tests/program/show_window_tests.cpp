@@ -16,8 +16,11 @@
 #include <thread>
 #include <unordered_set>
 
-#include "tests/program/window_program_run.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/png_reading.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/wav_reading.h"
 #include "tests/support/window_capture.h"
 
 namespace frontends {
@@ -31,29 +34,28 @@ constexpr int kExitUserInterrupt = 255;
 constexpr int kWindowSeconds = 60;
 constexpr int kRunSeconds = 300;
 
-using Environment = std::vector<std::pair<std::string, std::string>>;
+using support::CaptureWindowTitled;
+using support::ChildProcess;
+using support::Environment;
+using support::HaveXDisplay;
+using support::PngPicture;
+using support::ReadPng;
 
 class ShowWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!HaveXDisplay()) GTEST_SKIP() << "no X display (the tests run under xvfb-run)";
     ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
-    directory_ = fs::temp_directory_path() / ("vgashow-show-" + std::to_string(getpid()));
-    fs::remove_all(directory_);
-    fs::create_directories(directory_ / "headless");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
+    fs::create_directories(directory_.path() / "headless");
   }
 
   std::string Headless(const std::string& name) const {
-    return (directory_ / "headless" / name).string();
+    return directory_.File("headless/" + name);
   }
 
   int RunHeadless(std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(), {kProgram, "--headless"});
-    return RunProgram(arguments, {}, kRunSeconds);
+    return support::RunChild(arguments, {}, kRunSeconds).code;
   }
 
   static Environment WindowEnvironment() {
@@ -63,23 +65,23 @@ class ShowWindowTest : public testing::Test {
   }
 
   // Captures the window until `wanted` accepts what it shows.
-  bool WaitForWindow(const std::function<bool(const RgbImage&)>& wanted) const {
+  bool WaitForWindow(const std::function<bool(const PngPicture&)>& wanted) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWindowSeconds);
-    const std::string path = (directory_ / "window.png").string();
+    const std::string path = directory_.File("window.png");
     while (std::chrono::steady_clock::now() < deadline) {
-      RgbImage image;
+      PngPicture image;
       if (CaptureWindowTitled("vgashow", path, image) && wanted(image)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
   }
 
-  fs::path directory_;
+  support::ScratchDirectory directory_;
 };
 
 // The picture at (left, top) of `window` as `scale_x` x `scale_y` blocks of one colour each,
 // reduced to one pixel per block; none when a block is not of one colour.
-std::optional<std::vector<uint8_t>> Reduced(const RgbImage& window, int left, int top, int width,
+std::optional<std::vector<uint8_t>> Reduced(const PngPicture& window, int left, int top, int width,
                                             int height, int scale_x, int scale_y) {
   if (window.width < left + width * scale_x || window.height < top + height * scale_y) {
     return std::nullopt;
@@ -116,19 +118,19 @@ TEST_F(ShowWindowTest, CreditsPageShowsAsTheHeadlessCaptureAndSigtermEndsTheRun)
   ASSERT_EQ(RunHeadless({"--fps", "0", "--no-sound", "--frames", Headless(""), "--keys",
                          "wait:space,1:esc"}),
             0);
-  RgbImage credits;
-  ASSERT_TRUE(ReadPngAsRgb(Headless("text-000001.png"), credits));
+  const PngPicture credits = ReadPng(Headless("text-000001.png"));
+  ASSERT_TRUE(credits.read);
   ASSERT_EQ(credits.width, 720);
 
   // Square pixels in 1600 x 1000: the 720 x 400 page at 2 x 2, centred.
-  ProgramRun window;
+  ChildProcess window;
   ASSERT_TRUE(
       window.Start({kProgram, "--scale", "5", "--no-aspect", "--no-sound"}, WindowEnvironment()));
-  EXPECT_TRUE(WaitForWindow([&](const RgbImage& image) {
+  EXPECT_TRUE(WaitForWindow([&](const PngPicture& image) {
     return Reduced(image, 80, 100, 720, 400, 2, 2) == credits.rgb;
   }));
   window.Signal(SIGTERM);
-  EXPECT_EQ(window.Wait(kWindowSeconds), kExitUserInterrupt);
+  EXPECT_EQ(window.Wait(kWindowSeconds).code, kExitUserInterrupt);
 }
 
 TEST_F(ShowWindowTest, EffectFramesShowAsTheHeadlessCaptureAtFiveBySix) {
@@ -139,45 +141,32 @@ TEST_F(ShowWindowTest, EffectFramesShowAsTheHeadlessCaptureAtFiveBySix) {
   for (int frame = 1; frame <= 800; ++frame) {
     char name[32];
     std::snprintf(name, sizeof name, "%06d.png", frame);
-    RgbImage image;
-    if (!ReadPngAsRgb(Headless(name), image)) break;
+    const PngPicture image = ReadPng(Headless(name));
+    if (!image.read) break;
     if (!AllBlack(image.rgb)) headless_frames.insert(Fingerprint(image.rgb));
   }
   ASSERT_FALSE(headless_frames.empty());
 
-  ProgramRun window;
+  ChildProcess window;
   ASSERT_TRUE(window.Start({kProgram, "--scale", "5", "--seed", "7", "--fps", "20", "--no-sound",
                             "--keys", "wait:space"},
                            WindowEnvironment()));
   int matched = 0;
-  EXPECT_TRUE(WaitForWindow([&](const RgbImage& image) {
+  EXPECT_TRUE(WaitForWindow([&](const PngPicture& image) {
     const std::optional<std::vector<uint8_t>> shown = Reduced(image, 0, 0, 320, 200, 5, 6);
     if (!shown || AllBlack(*shown)) return false;
     if (headless_frames.count(Fingerprint(*shown)) != 0) ++matched;
     return matched >= 3;
   }));
   window.Signal(SIGINT);
-  EXPECT_EQ(window.Wait(kWindowSeconds), kExitUserInterrupt);
+  EXPECT_EQ(window.Wait(kWindowSeconds).code, kExitUserInterrupt);
 }
 
-// 16-bit stereo samples from a WAV file's data chunk or a raw file.
-std::vector<int16_t> ReadSamples(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  size_t start = 0;
-  if (bytes.size() > 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
-    for (size_t at = 12; at + 8 <= bytes.size();) {
-      uint32_t size;
-      std::memcpy(&size, &bytes[at + 4], 4);
-      if (std::memcmp(&bytes[at], "data", 4) == 0) {
-        start = at + 8;
-        break;
-      }
-      at += 8 + size;
-    }
-  }
-  std::vector<int16_t> samples(bytes.size() > start ? (bytes.size() - start) / 2 : 0);
-  if (!samples.empty()) std::memcpy(samples.data(), bytes.data() + start, samples.size() * 2);
+// 16-bit stereo samples from the raw file SDL's disk audio driver writes.
+std::vector<int16_t> RawSamples(const std::string& path) {
+  const std::string bytes = support::ReadWholeFile(path);
+  std::vector<int16_t> samples(bytes.size() / 2);
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   return samples;
 }
 
@@ -218,26 +207,26 @@ TEST_F(ShowWindowTest, AudioDevicePlaysTheSongAtItsTempo) {
   ASSERT_EQ(
       RunHeadless({"--fps", "35", "--wav", Headless("song.wav"), "--keys", "wait:space,1:esc"}), 0);
   const std::vector<double> expected =
-      Envelope(ReadSamples(Headless("song.wav")), kRateHz, kComparedSeconds);
+      Envelope(support::ReadWav(Headless("song.wav")).samples, kRateHz, kComparedSeconds);
   ASSERT_EQ(expected.size(), kComparedSeconds * 100);
 
-  const std::string played = (directory_ / "played.raw").string();
+  const std::string played = directory_.File("played.raw");
   Environment environment = WindowEnvironment();
   environment.push_back({"SDL_AUDIODRIVER", "disk"});
   environment.push_back({"SDL_DISKAUDIOFILE", played});
-  ProgramRun window;
+  ChildProcess window;
   ASSERT_TRUE(window.Start({kProgram, "--scale", "1", "--keys", "wait:space"}, environment));
   // Until the device has played the compared stretch and a little more.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWindowSeconds);
   while (std::chrono::steady_clock::now() < deadline &&
-         Envelope(ReadSamples(played), kRateHz, kComparedSeconds + 0.5).size() <
+         Envelope(RawSamples(played), kRateHz, kComparedSeconds + 0.5).size() <
              (kComparedSeconds + 0.5) * 100) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   window.Signal(SIGTERM);
-  EXPECT_EQ(window.Wait(kWindowSeconds), kExitUserInterrupt);
+  EXPECT_EQ(window.Wait(kWindowSeconds).code, kExitUserInterrupt);
 
-  const std::vector<double> heard = Envelope(ReadSamples(played), kRateHz, kComparedSeconds);
+  const std::vector<double> heard = Envelope(RawSamples(played), kRateHz, kComparedSeconds);
   ASSERT_EQ(heard.size(), expected.size()) << "the device played too little sound";
   double loudest = 0;
   for (double level : heard) loudest = std::max(loudest, level);

@@ -11,15 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/child_process.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
 
 namespace soak {
 namespace {
 
-using faults::ChildEnd;
-using faults::ReadWholeFile;
-using faults::RunChild;
-using faults::ScratchDirectory;
+using support::ChildEnd;
+using support::ReadWholeFile;
+using support::RunChild;
+using support::ScratchDirectory;
 
 constexpr int kShows = 20;
 // The frames of a whole show; keys typed after the last one are never read.
@@ -86,13 +88,14 @@ struct Recording {
 
 Recording Record(const Show& show) {
   ScratchDirectory scratch;
-  std::filesystem::create_directories(scratch / "frames");
+  std::filesystem::create_directories(scratch.File("frames"));
   std::vector<std::string> arguments = Arguments(show);
-  arguments.insert(arguments.end(), {"--frames", scratch / "frames", "--wav", scratch / "run.wav"});
+  arguments.insert(arguments.end(),
+                   {"--frames", scratch.File("frames"), "--wav", scratch.File("run.wav")});
   Recording recording;
   recording.end = RunChild(arguments);
-  recording.frames = HashOfFrames(scratch / "frames");
-  recording.sound = Fnv1a(ReadWholeFile(scratch / "run.wav"));
+  recording.frames = HashOfFrames(scratch.File("frames"));
+  recording.sound = Fnv1a(ReadWholeFile(scratch.File("run.wav")));
   return recording;
 }
 

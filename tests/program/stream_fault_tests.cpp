@@ -8,11 +8,24 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/program/child_process.h"
-#include "tests/program/wav_contents.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/wav_reading.h"
 
 namespace faults {
 namespace {
+
+using support::ChildEnd;
+using support::ChildOptions;
+using support::ChildProcess;
+using support::Environment;
+using support::ParseWav;
+using support::ReadWholeFile;
+using support::RunChild;
+using support::ScratchDirectory;
+using support::WavSound;
+using support::WriteWholeFile;
 
 // Where the blocks of the stored stream end: song, title, first and second wave, ribbon.
 constexpr size_t kSongEnd = 2911;
@@ -59,10 +72,10 @@ class StreamFaultTest : public ::testing::Test {
   // A low sample rate keeps the recording small; silence is silence at any rate.
   ChildEnd RunOn(const std::string& data_path) {
     return RunChild({VGASHOW_PROGRAM, "--headless", "--fps", "0", "--rate", "8000", "--wav",
-                     scratch_ / "run.wav", "--data", data_path});
+                     scratch_.File("run.wav"), "--data", data_path});
   }
 
-  std::string Recording() const { return ReadWholeFile(scratch_ / "run.wav"); }
+  std::string Recording() const { return ReadWholeFile(scratch_.File("run.wav")); }
 
   ScratchDirectory scratch_;
   std::string stream_;
@@ -71,14 +84,14 @@ class StreamFaultTest : public ::testing::Test {
 TEST_F(StreamFaultTest, EveryCutStreamEndsNormallyAndIsSilentExactlyWhenTheSongIsCut) {
   for (const BrokenStream& cut : kCuts) {
     SCOPED_TRACE(cut.name);
-    const std::string path = scratch_ / cut.name;
+    const std::string path = scratch_.File(cut.name);
     WriteWholeFile(path, stream_.substr(0, cut.kept));
     const ChildEnd end = RunOn(path);
     EXPECT_EQ(end.code, 0);
     EXPECT_EQ(end.err, "");
-    const WavContents sound = ParseWav(Recording());
+    const WavSound sound = ParseWav(Recording());
     ASSERT_TRUE(sound.valid);
-    EXPECT_EQ(sound.silent, !cut.song_plays);
+    EXPECT_EQ(sound.Silent(), !cut.song_plays);
   }
 }
 
@@ -86,48 +99,48 @@ TEST_F(StreamFaultTest, BadMagicsMakeASilentShow) {
   for (const std::string& magic :
        {std::string("FM9A"), std::string("fm9@"), std::string(4, '\0'), std::string("\x89PNG")}) {
     SCOPED_TRACE(magic);
-    const std::string path = scratch_ / "bad-magic";
+    const std::string path = scratch_.File("bad-magic");
     WriteWholeFile(path, magic + stream_.substr(4));
     const ChildEnd end = RunOn(path);
     EXPECT_EQ(end.code, 0);
     EXPECT_EQ(end.err, "");
-    EXPECT_TRUE(ParseWav(Recording()).silent);
+    EXPECT_TRUE(ParseWav(Recording()).Silent());
   }
 }
 
 TEST_F(StreamFaultTest, AStreamWithBytesAfterItsLastBlockPlaysAsUsual) {
-  const std::string path = scratch_ / "long";
+  const std::string path = scratch_.File("long");
   WriteWholeFile(path, stream_ + std::string(100000, '\xff'));
   const ChildEnd end = RunOn(path);
   EXPECT_EQ(end.code, 0);
   EXPECT_EQ(end.err, "");
-  EXPECT_FALSE(ParseWav(Recording()).silent);
+  EXPECT_FALSE(ParseWav(Recording()).Silent());
 }
 
 TEST_F(StreamFaultTest, ADataFileThatCannotBeReadMakesASilentShow) {
-  const ChildEnd end = RunOn(scratch_.path());
+  const ChildEnd end = RunOn(scratch_.path().string());
   EXPECT_EQ(end.code, 0);
   EXPECT_EQ(end.err, "");
-  EXPECT_TRUE(ParseWav(Recording()).silent);
+  EXPECT_TRUE(ParseWav(Recording()).Silent());
 }
 
 TEST_F(StreamFaultTest, AMissingDataFileIsRefusedInOneLineBeforeAnythingRuns) {
-  const std::string missing = scratch_ / "no-such-file";
+  const std::string missing = scratch_.File("no-such-file");
   const ChildEnd end = RunOn(missing);
   EXPECT_EQ(end.code, 2);
   EXPECT_EQ(end.err,
             "vgashow: cannot open the data file " + missing + ": No such file or directory\n");
-  EXPECT_EQ(ReadWholeFile(scratch_ / "run.wav"), "");
+  EXPECT_EQ(ReadWholeFile(scratch_.File("run.wav")), "");
 }
 
 // The linked image before the stream is appended: its own file ends where the data would
 // start, so every read delivers nothing.
 TEST_F(StreamFaultTest, TheProgramWithoutItsAppendedStreamRunsASilentShow) {
-  const ChildEnd end = RunChild(
-      {VGASHOW_IMAGE, "--headless", "--fps", "0", "--rate", "8000", "--wav", scratch_ / "run.wav"});
+  const ChildEnd end = RunChild({VGASHOW_IMAGE, "--headless", "--fps", "0", "--rate", "8000",
+                                 "--wav", scratch_.File("run.wav")});
   EXPECT_EQ(end.code, 0);
   EXPECT_EQ(end.err, "");
-  EXPECT_TRUE(ParseWav(Recording()).silent);
+  EXPECT_TRUE(ParseWav(Recording()).Silent());
 }
 
 // The program's own file cut short, run as itself: it finds its stream through its own path.
@@ -140,14 +153,14 @@ TEST_F(StreamFaultTest, AProgramFileCutShortRunsOnWhatItHolds) {
                                {"InsideTheRibbonPicture", kSecondWaveEnd + 3000, true}};
   for (const BrokenStream& cut : cuts) {
     SCOPED_TRACE(cut.name);
-    const std::string copy = scratch_ / "vgashow";
+    const std::string copy = scratch_.File("vgashow");
     WriteWholeFile(copy, program.substr(0, image_bytes + cut.kept));
     ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
     const ChildEnd end = RunChild(
-        {copy, "--headless", "--fps", "0", "--rate", "8000", "--wav", scratch_ / "run.wav"});
+        {copy, "--headless", "--fps", "0", "--rate", "8000", "--wav", scratch_.File("run.wav")});
     EXPECT_EQ(end.code, 0);
     EXPECT_EQ(end.err, "");
-    EXPECT_EQ(ParseWav(Recording()).silent, !cut.song_plays);
+    EXPECT_EQ(ParseWav(Recording()).Silent(), !cut.song_plays);
   }
 }
 
@@ -157,30 +170,30 @@ class InstalledStreamTest : public StreamFaultTest {
  protected:
   void SetUp() override {
     StreamFaultTest::SetUp();
-    std::filesystem::create_directories(scratch_ / "bin");
-    std::filesystem::create_directories(scratch_ / "share/vgashow");
+    std::filesystem::create_directories(scratch_.File("bin"));
+    std::filesystem::create_directories(scratch_.File("share/vgashow"));
     ASSERT_EQ(RunChild({VGASHOW_STRIP, "-o", program_, VGASHOW_PROGRAM}).code, 0);
     ASSERT_LT(std::filesystem::file_size(program_),
               std::filesystem::file_size(VGASHOW_PROGRAM) - kStreamBytes);
-    WriteWholeFile(scratch_ / "share/vgashow/stream.bin", stream_);
+    WriteWholeFile(scratch_.File("share/vgashow/stream.bin"), stream_);
   }
 
   // Every frame's PNG, in order.
   std::vector<std::string> Frames(const std::string& program, const std::string& directory) {
     const ChildEnd end = RunChild(
-        {program, "--headless", "--fps", "0", "--no-sound", "--frames", scratch_ / directory});
+        {program, "--headless", "--fps", "0", "--no-sound", "--frames", scratch_.File(directory)});
     EXPECT_EQ(end.code, 0) << end.err;
     std::vector<std::string> frames;
     for (int n = 1;; ++n) {
       char name[16];
       std::snprintf(name, sizeof name, "/%06d.png", n);
-      const std::string path = scratch_ / directory + name;
+      const std::string path = scratch_.File(directory) + name;
       if (!std::filesystem::exists(path)) return frames;
       frames.push_back(ReadWholeFile(path));
     }
   }
 
-  const std::string program_ = scratch_ / "bin/vgashow";
+  const std::string program_ = scratch_.File("bin/vgashow");
 };
 
 TEST_F(InstalledStreamTest, AStrippedProgramPlaysTheStreamInstalledBesideIt) {
@@ -190,7 +203,7 @@ TEST_F(InstalledStreamTest, AStrippedProgramPlaysTheStreamInstalledBesideIt) {
 }
 
 TEST_F(InstalledStreamTest, WithoutTheInstalledStreamTheStrippedProgramRunsBlack) {
-  std::filesystem::remove(scratch_ / "share/vgashow/stream.bin");
+  std::filesystem::remove(scratch_.File("share/vgashow/stream.bin"));
   const auto own = Frames(VGASHOW_PROGRAM, "own");
   const auto bare = Frames(program_, "bare");
   ASSERT_EQ(bare.size(), own.size());
@@ -199,9 +212,9 @@ TEST_F(InstalledStreamTest, WithoutTheInstalledStreamTheStrippedProgramRunsBlack
 
 TEST_F(InstalledStreamTest, TheDataFileComesBeforeTheInstalledStream) {
   const ChildEnd end = RunChild({program_, "--headless", "--fps", "0", "--rate", "8000", "--wav",
-                                 scratch_ / "run.wav", "--data", scratch_.path()});
+                                 scratch_.File("run.wav"), "--data", scratch_.path().string()});
   EXPECT_EQ(end.code, 0);
-  EXPECT_TRUE(ParseWav(Recording()).silent);
+  EXPECT_TRUE(ParseWav(Recording()).Silent());
 }
 
 }  // namespace

@@ -17,10 +17,21 @@
 #include <future>
 #include <string>
 
-#include "tests/program/child_process.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
 
 namespace faults {
 namespace {
+
+using support::ChildEnd;
+using support::ChildOptions;
+using support::ChildProcess;
+using support::Environment;
+using support::ReadWholeFile;
+using support::RunChild;
+using support::ScratchDirectory;
+using support::WriteWholeFile;
 
 // Settings no front end would choose on its own, so that a reset to defaults shows.
 termios UnusualSettings(termios settings) {
@@ -113,7 +124,7 @@ std::string FrameName(int frame) {
 class TerminalRun {
  public:
   bool Start(const std::vector<std::string>& arguments, const Environment& environment = {}) {
-    if (!child_.Start(arguments, environment, true)) return false;
+    if (!child_.Start(arguments, ChildOptions::OnTerminal(environment))) return false;
     before_ = UnusualSettings(child_.Terminal());
     return child_.SetTerminal(before_);
   }
@@ -134,15 +145,15 @@ TEST(TerminalTest, AnInterruptAnywhereEndsWith255AndLeavesNothingBehind) {
     // interrupted capture, or else waits in the next one until the signal is in. However
     // slowly the signal travels, no frame after that one may be written.
     const std::string next_capture = FrameName(at.frame + 1);
-    ASSERT_EQ(mkfifo((frames / at.capture).c_str(), 0600), 0);
-    ASSERT_EQ(mkfifo((frames / next_capture).c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((frames.File(at.capture)).c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((frames.File(next_capture)).c_str(), 0600), 0);
     TerminalRun run;
-    ASSERT_TRUE(
-        run.Start({VGASHOW_PROGRAM, "--headless", "--fps", "0", "--frames", frames.path()}));
-    ASSERT_TRUE(DrainWhenWritten(frames / at.capture, 120));
+    ASSERT_TRUE(run.Start(
+        {VGASHOW_PROGRAM, "--headless", "--fps", "0", "--frames", frames.path().string()}));
+    ASSERT_TRUE(DrainWhenWritten(frames.File(at.capture), 120));
     run.Signal(at.signal);
     std::future<ChildEnd> ending = std::async(std::launch::async, [&run] { return run.Wait(); });
-    DrainUnlessEnded(frames / next_capture, [&ending] {
+    DrainUnlessEnded(frames.File(next_capture), [&ending] {
       return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     const ChildEnd end = ending.get();
@@ -151,7 +162,7 @@ TEST(TerminalTest, AnInterruptAnywhereEndsWith255AndLeavesNothingBehind) {
     EXPECT_TRUE(end.nothing_left);
     EXPECT_TRUE(run.TerminalAsBefore());
     // The two pipes are not files: the frames before them are.
-    EXPECT_EQ(LastFrameWritten(frames.path()), std::max(at.frame - 1, 0));
+    EXPECT_EQ(LastFrameWritten(frames.path().string()), std::max(at.frame - 1, 0));
   }
 }
 

@@ -2,7 +2,6 @@
 // opens on the credits page, held while the key wait lasts, and the pictures and the sound
 // both last the run and the hold.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -13,23 +12,23 @@
 #include "capture/video_export.h"
 #include "capture/video_export_frame.h"
 #include "pc/text_renderer.h"
-#include "tests/program/program_runs.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/png_reading.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/wav_reading.h"
 
 namespace {
 
+using support::ChildEnd;
+using support::Environment;
+using support::ReadBytes;
+using support::ReadWav;
+using support::RunChild;
+using support::ScratchDirectory;
+
 constexpr int kFramesPerSecond = 35;
 constexpr int kHeldFrames = capture::kKeyWaitHoldSeconds * kFramesPerSecond;
-
-std::vector<uint8_t> ReadRgbPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  return rgb;
-}
 
 double ShareOfBytesEqual(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   if (a.size() != b.size() || a.empty()) return 0;
@@ -46,7 +45,7 @@ uint64_t NumberIn(const std::string& path) {
 }
 
 TEST(VideoStream, OpensOnTheCreditsPageAndLastsTheRunAndTheHold) {
-  TempDirectory directory;
+  ScratchDirectory directory;
   const std::string tools = directory.File("tools");
   std::filesystem::create_directories(tools);
   const std::string kept = directory.File("");
@@ -62,14 +61,15 @@ TEST(VideoStream, OpensOnTheCreditsPageAndLastsTheRunAndTheHold) {
       << "wait\n";
   chmod((tools + "/ffmpeg").c_str(), 0755);
   const std::string path_variable = tools + ":/usr/bin:/bin";
-  const CommandResult result =
-      RunCommand({VGASHOW_PROGRAM, "--headless", "--fps", std::to_string(kFramesPerSecond),
-                  "--keys", "100:esc", "--frames", directory.File("frames"), "--wav",
-                  directory.File("sound.wav"), "--video", directory.File("show.mkv")},
-                 &path_variable);
-  ASSERT_EQ(result.exit_code, 0) << result.error_output;
+  const ChildEnd result =
+      RunChild({VGASHOW_PROGRAM, "--headless", "--fps", std::to_string(kFramesPerSecond), "--keys",
+                "100:esc", "--frames", directory.File("frames"), "--wav",
+                directory.File("sound.wav"), "--video", directory.File("show.mkv")},
+               Environment{{"PATH", path_variable}});
+  ASSERT_EQ(result.code, 0) << result.err;
 
-  const std::vector<uint8_t> credits = ReadRgbPng(directory.File("frames/text-000001.png"));
+  const std::vector<uint8_t> credits =
+      support::ReadPng(directory.File("frames/text-000001.png")).rgb;
   ASSERT_EQ(credits.size(), size_t{pc::kTextPixelWidth} * pc::kTextPixelHeight * 3);
   std::vector<uint8_t> expected(capture::kVideoFrameBytes);
   capture::ScaleTextScreen(credits.data(), expected.data());

@@ -6,10 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/child_process.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
 
 namespace faults {
 namespace {
+
+using support::ChildEnd;
+using support::ChildOptions;
+using support::ChildProcess;
+using support::Environment;
+using support::ReadWholeFile;
+using support::RunChild;
+using support::ScratchDirectory;
+using support::WriteWholeFile;
 
 // The lines of stderr that are the program's own; SDL and the sound libraries may add theirs.
 std::vector<std::string> OwnLines(const std::string& err) {
@@ -46,7 +57,7 @@ TEST(WindowFaultTest, WithoutADisplayTheProgramSaysSoAndEndsAtOnce) {
   for (const NoWindow& no_window : cases) {
     SCOPED_TRACE(no_window.name);
     ChildProcess child;
-    ASSERT_TRUE(child.Start({VGASHOW_PROGRAM}, no_window.environment, true));
+    ASSERT_TRUE(child.Start({VGASHOW_PROGRAM}, ChildOptions::OnTerminal(no_window.environment)));
     const ChildEnd end = child.Wait(30);
     EXPECT_EQ(end.code, 2);
     EXPECT_EQ(OwnLines(end.err), std::vector<std::string>{no_window.message});
@@ -59,9 +70,9 @@ TEST(WindowFaultTest, WithoutADisplayTheProgramSaysSoAndEndsAtOnce) {
 // longer attribute once they are gone; the headless soak checks the program's own.
 TEST(WindowFaultTest, WithoutAnAudioDeviceTheShowRunsSilentAfterOneLine) {
   const ChildEnd end = RunChild({VGASHOW_PROGRAM, "--fps", "0", "--keys", "wait:space,2:esc"},
-                                {{"SDL_VIDEODRIVER", "offscreen"},
-                                 {"SDL_AUDIODRIVER", "no-such-driver"},
-                                 {"LSAN_OPTIONS", "detect_leaks=0"}});
+                                Environment{{"SDL_VIDEODRIVER", "offscreen"},
+                                            {"SDL_AUDIODRIVER", "no-such-driver"},
+                                            {"LSAN_OPTIONS", "detect_leaks=0"}});
   EXPECT_EQ(end.code, 0);
   const std::vector<std::string> own = OwnLines(end.err);
   ASSERT_EQ(own.size(), 1u) << end.err;

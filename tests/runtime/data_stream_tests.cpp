@@ -10,7 +10,7 @@
 #include "pc/files.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/scoped_environment.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class LocateProgramFileTest : public MachineTest {
   }
   std::string Dir(const std::string& name) const { return directory_.File(name); }
 
-  TempDirectory directory_;
+  support::ScratchDirectory directory_;
   ScopedEnvironment environment_;
   fs::path previous_;
   std::string program_;

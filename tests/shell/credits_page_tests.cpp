@@ -12,11 +12,10 @@
 #include "pc/text_screen_state.h"
 #include "runtime/last_key.h"
 #include "shell/credits_page.h"
-#include "tests/shell/scripted_front_end.h"
+#include "tests/support/test_front_end.h"
 
 namespace {
 
-using credits_tests::ScriptedFrontEnd;
 using pc::KeyWord;
 using pc::TextScreenState;
 
@@ -74,7 +73,8 @@ class CreditsPage : public ::testing::Test {
   // Runs the page; `typed_early` are keys already queued when it starts, `at_wait` the keys
   // typed once it waits.
   void Show(std::vector<KeyWord> typed_early, std::vector<KeyWord> at_wait) {
-    front_end_ = std::make_unique<ScriptedFrontEnd>(std::move(at_wait));
+    front_end_ = std::make_unique<support::TestFrontEnd>();
+    front_end_->AnswerFirstWaitWith(std::move(at_wait));
     pc::SetFrontEnd(front_end_.get());
     pc::MachineOptions options;
     options.sound = false;
@@ -86,9 +86,9 @@ class CreditsPage : public ::testing::Test {
 
   void TearDown() override { pc::SetFrontEnd(nullptr); }
 
-  const TextScreenState& Page() const { return front_end_->ScreenAtWait(); }
+  const TextScreenState& Page() const { return front_end_->screen_at_first_wait.value(); }
 
-  std::unique_ptr<ScriptedFrontEnd> front_end_;
+  std::unique_ptr<support::TestFrontEnd> front_end_;
 };
 
 TEST_F(CreditsPage, EveryLineKeepsItsRowColumnsLengthAndColour) {
@@ -143,7 +143,7 @@ TEST_F(CreditsPage, PhoneAndFaxNumbersLineUp) {
 // scroll: the dedication is still on row 4 and the cursor on the last row, hidden.
 TEST_F(CreditsPage, WaitsOnTheLastRowWithTheCursorHidden) {
   Show({}, {kLetterB});
-  ASSERT_EQ(front_end_->Waits(), 1);
+  ASSERT_EQ(front_end_->waits, 1);
   EXPECT_EQ(Page().cursor_row, 25);
   EXPECT_EQ(Page().cursor_column, 1);
   EXPECT_EQ(Page().cursor_start_line & 0x20, 0x20);
@@ -169,7 +169,7 @@ class CreditsPageKeys : public CreditsPage, public ::testing::WithParamInterface
 TEST_P(CreditsPageKeys, OnlyAKeyTypedDuringTheWaitEndsIt) {
   const KeyCase& key_case = GetParam();
   Show(key_case.typed_early, key_case.at_wait);
-  EXPECT_EQ(front_end_->Waits(), 1);
+  EXPECT_EQ(front_end_->waits, 1);
   EXPECT_EQ(runtime::LastKey, key_case.last_key);
   ASSERT_EQ(pc::KeyWaiting(), key_case.pending.has_value());
   if (key_case.pending) {

@@ -17,6 +17,7 @@
 #include "pc/vga_state.h"
 #include "pc/video.h"
 #include "shell/program.h"
+#include "tests/support/test_front_end.h"
 
 namespace faults {
 namespace {
@@ -48,64 +49,40 @@ const InterruptCase kCases[] = {
     {"AfterTheShowSigterm", Point::kTextScreenAfterShow, 1, SIGTERM},
 };
 
+void ReportEndState(pc::InterruptHandler bios_timer) {
+  const auto& screen = pc::CurrentTextScreen();
+  bool blank = true;
+  for (const auto& row : screen.cells) {
+    for (const auto& cell : row) blank = blank && cell.character == ' ' && cell.attribute == 0x07;
+  }
+  const bool timer_back = pc::GetVector(pc::kTimerVector) == bios_timer;
+  std::fprintf(stderr, "end: mode %02X, shape %d-%d, %s, %s\n", pc::CurrentVideoMode(),
+               screen.cursor_start_line, screen.cursor_end_line, blank ? "blank" : "not blank",
+               timer_back ? "timer given back" : "timer still hooked");
+}
+
 // Wraps the real headless front end, raises the signal on the way in at the chosen call, and
 // tells stderr what the machine looked like once the program tore it down.
-class InterruptingFrontEnd final : public pc::FrontEnd {
- public:
-  InterruptingFrontEnd(const InterruptCase& at, std::unique_ptr<pc::FrontEnd> inner)
-      : at_(at), inner_(std::move(inner)), bios_timer_(pc::GetVector(pc::kTimerVector)) {}
-
-  ~InterruptingFrontEnd() override {
-    inner_.reset();
-    ReportEndState();
-  }
-
-  void FrameCompleted() override {
-    ++frames_;
-    Arrive(Point::kFrame, frames_);
-    inner_->FrameCompleted();
-  }
-  void WaitForKey() override {
-    Arrive(Point::kKeyWait, ++waits_);
-    inner_->WaitForKey();
-  }
-  void Delay(uint16_t milliseconds) override {
-    Arrive(Point::kDelay, ++delays_);
-    inner_->Delay(milliseconds);
-  }
-  void KeyPolled() override { inner_->KeyPolled(); }
-  void ScreenChanged() override {
-    if (frames_ > 0 && pc::CurrentVideoMode() == pc::kTextMode) {
-      Arrive(Point::kTextScreenAfterShow, ++text_changes_after_show_);
+std::unique_ptr<pc::FrontEnd> InterruptingFrontEnd(const InterruptCase& at,
+                                                   std::unique_ptr<pc::FrontEnd> inner) {
+  auto front_end = std::make_unique<support::TestFrontEnd>(std::move(inner));
+  const auto arrive = [at](Point point, int count) {
+    if (point == at.point && count == at.nth) std::raise(at.signal);
+  };
+  front_end->on_frame = [arrive](int index, const uint8_t*) { arrive(Point::kFrame, index + 1); };
+  front_end->on_key_wait = [arrive](int wait) { arrive(Point::kKeyWait, wait); };
+  front_end->on_delay = [arrive](int delay) { arrive(Point::kDelay, delay); };
+  support::TestFrontEnd* const seen = front_end.get();
+  front_end->on_screen_changed = [arrive, seen, changes_after_show = 0]() mutable {
+    if (seen->frames > 0 && pc::CurrentVideoMode() == pc::kTextMode) {
+      arrive(Point::kTextScreenAfterShow, ++changes_after_show);
     }
-    inner_->ScreenChanged();
-  }
-
- private:
-  void Arrive(Point point, int count) {
-    if (point == at_.point && count == at_.nth) std::raise(at_.signal);
-  }
-
-  void ReportEndState() const {
-    const auto& screen = pc::CurrentTextScreen();
-    bool blank = true;
-    for (const auto& row : screen.cells) {
-      for (const auto& cell : row) blank = blank && cell.character == ' ' && cell.attribute == 0x07;
-    }
-    const bool timer_back = pc::GetVector(pc::kTimerVector) == bios_timer_;
-    std::fprintf(stderr, "end: mode %02X, shape %d-%d, %s, %s\n", pc::CurrentVideoMode(),
-                 screen.cursor_start_line, screen.cursor_end_line, blank ? "blank" : "not blank",
-                 timer_back ? "timer given back" : "timer still hooked");
-  }
-
-  InterruptCase at_;
-  std::unique_ptr<pc::FrontEnd> inner_;
-  pc::InterruptHandler bios_timer_;
-  int frames_ = 0;
-  int waits_ = 0;
-  int delays_ = 0;
-  int text_changes_after_show_ = 0;
-};
+  };
+  front_end->on_teardown = [bios_timer = pc::GetVector(pc::kTimerVector)] {
+    ReportEndState(bios_timer);
+  };
+  return front_end;
+}
 
 void RunInterrupted(const InterruptCase& at) {
   pc::MachineOptions options;
@@ -114,8 +91,7 @@ void RunInterrupted(const InterruptCase& at) {
   pc::ResetMachine(options);
   frontends::HeadlessOptions headless;
   headless.frames_per_second = 0;
-  pc::InstallFrontEnd(
-      std::make_unique<InterruptingFrontEnd>(at, frontends::CreateHeadlessFrontEnd(headless)));
+  pc::InstallFrontEnd(InterruptingFrontEnd(at, frontends::CreateHeadlessFrontEnd(headless)));
   pc::WatchUserInterrupts();
   shell::RunProgram();
 }

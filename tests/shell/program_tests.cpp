@@ -15,16 +15,19 @@
 #include "pc/vga_state.h"
 #include "pc/video.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/test_front_end.h"
 
 namespace {
 
 // Installed as the program's own front end; leaving the program tears it down, and it tells
-// stderr what the machine looked like then.
-class EndStateReporter : public pc::FrontEnd {
- public:
-  explicit EndStateReporter(int interrupt_at_frame = 0)
-      : interrupt_at_frame_(interrupt_at_frame), bios_timer_(pc::GetVector(pc::kTimerVector)) {}
-  ~EndStateReporter() override {
+// stderr what the machine looked like then. A SIGINT is raised at `interrupt_at_frame`.
+std::unique_ptr<pc::FrontEnd> EndStateReporter(int interrupt_at_frame = 0) {
+  auto front_end = std::make_unique<support::TestFrontEnd>();
+  front_end->on_frame = [interrupt_at_frame](int index, const uint8_t*) {
+    if (index + 1 == interrupt_at_frame) std::raise(SIGINT);
+    pc::EndIfUserInterrupted();
+  };
+  front_end->on_teardown = [bios_timer = pc::GetVector(pc::kTimerVector)] {
     const auto& screen = pc::CurrentTextScreen();
     bool blank = true;
     for (const auto& row : screen.cells) {
@@ -34,22 +37,10 @@ class EndStateReporter : public pc::FrontEnd {
         stderr, "end: mode %02X, colours %02X, cursor %d,%d, shape %d-%d, %s, %s\n",
         pc::CurrentVideoMode(), screen.attribute, screen.cursor_column, screen.cursor_row,
         screen.cursor_start_line, screen.cursor_end_line, blank ? "blank" : "not blank",
-        pc::GetVector(pc::kTimerVector) == bios_timer_ ? "timer given back" : "timer still hooked");
-  }
-  void FrameCompleted() override {
-    if (++frames_ == interrupt_at_frame_) std::raise(SIGINT);
-    pc::EndIfUserInterrupted();
-  }
-  void WaitForKey() override { pc::QueueKey({' ', 0x39}); }
-  void Delay(uint16_t) override {}
-  void KeyPolled() override {}
-  void ScreenChanged() override {}
-
- private:
-  int frames_ = 0;
-  int interrupt_at_frame_;
-  pc::InterruptHandler bios_timer_;
-};
+        pc::GetVector(pc::kTimerVector) == bios_timer ? "timer given back" : "timer still hooked");
+  };
+  return front_end;
+}
 
 constexpr const char* kCleanEnd =
     "end: mode 03, colours 07, cursor 1,1, shape 6-7, blank, timer given back\n$";
@@ -66,16 +57,12 @@ void RunProgramWith(std::unique_ptr<pc::FrontEnd> (*make_front_end)()) {
 using ProgramDeathTest = MachineTest;
 
 TEST_F(ProgramDeathTest, TheRunEndsInClearedGreyTextWithTheCursorBackAndExitCode0) {
-  EXPECT_EXIT(RunProgramWith([]() -> std::unique_ptr<pc::FrontEnd> {
-                return std::make_unique<EndStateReporter>();
-              }),
-              ::testing::ExitedWithCode(0), kCleanEnd);
+  EXPECT_EXIT(RunProgramWith([] { return EndStateReporter(); }), ::testing::ExitedWithCode(0),
+              kCleanEnd);
 }
 
 TEST_F(ProgramDeathTest, AnInterruptDuringTheShowRestoresEverythingAndExits255) {
-  EXPECT_EXIT(RunProgramWith([]() -> std::unique_ptr<pc::FrontEnd> {
-                return std::make_unique<EndStateReporter>(300);
-              }),
+  EXPECT_EXIT(RunProgramWith([] { return EndStateReporter(300); }),
               ::testing::ExitedWithCode(pc::kExitUserInterrupt), kCleanEnd);
 }
 
@@ -86,9 +73,7 @@ TEST_F(ProgramDeathTest, EachBlockThatCannotBeHadEndsTheRunCleanlyWithOneLine) {
     EXPECT_EXIT(
         {
           setenv("VGASHOW_FAIL_ALLOCATION", failing, 1);
-          RunProgramWith([]() -> std::unique_ptr<pc::FrontEnd> {
-            return std::make_unique<EndStateReporter>();
-          });
+          RunProgramWith([] { return EndStateReporter(); });
         },
         ::testing::ExitedWithCode(pc::kExitFailure),
         std::string("^vgashow: out of memory[^\n]*\n") + kCleanEnd)

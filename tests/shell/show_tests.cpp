@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -15,10 +16,11 @@
 #include "pc/files.h"
 #include "pc/heap.h"
 #include "pc/vga_state.h"
+#include "pc/video.h"
 #include "runtime/data_stream.h"
 #include "runtime/last_key.h"
-#include "tests/shell/show_recorder.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/test_front_end.h"
 
 namespace {
 
@@ -74,8 +76,14 @@ class ShowTest : public MachineTest {
     pc::MachineOptions options;
     options.data_path = VGASHOW_STREAM_FILE;
     pc::ResetMachine(options);
-    ShowRecorder recorder;
+    support::TestFrontEnd recorder;
     for (const auto& [frame, typed] : keys) recorder.TypeAfterFrame(frame, typed);
+    // Whether each completed frame was all colour 0.
+    std::vector<bool> black;
+    recorder.on_frame = [&black](int, const uint8_t* video) {
+      black.push_back(std::all_of(video, video + pc::kVideoMemoryBytes,
+                                  [](uint8_t pixel) { return pixel == 0; }));
+    };
     pc::SetFrontEnd(&recorder);
     runtime::LastKey = runtime::kEscKey;  // what the credits page may leave; it must not count
     gfx::DecodeBuffer = pc::AllocateBlock(gfx::kDecodeBufferBytes);
@@ -93,7 +101,7 @@ class ShowTest : public MachineTest {
 
     shell::RunShow();
 
-    ShowOutcome outcome{recorder.polls_at_frame, recorder.frames, recorder.black,
+    ShowOutcome outcome{recorder.polls_at_frame, recorder.frames, black,
                         static_cast<uint32_t>(lseek(runtime::DataStream.descriptor, 0, SEEK_CUR)),
                         runtime::LastKey};
     std::memcpy(outcome.dac.data(), pc::DacPalette(), outcome.dac.size());

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace support {
+
 namespace {
 
 constexpr double kChipRateHz = 49716;
@@ -41,3 +43,5 @@ Replay ReplayWithAdPlug(const std::string& path, double most_seconds) {
   replay.writes = std::move(opl.writes);
   return replay;
 }
+
+}  // namespace support

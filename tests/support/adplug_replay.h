@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace support {
+
 struct ReplayedWrite {
   // Seconds from the start of play, by our own count of the player's refresh periods.
   double seconds;
@@ -24,3 +26,5 @@ struct Replay {
 // Plays `path` to its end (at most `most_seconds`), as a player steps it: update(), then wait
 // 1 / getrefresh() seconds, counted in fractional samples of the chip's 49716 Hz.
 Replay ReplayWithAdPlug(const std::string& path, double most_seconds = 600);
+
+}  // namespace support

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace frontends {
+namespace support {
 
 bool HaveXDisplay() {
   const char* display = std::getenv("DISPLAY");
@@ -23,17 +23,18 @@ SDL_Window* NewestSdlWindow() {
 
 namespace {
 
-bool CaptureXWindow(unsigned long id, const std::string& path, RgbImage& image) {
+bool CaptureXWindow(unsigned long id, const std::string& path, PngPicture& image) {
   char command[512];
   std::snprintf(command, sizeof command, "import -window 0x%lx png24:'%s' 2>/dev/null", id,
                 path.c_str());
   if (std::system(command) != 0) return false;
-  return ReadPngAsRgb(path, image);
+  image = ReadPng(path);
+  return image.read;
 }
 
 }  // namespace
 
-bool CaptureWindowTitled(const std::string& title, const std::string& path, RgbImage& image) {
+bool CaptureWindowTitled(const std::string& title, const std::string& path, PngPicture& image) {
   // The title goes on to name the window's keys.
   std::FILE* output = popen("xwininfo -root -tree 2>/dev/null", "r");
   if (output == nullptr) return false;
@@ -47,11 +48,11 @@ bool CaptureWindowTitled(const std::string& title, const std::string& path, RgbI
   return id != 0 && CaptureXWindow(id, path, image);
 }
 
-bool CaptureWindow(SDL_Window* window, const std::string& path, RgbImage& image) {
+bool CaptureWindow(SDL_Window* window, const std::string& path, PngPicture& image) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window == nullptr || !SDL_GetWindowWMInfo(window, &info)) return false;
   return CaptureXWindow(static_cast<unsigned long>(info.info.x11.window), path, image);
 }
 
-}  // namespace frontends
+}  // namespace support

@@ -7,7 +7,7 @@
 
 #include "tests/support/png_reading.h"
 
-namespace frontends {
+namespace support {
 
 // Set in the environment of a test running on its own Xvfb server.
 inline constexpr char kUnderTestXServer[] = "VGASHOW_TEST_XVFB";
@@ -17,8 +17,8 @@ bool HaveXDisplay();
 // The window the front end opened last.
 SDL_Window* NewestSdlWindow();
 // Reads back the window whose title starts with `title`; false while there is none.
-bool CaptureWindowTitled(const std::string& title, const std::string& path, RgbImage& image);
+bool CaptureWindowTitled(const std::string& title, const std::string& path, PngPicture& image);
 // Reads back `window` as the X server shows it; false when import fails.
-bool CaptureWindow(SDL_Window* window, const std::string& path, RgbImage& image);
+bool CaptureWindow(SDL_Window* window, const std::string& path, PngPicture& image);
 
-}  // namespace frontends
+}  // namespace support

@@ -23,7 +23,7 @@ bool HaveXvfbRun() {
 }
 
 void RestartUnderXvfb(int argc, char** argv) {
-  setenv(frontends::kUnderTestXServer, "1", 1);
+  setenv(support::kUnderTestXServer, "1", 1);
   std::vector<char*> command = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
                                 const_cast<char*>("-s"),
                                 const_cast<char*>("-screen 0 2560x2048x24 -nolisten tcp")};
@@ -35,7 +35,7 @@ void RestartUnderXvfb(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::getenv(frontends::kUnderTestXServer) == nullptr && !ListingOnly(argc, argv) &&
+  if (std::getenv(support::kUnderTestXServer) == nullptr && !ListingOnly(argc, argv) &&
       HaveXvfbRun()) {
     RestartUnderXvfb(argc, argv);
   }

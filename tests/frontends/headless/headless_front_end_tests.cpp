@@ -15,7 +15,7 @@
 #include "pc/text_screen.h"
 #include "pc/video.h"
 #include "tests/support/machine_fixture.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST_F(HeadlessTest, AQueuedKeyIsReadWithoutTakingAScriptedAnswer) {
 }
 
 TEST_F(HeadlessTest, TheTextDumpIsWrittenAtTheFirstWaitOnly) {
-  TempDirectory directory;
+  support::ScratchDirectory directory;
   const std::string dump_path = directory.File("page.txt");
   capture::DumpTextScreenAtFirstKeyWait(dump_path);
   Start();
@@ -135,7 +135,7 @@ TEST_F(HeadlessTest, TheTextDumpIsWrittenAtTheFirstWaitOnly) {
 }
 
 TEST_F(HeadlessTest, TextScreensGoToTheFramesDirectoryAtEachWait) {
-  TempDirectory directory;
+  support::ScratchDirectory directory;
   std::string error;
   ASSERT_TRUE(capture::StartFrameCapture(directory.path().string(), error)) << error;
   capture::CaptureTextScreensAtKeyWaits(directory.path().string());

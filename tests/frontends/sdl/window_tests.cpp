@@ -26,12 +26,19 @@
 #include "pc/timed_devices.h"
 #include "pc/vga_state.h"
 #include "pc/video.h"
+#include "tests/support/png_reading.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/window_capture.h"
 
 namespace frontends {
 namespace {
 
 namespace fs = std::filesystem;
+
+using support::CaptureWindow;
+using support::HaveXDisplay;
+using support::NewestSdlWindow;
+using support::PngPicture;
 
 class WindowTest : public testing::Test {
  protected:
@@ -41,15 +48,11 @@ class WindowTest : public testing::Test {
     // straight to the X server, it loads no GL library.
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    directory_ = fs::temp_directory_path() / ("vgashow-window-" + std::to_string(getpid()));
-    fs::create_directories(directory_);
   }
 
   void TearDown() override {
     pc::SetFrontEnd(nullptr);
     front_end_.reset();
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
   }
 
   void Start(WindowOptions window, pc::MachineOptions machine = Silent()) {
@@ -75,9 +78,9 @@ class WindowTest : public testing::Test {
 
   static SDL_Window* TheWindow() { return NewestSdlWindow(); }
 
-  RgbImage Capture() {
-    RgbImage image;
-    EXPECT_TRUE(CaptureWindow(TheWindow(), (directory_ / "window.png").string(), image));
+  PngPicture Capture() {
+    PngPicture image;
+    EXPECT_TRUE(CaptureWindow(TheWindow(), directory_.File("window.png"), image));
     return image;
   }
 
@@ -100,7 +103,7 @@ class WindowTest : public testing::Test {
 
   // Counts the window pixels of the picture at (left, top) that differ from `source`
   // enlarged by whole multiples.
-  static int WholeMultipleMismatches(const RgbImage& window, const uint8_t* source_rgb, int width,
+  static int WholeMultipleMismatches(const PngPicture& window, const uint8_t* source_rgb, int width,
                                      int height, int left, int top, int scale_x, int scale_y) {
     int mismatches = 0;
     for (int y = 0; y < height * scale_y; ++y) {
@@ -123,7 +126,7 @@ class WindowTest : public testing::Test {
     return rgb;
   }
 
-  static bool BlackRows(const RgbImage& image, int first, int count) {
+  static bool BlackRows(const PngPicture& image, int first, int count) {
     for (int y = first; y < first + count; ++y) {
       for (int x = 0; x < image.width; ++x) {
         const uint8_t* p = image.Pixel(x, y);
@@ -133,14 +136,14 @@ class WindowTest : public testing::Test {
     return true;
   }
 
-  fs::path directory_;
+  support::ScratchDirectory directory_;
   std::unique_ptr<pc::FrontEnd> front_end_;
 };
 
 TEST_F(WindowTest, GraphicsModeShowsWholeVgaPixelsInTheMonitorShape) {
   Start(Window(5));
   ShowGraphicsPattern();
-  const RgbImage window = Capture();
+  const PngPicture window = Capture();
   ASSERT_EQ(window.width, 1600);
   ASSERT_EQ(window.height, 1200);
   EXPECT_EQ(WholeMultipleMismatches(window, GraphicsAsRgb().data(), pc::kScreenWidth,
@@ -153,7 +156,7 @@ TEST_F(WindowTest, ResizedWindowKeepsThePictureCentredWithBlackBorders) {
   SDL_SetWindowSize(TheWindow(), 1600, 1400);
   front_end_->KeyPolled();  // takes in the resize
   ShowGraphicsPattern();
-  const RgbImage window = Capture();
+  const PngPicture window = Capture();
   ASSERT_EQ(window.height, 1400);
   EXPECT_TRUE(BlackRows(window, 0, 100));
   EXPECT_TRUE(BlackRows(window, 1300, 100));
@@ -185,7 +188,7 @@ TEST_P(WindowRendererTest, ChangedRowsShowWithTheRestAsBefore) {
   for (const auto& frame : changes) {
     for (const auto& band : frame) paint_rows(band.first, band.count, 200);
     pc::FrameCompleted();
-    const RgbImage window = Capture();
+    const PngPicture window = Capture();
     ASSERT_EQ(window.width, 1600);
     EXPECT_EQ(WholeMultipleMismatches(window, GraphicsAsRgb().data(), pc::kScreenWidth,
                                       pc::kScreenHeight, 0, 0, 5, 6),
@@ -203,7 +206,7 @@ TEST_F(WindowTest, SquarePixelsShowTheTextScreenAtWholeMultiples) {
   pc::SetTextBackground(1);
   pc::WriteText("vgashow in a window");
   pc::FrameCompleted();
-  const RgbImage window = Capture();
+  const PngPicture window = Capture();
   ASSERT_EQ(window.width, 1600);
   ASSERT_EQ(window.height, 1000);
   std::vector<uint8_t> text(pc::kTextPixelWidth * pc::kTextPixelHeight * 3);
@@ -221,7 +224,7 @@ TEST_F(WindowTest, TextScreenInTheMonitorShapeIsSharpAwayFromPixelEdges) {
   for (int row = 0; row < 20; ++row)
     pc::WriteLine("The quick brown fox jumps over the lazy dog 0123456789");
   pc::FrameCompleted();
-  const RgbImage window = Capture();
+  const PngPicture window = Capture();
   ASSERT_EQ(window.width, 1600);
   ASSERT_EQ(window.height, 1200);
   std::vector<uint8_t> text(pc::kTextPixelWidth * pc::kTextPixelHeight * 3);
@@ -275,7 +278,7 @@ TEST_F(WindowTest, KeyPressesReachTheBiosQueue) {
 TEST_F(WindowTest, WindowKeysAreNotTyped) {
   Start(Window(1));
   const fs::path before = fs::current_path();
-  fs::current_path(directory_);
+  fs::current_path(directory_.path());
   for (SDL_Event event : {KeyDown(SDL_SCANCODE_F12), KeyDown(SDL_SCANCODE_F11),
                           KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT), KeyDown(SDL_SCANCODE_F11)}) {
     SDL_PushEvent(&event);
@@ -284,7 +287,7 @@ TEST_F(WindowTest, WindowKeysAreNotTyped) {
   fs::current_path(before);
   EXPECT_FALSE(key_waiting);
   int screenshots = 0;
-  for (const auto& entry : fs::directory_iterator(directory_)) {
+  for (const auto& entry : fs::directory_iterator(directory_.path())) {
     if (entry.path().filename().string().starts_with("vgashow-")) ++screenshots;
   }
   EXPECT_EQ(screenshots, 1);
@@ -320,7 +323,7 @@ struct AudioCase {
 class WindowAudioTest : public WindowTest, public testing::WithParamInterface<AudioCase> {};
 
 TEST_P(WindowAudioTest, ClockRunsWithAndWithoutAnAudioDevice) {
-  const fs::path audio_file = directory_ / "audio.raw";
+  const fs::path audio_file = directory_.path() / "audio.raw";
   setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
   setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
   pc::MachineOptions machine;

@@ -1,49 +1,55 @@
-#include "tests/program/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <thread>
 
-namespace faults {
+#include "tests/support/file_contents.h"
+
+namespace support {
 
 namespace {
 
-int counter = 0;
-
-std::string UniqueName(const char* what) {
-  return "/tmp/vgashow-faults-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
-         what;
+// An empty file of its own for the child to write to.
+std::string NewOutputFile(const char* what) {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / ("vgashow-child-" + std::string(what) + "-XXXXXX"))
+          .string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return {};
+  close(fd);
+  return pattern;
 }
 
 bool SessionGone(pid_t session) {
   return kill(-session, 0) == -1 && errno == ESRCH;
 }
 
-[[noreturn]] void ExecChild(const std::vector<std::string>& arguments,
-                            const Environment& environment, int terminal,
-                            const std::string& out_path, const std::string& err_path) {
-  setsid();
+void RedirectStandardStreams(int terminal, const std::string& out_path,
+                             const std::string& err_path) {
   if (terminal >= 0) {
     ioctl(terminal, TIOCSCTTY, 0);
     dup2(terminal, STDIN_FILENO);
     dup2(terminal, STDOUT_FILENO);
   } else {
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, STDOUT_FILENO);
+    dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
+    dup2(open(out_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC), STDOUT_FILENO);
   }
-  const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  dup2(err, STDERR_FILENO);
+  dup2(open(err_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC), STDERR_FILENO);
+}
+
+void ApplyEnvironment(const Environment& environment) {
   for (const auto& [name, value] : environment) {
     if (value.empty()) {
       unsetenv(name.c_str());
@@ -51,10 +57,19 @@ bool SessionGone(pid_t session) {
       setenv(name.c_str(), value.c_str(), 1);
     }
   }
+}
+
+[[noreturn]] void ExecChild(const std::vector<std::string>& arguments, const ChildOptions& options,
+                            int terminal, const std::string& out_path,
+                            const std::string& err_path) {
+  setsid();
+  RedirectStandardStreams(terminal, out_path, err_path);
+  if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
+  ApplyEnvironment(options.environment);
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  execv(argv[0], argv.data());
+  execvp(argv[0], argv.data());
   _exit(127);
 }
 
@@ -71,16 +86,18 @@ ChildProcess::~ChildProcess() {
   if (!err_path_.empty()) std::remove(err_path_.c_str());
 }
 
-bool ChildProcess::Start(const std::vector<std::string>& arguments, const Environment& environment,
-                         bool on_terminal) {
-  out_path_ = UniqueName("out");
-  err_path_ = UniqueName("err");
-  if (on_terminal && openpty(&master_, &terminal_, nullptr, nullptr, nullptr) != 0) return false;
+bool ChildProcess::Start(const std::vector<std::string>& arguments, const ChildOptions& options) {
+  out_path_ = NewOutputFile("out");
+  err_path_ = NewOutputFile("err");
+  if (out_path_.empty() || err_path_.empty()) return false;
+  if (options.on_terminal && openpty(&master_, &terminal_, nullptr, nullptr, nullptr) != 0) {
+    return false;
+  }
   pid_ = fork();
   if (pid_ < 0) return false;
   if (pid_ == 0) {
     if (master_ >= 0) close(master_);
-    ExecChild(arguments, environment, terminal_, out_path_, err_path_);
+    ExecChild(arguments, options, terminal_, out_path_, err_path_);
   }
   return true;
 }
@@ -126,31 +143,22 @@ bool ChildProcess::SetTerminal(const termios& settings) {
   return tcsetattr(master_, TCSANOW, &settings) == 0;
 }
 
-ChildEnd RunChild(const std::vector<std::string>& arguments, const Environment& environment) {
+ChildEnd RunChild(const std::vector<std::string>& arguments, const ChildOptions& options,
+                  int seconds) {
   ChildProcess child;
-  if (!child.Start(arguments, environment)) return {};
-  return child.Wait();
+  if (!child.Start(arguments, options)) return {};
+  return child.Wait(seconds);
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+std::vector<ChildEnd> RunChildrenTogether(const std::vector<std::vector<std::string>>& commands) {
+  std::vector<std::unique_ptr<ChildProcess>> children;
+  for (const auto& command : commands) {
+    children.push_back(std::make_unique<ChildProcess>());
+    children.back()->Start(command);
+  }
+  std::vector<ChildEnd> ends;
+  for (const auto& child : children) ends.push_back(child->Wait());
+  return ends;
 }
 
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-ScratchDirectory::ScratchDirectory() : path_(UniqueName("dir")) {
-  std::filesystem::create_directories(path_);
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-}  // namespace faults
+}  // namespace support

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "music/voices.h"
 #include "tests/music/bus_trace.h"
 #include "tests/music/music_fixture.h"
@@ -10,26 +13,71 @@ namespace {
 
 using VoicesTest = MusicTest;
 
-struct KeyOnCase {
-  uint8_t channel, note, octave;
-  std::vector<RegisterWrite> writes;
+// What a key-on asks of the chip: the frequency it sounds at, decoded from the channel's two
+// frequency registers as the chip reads them.
+struct Sounded {
+  bool keyed_on = false;
+  int block = -1;
+  double hz = 0;
 };
 
-TEST_F(VoicesTest, KeyOnWritesFNumberThenKeyBlockAndHighBits) {
-  const KeyOnCase cases[] = {
-      {1, 10, 4, {{0xA0, 0x41}, {0xB0, 0x32}}},
-      {3, 1, 2, {{0xA2, 0x57}, {0xB2, 0x29}}},
-      {9, 12, 7, {{0xA8, 0x87}, {0xB8, 0x3E}}},
-      {5, 7, 0, {{0xA4, 0xEA}, {0xB4, 0x21}}},
-      // Outside the table: nothing is played.
-      {2, 0, 4, {}},
-      {2, 13, 4, {}},
-      {2, 15, 4, {}},
-  };
-  for (const KeyOnCase& c : cases) {
+Sounded KeyOnAndHear(uint8_t channel, uint8_t note, uint8_t octave) {
+  BusTrace trace;
+  music::KeyOn(channel, note, octave);
+  const std::vector<RegisterWrite> writes = trace.OplWrites();
+  Sounded sounded;
+  if (writes.size() != 2 || writes[0].first != 0xA0 + channel - 1 ||
+      writes[1].first != 0xB0 + channel - 1) {
+    return sounded;
+  }
+  const int f_number = (writes[1].second & 0x03) << 8 | writes[0].second;
+  sounded.keyed_on = (writes[1].second & 0x20) != 0;
+  sounded.block = writes[1].second >> 2 & 0x07;
+  // The OPL2's own rule: F-number f in block b sounds at f x 49716 / 2^(20 - b) Hz.
+  sounded.hz = f_number * 49716.0 / (1 << (20 - sounded.block));
+  return sounded;
+}
+
+double CentsBetween(double hz, double reference_hz) {
+  return 1200 * std::log2(hz / reference_hz);
+}
+
+// The song is tuned a little flat, to A4 = 437.5 Hz; notes 1 to 12 are C to B, and octave 4
+// holds the notes around middle C.
+double EqualTemperedHz(int note, int octave) {
+  return 437.5 * std::pow(2.0, octave - 4 + (note - 10) / 12.0);
+}
+
+TEST_F(VoicesTest, EveryNoteSoundsInTuneAtItsOctave) {
+  for (uint8_t octave = 0; octave <= 7; ++octave) {
+    for (uint8_t note = 1; note <= 12; ++note) {
+      const Sounded sounded = KeyOnAndHear(3, note, octave);
+      ASSERT_TRUE(sounded.keyed_on) << int{note} << "/" << int{octave};
+      EXPECT_EQ(sounded.block, octave);
+      const double cents = CentsBetween(sounded.hz, EqualTemperedHz(note, octave));
+      if (note == 7) {
+        // F# is the one note the song's table puts sharp, by about a sixth of a semitone.
+        EXPECT_NEAR(cents, 18, 3) << "F# in octave " << int{octave};
+      } else {
+        EXPECT_NEAR(cents, 0, 3) << "note " << int{note} << " in octave " << int{octave};
+      }
+    }
+  }
+}
+
+TEST_F(VoicesTest, KeyOnUsesTheChannelsOwnRegisters) {
+  for (uint8_t channel = 1; channel <= 9; ++channel) {
+    const Sounded sounded = KeyOnAndHear(channel, 10, 4);
+    EXPECT_TRUE(sounded.keyed_on) << int{channel};
+    EXPECT_NEAR(sounded.hz, 437.5, 1) << int{channel};
+  }
+}
+
+TEST_F(VoicesTest, ANoteOutsideTheTablePlaysNothing) {
+  for (const uint8_t note : {0, 13, 15}) {
     BusTrace trace;
-    music::KeyOn(c.channel, c.note, c.octave);
-    EXPECT_EQ(trace.OplWrites(), c.writes) << int{c.channel} << " " << int{c.note};
+    music::KeyOn(2, note, 4);
+    EXPECT_TRUE(trace.OplWrites().empty()) << int{note};
   }
 }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "capture/text_capture.h"
 #include "pc/clock.h"
@@ -40,18 +42,34 @@ class HeadlessTest : public MachineTest {
   std::unique_ptr<pc::FrontEnd> front_end_;
 };
 
+struct FrameTimes {
+  uint32_t fps;
+  // Frame k after the first, and the timer-input cycles (1193182 a second) it is due after it.
+  std::vector<std::pair<uint32_t, Cycles>> due;
+};
+
+// Each frame is due at its exact fraction of a second, rounded down, so that the rounding never
+// adds up: the last frame of each second falls on the second itself.
 TEST_F(HeadlessTest, FramesAreDueAtExactFractionsOfASecondFromTheFirst) {
-  for (uint32_t fps : {35u, 70u, 7u}) {
+  const FrameTimes cases[] = {
+      {35, {{1, 34090}, {2, 68181}, {3, 102272}, {35, 1193182}}},
+      {70, {{1, 17045}, {2, 34090}, {69, 1176136}, {70, 1193182}}},
+      {7, {{1, 170454}, {6, 1022727}, {7, 1193182}}},
+  };
+  for (const FrameTimes& c : cases) {
     Reset(pc::MachineOptions{});
-    Start("", fps);
+    Start("", c.fps);
     pc::RunMachineUntil(1000);
     pc::FrameCompleted();
     const Cycles first = MachineNow();
     EXPECT_EQ(first, 1000u) << "the first frame sets the schedule";
-    for (uint32_t k = 1; k <= fps; ++k) {
-      pc::FrameCompleted();
-      ASSERT_EQ(MachineNow() - first, Cycles{k} * kTimerInputHz / fps)
-          << fps << " fps, frame " << k;
+    uint32_t frame = 0;
+    for (const auto& [k, cycles] : c.due) {
+      while (frame < k) {
+        pc::FrameCompleted();
+        ++frame;
+      }
+      EXPECT_EQ(MachineNow() - first, cycles) << c.fps << " fps, frame " << k;
     }
   }
 }

@@ -199,7 +199,8 @@ std::string UsageText() {
       "usage: vgashow [OPTION]...\n"
       "A 1990s PC intro: a credits page, then three VGA effects to an FM song.\n\n";
   for (const Option& option : kOptions) {
-    std::string left = "  " + std::string(option.name);
+    std::string left = "  ";
+    left += option.name;
     if (!option.value_name.empty()) left += " " + std::string(option.value_name);
     left.resize(std::max<size_t>(left.size() + 1, 20), ' ');
     text += left + std::string(option.help) + "\n";

@@ -1,6 +1,7 @@
 #include "capture/opl_log_vgm.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "capture/opl_log_bytes.h"
 
@@ -41,9 +42,11 @@ void AppendWait(std::vector<uint8_t>& file, uint64_t samples) {
 }  // namespace
 
 std::vector<uint8_t> EncodeVgm(std::span<const TimedOplWrite> writes, pc::Cycles end) {
-  std::vector<uint8_t> file;
-  AppendText(file, "Vgm ");
-  file.resize(kHeaderBytes, 0);
+  // The header is sized before its ident is written: growing the vector after a short append
+  // is what GCC 12 misreads as an overread.
+  std::vector<uint8_t> file(kHeaderBytes, 0);
+  constexpr std::string_view kIdent = "Vgm ";
+  std::copy(kIdent.begin(), kIdent.end(), file.begin());
   StoreLittleEndian32(file, 0x08, kVersion151);
   StoreLittleEndian32(file, kDataOffsetField, kHeaderBytes - kDataOffsetField);
   StoreLittleEndian32(file, kYm3812ClockField, kYm3812ClockHz);

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/program/window_program_run.h"
+#include "tests/support/child_process.h"
 
 namespace frontends {
 namespace {
@@ -129,7 +129,8 @@ class DesktopFitTest : public testing::TestWithParam<bool> {
   bool StartProgram(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), kProgram);
     arguments.push_back("--no-sound");
-    if (!program_.Start(arguments, {{"DISPLAY", desktop_.display()}})) return false;
+    if (!program_.Start(arguments, support::Environment{{"DISPLAY", desktop_.display()}}))
+      return false;
     return PrivateDesktop::WaitFor([&] {
       window_ = Output(desktop_.Command("xdotool search --name '^vgashow'"));
       return !window_.empty();
@@ -192,7 +193,7 @@ class DesktopFitTest : public testing::TestWithParam<bool> {
   }
 
   PrivateDesktop desktop_;
-  ProgramRun program_;
+  support::ChildProcess program_;
   std::string window_;
   fs::path screenshots_;
 };
@@ -224,7 +225,7 @@ TEST_P(DesktopFitTest, WindowFitsWithItsFrameAndFullScreenComesBackToIt) {
   EXPECT_EQ(back->width, windowed->width);
   EXPECT_EQ(back->height, windowed->height);
   program_.Signal(SIGTERM);
-  EXPECT_EQ(program_.Wait(kWaitSeconds), 255);
+  EXPECT_EQ(program_.Wait(kWaitSeconds).code, 255);
 }
 
 TEST_P(DesktopFitTest, StartedInFullScreenLeavesItForAWindowThatFits) {
@@ -239,7 +240,7 @@ TEST_P(DesktopFitTest, StartedInFullScreenLeavesItForAWindowThatFits) {
   EXPECT_TRUE(FitsTheScreen(*windowed));
   EXPECT_EQ(windowed->width * 3, windowed->height * 4);
   program_.Signal(SIGTERM);
-  EXPECT_EQ(program_.Wait(kWaitSeconds), 255);
+  EXPECT_EQ(program_.Wait(kWaitSeconds).code, 255);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopFitTest, testing::Bool(),

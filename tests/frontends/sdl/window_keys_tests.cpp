@@ -40,7 +40,7 @@ void Push(SDL_Event event) {
 class WindowKeysTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveXDisplay()) GTEST_SKIP() << "no X display (the tests run under xvfb-run)";
+    if (!support::HaveXDisplay()) GTEST_SKIP() << "no X display (the tests run under xvfb-run)";
     setenv("SDL_RENDER_DRIVER", "software", 1);
     pc::MachineOptions machine;
     machine.sound = false;
@@ -63,7 +63,7 @@ class WindowKeysTest : public testing::Test {
     front_end_->KeyPolled();
   }
 
-  static std::string Title() { return SDL_GetWindowTitle(NewestSdlWindow()); }
+  static std::string Title() { return SDL_GetWindowTitle(support::NewestSdlWindow()); }
 
   std::unique_ptr<pc::FrontEnd> front_end_;
 };

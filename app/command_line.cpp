@@ -63,6 +63,9 @@ constexpr std::array kOptions{
              c.frames_directory = v;
              return NeedsText(v, e);
            }},
+    Option{
+        "--overwrite", "", "let --frames replace the frames of an earlier run in DIR",
+        [](std::string_view, CommandLine& c, std::string&) { return c.overwrite_frames = true; }},
     Option{"--seed", "N", "seed the random generator with N instead of the clock",
            [](std::string_view v, CommandLine& c, std::string& e) {
              uint32_t seed = 0;
@@ -156,6 +159,43 @@ const Option* FindOption(std::string_view name) {
   return nullptr;
 }
 
+bool Refuse(std::string& error, const std::string& line) {
+  error = line;
+  return false;
+}
+
+// Options that cannot both hold, each pair said as one line.
+bool CheckCombinations(const CommandLine& c, std::string& error) {
+  if (!c.machine.sound && !c.wav_path.empty()) {
+    return Refuse(error,
+                  "--no-sound and --wav contradict each other: without the synthesiser "
+                  "there is no sound to record");
+  }
+  if (!c.machine.sound && !c.opl_log_path.empty()) {
+    return Refuse(error,
+                  "--no-sound and --opl-log contradict each other: without the "
+                  "synthesiser there are no register writes to log");
+  }
+  if (c.headless) {
+    const char* window_option = c.window.scale != 0      ? "--scale"
+                                : c.window.square_pixels ? "--no-aspect"
+                                : c.window.fullscreen    ? "--fullscreen"
+                                                         : nullptr;
+    if (window_option) {
+      return Refuse(error, std::string(window_option) +
+                               " sets up the window and --headless has none; drop one of them");
+    }
+    return true;
+  }
+  for (const auto& [name, path] :
+       {std::pair{"--wav", &c.wav_path}, std::pair{"--text-dump", &c.text_dump_path},
+        std::pair{"--video", &c.video_path}}) {
+    if (!path->empty())
+      return Refuse(error, std::string(name) + " records headless runs; add --headless");
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseCommandLine(std::span<const std::string_view> arguments, CommandLine& command_line,
@@ -179,6 +219,13 @@ bool ParseCommandLine(std::span<const std::string_view> arguments, CommandLine& 
       value = argument.substr(equals + 1);
     } else if (index + 1 < arguments.size()) {
       value = arguments[++index];
+      // A forgotten value must not swallow the next option as a file name.
+      if (value.starts_with("--")) {
+        error = std::string(name) + " needs a value " + std::string(option->value_name) +
+                " before " + std::string(value) + " (write " + std::string(name) + "=" +
+                std::string(value) + " to mean that name)";
+        return false;
+      }
     } else {
       error = std::string(name) + " needs a value " + std::string(option->value_name);
       return false;
@@ -191,7 +238,7 @@ bool ParseCommandLine(std::span<const std::string_view> arguments, CommandLine& 
       return false;
     }
   }
-  return true;
+  return CheckCombinations(command_line, error);
 }
 
 std::string UsageText() {

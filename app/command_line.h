@@ -18,6 +18,8 @@ struct CommandLine {
   bool headless = false;
   // Where every completed frame goes as a PNG; empty for none.
   std::string frames_directory;
+  // The frames directory may hold an earlier run's captures, which this run replaces.
+  bool overwrite_frames = false;
   // Every OPL2 register write of the run, as .dro or .vgm; empty for none.
   std::string opl_log_path;
   // The run as a video made by ffmpeg; empty for none.
@@ -34,7 +36,8 @@ struct CommandLine {
 };
 
 // Options come as "--name value" or "--name=value". False, with `error` set to one line
-// naming the option, for an unknown option or a bad value.
+// naming the option, for an unknown option, a bad value, a separate value that is itself an
+// option, or options that contradict each other.
 bool ParseCommandLine(std::span<const std::string_view> arguments, CommandLine& command_line,
                       std::string& error);
 std::string UsageText();

@@ -1,15 +1,14 @@
 // The program's entry: the command line, the machine, the front end, then the system's run.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/installed_stream.h"
+#include "app/output_checks.h"
 #include "capture/frame_capture.h"
 #include "capture/frame_digests.h"
 #include "capture/opl_log_file.h"
@@ -48,41 +47,46 @@ uint32_t LocalTimeOfDayCentiseconds() {
                                now.tv_nsec / 10000000);
 }
 
-void CheckDataFile(const std::string& path) {
-  if (path.empty()) return;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) Fail("cannot open the data file " + path + ": " + std::strerror(errno));
-  std::fclose(file);
-}
-
 capture::VideoExportSettings VideoSettings(const app::CommandLine& command_line) {
   return {command_line.video_path, command_line.headless_options.frames_per_second,
           command_line.machine.sound_rate_hz, command_line.machine.sound};
 }
 
 void CheckVideo(const app::CommandLine& command_line) {
-  if (!command_line.headless) Fail("--video records headless runs; add --headless");
   std::string error;
   if (!capture::CheckVideoExport(VideoSettings(command_line), error)) Fail(error);
 }
 
-// Made (empty) now, so that a place that cannot take it is known before anything runs.
-void CheckTextDumpFile(const std::string& path) {
-  if (path.empty()) return;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    Fail("cannot write the text dump " + path + ": " + std::strerror(errno) +
-         "; choose another place");
+// Everything is looked at before anything is created, so a refused start changes nothing.
+void CheckFiles(const app::CommandLine& command_line) {
+  const pc::MachineOptions& machine = command_line.machine;
+  if (!machine.data_path.empty()) {
+    const std::string why = app::CheckDataFile(machine.data_path);
+    if (!why.empty()) Fail(why);
   }
-  std::fclose(file);
+  const bool own_file = machine.data_path.empty();
+  const std::string& data_path = own_file ? machine.program_path : machine.data_path;
+  const std::string why = app::CheckOutputs(command_line, data_path);
+  if (!why.empty()) Fail(why);
+  if (!command_line.video_path.empty()) CheckVideo(command_line);
+  const std::string missing = app::DescribeMissingStream(data_path, own_file);
+  if (!missing.empty()) std::fprintf(stderr, "vgashow: %s\n", missing.c_str());
 }
 
 // The recorders listen on the machine's hooks; the text screen is captured at key waits only in
-// headless runs, whose waits take no time.
+// headless runs, whose waits take no time. ffmpeg, the one that can still fail for reasons of
+// its own, starts first, before any file is made.
 void StartRecorders(const app::CommandLine& command_line) {
   std::string error;
+  if (!command_line.video_path.empty() &&
+      !capture::StartVideoExport(VideoSettings(command_line), error)) {
+    Fail(error);
+  }
   if (!command_line.frames_directory.empty()) {
-    if (!capture::StartFrameCapture(command_line.frames_directory, error)) Fail(error);
+    if (!capture::StartFrameCapture(command_line.frames_directory, command_line.overwrite_frames,
+                                    error)) {
+      Fail(error);
+    }
     if (command_line.headless) capture::CaptureTextScreensAtKeyWaits(command_line.frames_directory);
   }
   if (command_line.headless && !command_line.text_dump_path.empty()) {
@@ -96,15 +100,11 @@ void StartRecorders(const app::CommandLine& command_line) {
       !capture::StartOplLog(command_line.opl_log_path, error)) {
     Fail(error);
   }
-  if (!command_line.video_path.empty() &&
-      !capture::StartVideoExport(VideoSettings(command_line), error)) {
+  if (!command_line.wav_path.empty() &&
+      !capture::StartWavRecording(command_line.wav_path, command_line.machine.sound_rate_hz,
+                                  error)) {
     Fail(error);
   }
-}
-
-void StartSoundRecording(const app::CommandLine& command_line) {
-  if (command_line.wav_path.empty() || !command_line.machine.sound) return;
-  capture::StartWavRecording(command_line.wav_path, command_line.machine.sound_rate_hz);
 }
 
 std::unique_ptr<pc::FrontEnd> CreateFrontEnd(const app::CommandLine& command_line) {
@@ -145,14 +145,11 @@ int main(int argc, char** argv) {
     command_line.machine.time_of_day_at_start_cs = LocalTimeOfDayCentiseconds();
     command_line.machine.sound_pulled_by_device = command_line.machine.sound;
   }
-  CheckDataFile(command_line.machine.data_path);
-  CheckTextDumpFile(command_line.text_dump_path);
-  if (!command_line.video_path.empty()) CheckVideo(command_line);
-  StartRecorders(command_line);
+  CheckFiles(command_line);
+  pc::WatchUserInterrupts();
   auto front_end = CreateFrontEnd(command_line);
-  StartSoundRecording(command_line);
+  StartRecorders(command_line);
   pc::ResetMachine(command_line.machine);
   pc::InstallFrontEnd(std::move(front_end));
-  pc::WatchUserInterrupts();
   shell::RunProgram();
 }

@@ -1,9 +1,9 @@
 #include "capture/frame_digests.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
+#include "capture/output_file.h"
+#include "capture/recording_failure.h"
 #include "capture/sha256.h"
 #include "pc/hooks.h"
 #include "pc/machine_lock.h"
@@ -18,30 +18,31 @@ namespace {
 constexpr size_t kPaletteBytes = 256 * 3;
 
 struct FrameDigests {
-  std::FILE* file = nullptr;
-  std::string path;
+  OutputFile file;
   uint32_t frames = 0;
 };
 
 FrameDigests digests;
 
+std::string FailureLine() {
+  return "cannot write the frame digests " + digests.file.path() + ": " + digests.file.Failure() +
+         "; the lines of the " + std::to_string(digests.frames - 1) + " frames before are kept";
+}
+
 void WriteFrameDigest() {
+  if (!digests.file.is_open()) return;
   const std::string line = FrameDigestLine(++digests.frames) + "\n";
-  if (std::fputs(line.c_str(), digests.file) < 0) {
-    pc::EndProgramEarly(pc::kExitFailure, "vgashow: cannot write the frame digests " +
-                                              digests.path + ": " + std::strerror(errno));
-  }
+  if (digests.file.Write(line.data(), line.size())) return;
+  const std::string failure = FailureLine();
+  digests.file.Close();
+  EndRunForFailedRecording(failure);
 }
 
 bool FinishFrameDigests() {
-  if (!digests.file) return true;
-  const bool closed = std::fclose(digests.file) == 0;
-  digests.file = nullptr;
-  if (!closed) {
-    std::fprintf(stderr, "vgashow: cannot finish the frame digests %s: %s\n", digests.path.c_str(),
-                 std::strerror(errno));
-  }
-  return closed;
+  if (!digests.file.is_open()) return true;
+  if (digests.file.Close()) return true;
+  EndRunForFailedRecording(FailureLine());
+  return false;
 }
 
 }  // namespace
@@ -54,12 +55,10 @@ std::string FrameDigestLine(uint32_t number) {
 }
 
 bool StartFrameDigests(const std::string& path, std::string& error) {
-  digests.file = std::fopen(path.c_str(), "w");
-  if (!digests.file) {
-    error = "cannot create the frame digests " + path + ": " + std::strerror(errno);
+  if (!digests.file.Create(path)) {
+    error = "cannot create the frame digests " + path + ": " + digests.file.Failure();
     return false;
   }
-  digests.path = path;
   digests.frames = 0;
   pc::MachineLock lock;
   pc::Hooks().frame_completed.Listen(WriteFrameDigest);

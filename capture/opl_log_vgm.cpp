@@ -11,8 +11,7 @@ namespace {
 
 constexpr uint32_t kVersion151 = 0x151;
 constexpr uint32_t kYm3812ClockHz = 3579545;
-// The 1.51 header ends at 80h; the data offset field at 34h counts from itself.
-constexpr size_t kHeaderBytes = 0x80;
+// The data offset field at 34h counts from itself.
 constexpr size_t kEndOfFileOffsetField = 0x04;
 constexpr size_t kTotalSamplesField = 0x18;
 constexpr size_t kDataOffsetField = 0x34;
@@ -41,32 +40,45 @@ void AppendWait(std::vector<uint8_t>& file, uint64_t samples) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeVgm(std::span<const TimedOplWrite> writes, pc::Cycles end) {
+void VgmEncoder::Add(const TimedOplWrite& write, std::vector<uint8_t>& commands) {
+  const uint64_t sample = NearestTickOf(write.when, kVgmSampleRateHz);
+  AppendWait(commands, sample - now_);
+  now_ = sample;
+  commands.push_back(kWriteYm3812);
+  commands.push_back(write.reg);
+  commands.push_back(write.value);
+}
+
+void VgmEncoder::End(pc::Cycles end, std::vector<uint8_t>& commands) {
+  const uint64_t total = std::max(NearestTickOf(end, kVgmSampleRateHz), now_);
+  AppendWait(commands, total - now_);
+  now_ = total;
+  commands.push_back(kEndOfData);
+}
+
+std::vector<uint8_t> VgmHeader(uint64_t total_samples, size_t command_bytes) {
   // The header is sized before its ident is written: growing the vector after a short append
   // is what GCC 12 misreads as an overread.
-  std::vector<uint8_t> file(kHeaderBytes, 0);
+  std::vector<uint8_t> header(kVgmHeaderBytes, 0);
   constexpr std::string_view kIdent = "Vgm ";
-  std::copy(kIdent.begin(), kIdent.end(), file.begin());
-  StoreLittleEndian32(file, 0x08, kVersion151);
-  StoreLittleEndian32(file, kDataOffsetField, kHeaderBytes - kDataOffsetField);
-  StoreLittleEndian32(file, kYm3812ClockField, kYm3812ClockHz);
-  StoreLittleEndian32(file, kYmf262ClockField, 0);
+  std::copy(kIdent.begin(), kIdent.end(), header.begin());
+  StoreLittleEndian32(header, 0x08, kVersion151);
+  StoreLittleEndian32(header, kDataOffsetField, kVgmHeaderBytes - kDataOffsetField);
+  StoreLittleEndian32(header, kYm3812ClockField, kYm3812ClockHz);
+  StoreLittleEndian32(header, kYmf262ClockField, 0);
+  StoreLittleEndian32(header, kTotalSamplesField, static_cast<uint32_t>(total_samples));
+  StoreLittleEndian32(header, kEndOfFileOffsetField,
+                      static_cast<uint32_t>(kVgmHeaderBytes + command_bytes - 4));
+  return header;
+}
 
-  uint64_t now = 0;
-  for (const TimedOplWrite& write : writes) {
-    const uint64_t sample = NearestTickOf(write.when, kVgmSampleRateHz);
-    AppendWait(file, sample - now);
-    now = sample;
-    file.push_back(kWriteYm3812);
-    file.push_back(write.reg);
-    file.push_back(write.value);
-  }
-  const uint64_t total = std::max(NearestTickOf(end, kVgmSampleRateHz), now);
-  AppendWait(file, total - now);
-  file.push_back(kEndOfData);
-
-  StoreLittleEndian32(file, kTotalSamplesField, static_cast<uint32_t>(total));
-  StoreLittleEndian32(file, kEndOfFileOffsetField, static_cast<uint32_t>(file.size() - 4));
+std::vector<uint8_t> EncodeVgm(std::span<const TimedOplWrite> writes, pc::Cycles end) {
+  VgmEncoder encoder;
+  std::vector<uint8_t> commands;
+  for (const TimedOplWrite& write : writes) encoder.Add(write, commands);
+  encoder.End(end, commands);
+  std::vector<uint8_t> file = VgmHeader(encoder.samples(), commands.size());
+  file.insert(file.end(), commands.begin(), commands.end());
   return file;
 }
 

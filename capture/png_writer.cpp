@@ -3,10 +3,10 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <cstdio>
-#include <memory>
+#include <cerrno>
 #include <vector>
 
+#include "capture/output_file.h"
 #include "pc/vga_state.h"
 
 namespace capture {
@@ -31,27 +31,48 @@ struct PixelShape {
   png_uint_32 per_unit_y = 0;
 };
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
+void WriteToFile(png_structp png, png_bytep bytes, size_t size) {
+  if (!static_cast<OutputFile*>(png_get_io_ptr(png))->Write(bytes, size)) {
+    png_error(png, "write failed");
+  }
+}
+
+void NothingToFlush(png_structp) {}
+
+// The caller says what failed in its own line; libpng's words would be a second one.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+
+void QuietWarning(png_structp, png_const_charp) {}
+
+// A picture that could not be written whole is not left behind; errno still says why.
+bool Abandon(OutputFile& file) {
+  const int reason = errno;
+  file.Discard();
+  errno = reason;
+  return false;
+}
 
 // libpng reports errors by longjmp; every write below goes through here.
-bool WritePng(const std::string& path, int width, int height, int color_type,
+bool WritePng(const std::string& path, FileCreation creation, int width, int height, int color_type,
               const png_color* palette, int palette_entries, PixelShape shape,
               const std::vector<png_const_bytep>& rows) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  OutputFile file;
+  if (!file.Create(path, creation == FileCreation::kNewOnly)) return false;
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    return false;
+    errno = ENOMEM;
+    return Abandon(file);
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return false;
+    return Abandon(file);
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, &file, WriteToFile, NothingToFlush);
   png_set_compression_level(png, kCompressionLevel);
   png_set_compression_strategy(png, kCompressionStrategy);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -65,7 +86,7 @@ bool WritePng(const std::string& path, int width, int height, int color_type,
   png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(height));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  return file.Close() || Abandon(file);
 }
 
 std::vector<png_const_bytep> RowPointers(const uint8_t* pixels, int height, int row_bytes) {
@@ -77,7 +98,7 @@ std::vector<png_const_bytep> RowPointers(const uint8_t* pixels, int height, int 
 }  // namespace
 
 bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
-                     const uint8_t* dac_palette, bool vga_aspect) {
+                     const uint8_t* dac_palette, bool vga_aspect, FileCreation creation) {
   png_color palette[256];
   for (int entry = 0; entry < 256; ++entry) {
     palette[entry] = {pc::WidenDacValue(dac_palette[entry * 3]),
@@ -86,21 +107,21 @@ bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, 
   }
   const PixelShape shape =
       vga_aspect ? PixelShape{kVgaPixelsPerUnitX, kVgaPixelsPerUnitY} : PixelShape{};
-  return WritePng(path, width, height, PNG_COLOR_TYPE_PALETTE, palette, 256, shape,
+  return WritePng(path, creation, width, height, PNG_COLOR_TYPE_PALETTE, palette, 256, shape,
                   RowPointers(pixels, height, width));
 }
 
 bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height,
-                 bool text_mode_aspect) {
+                 bool text_mode_aspect, FileCreation creation) {
   const PixelShape shape =
       text_mode_aspect ? PixelShape{kTextPixelsPerUnitX, kTextPixelsPerUnitY} : PixelShape{};
-  return WritePng(path, width, height, PNG_COLOR_TYPE_RGB, nullptr, 0, shape,
+  return WritePng(path, creation, width, height, PNG_COLOR_TYPE_RGB, nullptr, 0, shape,
                   RowPointers(rgb, height, width * 3));
 }
 
 bool WriteRgbaPng(const std::string& path, const uint8_t* rgba, int width, int height) {
-  return WritePng(path, width, height, PNG_COLOR_TYPE_RGBA, nullptr, 0, PixelShape{},
-                  RowPointers(rgba, height, width * 4));
+  return WritePng(path, FileCreation::kReplace, width, height, PNG_COLOR_TYPE_RGBA, nullptr, 0,
+                  PixelShape{}, RowPointers(rgba, height, width * 4));
 }
 
 }  // namespace capture

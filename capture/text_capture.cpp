@@ -1,9 +1,13 @@
 #include "capture/text_capture.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "capture/capture_directory.h"
+#include "capture/output_file.h"
 #include "capture/png_writer.h"
 #include "pc/hooks.h"
 #include "pc/machine_lock.h"
@@ -16,33 +20,38 @@ namespace capture {
 namespace {
 
 std::vector<pc::ListenerId> listeners;
+uint32_t text_screens_captured = 0;
 
-void WriteCharacterLines(const pc::TextScreenState& screen, std::FILE* file) {
+void AddCharacterLines(const pc::TextScreenState& screen, std::string& text) {
   for (const auto& row : screen.cells) {
-    for (const pc::TextCell& cell : row) std::fputc(cell.character, file);
-    std::fputc('\n', file);
+    for (const pc::TextCell& cell : row) text += static_cast<char>(cell.character);
+    text += '\n';
   }
 }
 
-void WriteAttributeLines(const pc::TextScreenState& screen, std::FILE* file) {
+void AddAttributeLines(const pc::TextScreenState& screen, std::string& text) {
   for (const auto& row : screen.cells) {
     for (int column = 0; column < pc::kTextColumns; ++column) {
-      std::fprintf(file, column ? " %02X" : "%02X", row[column].attribute);
+      char hex[4];
+      std::snprintf(hex, sizeof hex, column ? " %02X" : "%02X", row[column].attribute);
+      text += hex;
     }
-    std::fputc('\n', file);
+    text += '\n';
   }
 }
 
 }  // namespace
 
-bool WriteTextDump(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
+bool WriteTextDump(const std::string& path, std::string& error) {
+  std::string text;
   const pc::TextScreenState& screen = pc::CurrentTextScreen();
-  WriteCharacterLines(screen, file);
-  WriteAttributeLines(screen, file);
-  const bool written = !std::ferror(file);
-  return std::fclose(file) == 0 && written;
+  AddCharacterLines(screen, text);
+  AddAttributeLines(screen, text);
+  OutputFile file;
+  if (file.Create(path) && file.Write(text.data(), text.size()) && file.Close()) return true;
+  error = file.Failure();
+  file.Discard();
+  return false;
 }
 
 // A still picture shows blinking characters in their visible phase, with the cursor drawn.
@@ -57,23 +66,29 @@ void DumpTextScreenAtFirstKeyWait(const std::string& path) {
   listeners.push_back(pc::Hooks().key_wait.Listen([path, dumped = false]() mutable {
     if (dumped) return;
     dumped = true;
-    if (!WriteTextDump(path)) {
-      pc::EndProgramEarly(pc::kExitFailure, "vgashow: cannot write the text dump " + path +
-                                                "; check the space on its disk");
+    std::string error;
+    if (!WriteTextDump(path, error)) {
+      pc::EndProgramEarly(pc::kExitFailure,
+                          "vgashow: cannot write the text dump " + path + ": " + error);
     }
   }));
 }
 
 void CaptureTextScreensAtKeyWaits(const std::string& directory) {
   pc::MachineLock lock;
-  listeners.push_back(pc::Hooks().key_wait.Listen([directory, key_waits = uint32_t{0}]() mutable {
-    char name[24];
-    std::snprintf(name, sizeof name, "/text-%06u.png", ++key_waits);
-    if (!WriteTextPng(directory + name)) {
-      pc::EndProgramEarly(pc::kExitFailure, "vgashow: cannot write the text screen " + directory +
-                                                name + "; check the space on its disk");
+  text_screens_captured = 0;
+  listeners.push_back(pc::Hooks().key_wait.Listen([directory] {
+    const std::string path = directory + "/" + TextScreenFileName(text_screens_captured + 1);
+    if (!WriteTextPng(path)) {
+      pc::EndProgramEarly(pc::kExitFailure, "vgashow: cannot write the text screen " + path + ": " +
+                                                std::strerror(errno));
     }
+    ++text_screens_captured;
   }));
+}
+
+uint32_t TextScreensCaptured() {
+  return text_screens_captured;
 }
 
 void StopTextCaptures() {

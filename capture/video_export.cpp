@@ -1,10 +1,9 @@
 #include "capture/video_export.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -155,11 +154,21 @@ void StopListening() {
   video.forget_listeners.clear();
 }
 
+// A video ffmpeg never got to write anything into is not left behind as an empty file.
+void RemoveIfEmpty() {
+  struct stat status {};
+  if (stat(video.settings.path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+      status.st_size == 0) {
+    unlink(video.settings.path.c_str());
+  }
+}
+
 void EndIfFfmpegFailed() {
   if (!video.failed) return;
   video.active = false;
   StopListening();
   video.ffmpeg.Abort();
+  RemoveIfEmpty();
   pc::EndProgramEarly(pc::kExitFailure, "vgashow: ffmpeg stopped taking the video for " +
                                             video.settings.path + "; the video is incomplete");
 }
@@ -182,12 +191,6 @@ bool CheckVideoExport(const VideoExportSettings& settings, std::string& error) {
 bool StartVideoExport(const VideoExportSettings& settings, std::string& error) {
   if (!CheckVideoExport(settings, error)) return false;
   const std::string ffmpeg = FindOnPath("ffmpeg");
-  const int probe = open(settings.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (probe < 0) {
-    error = "cannot create the video " + settings.path + ": " + std::strerror(errno);
-    return false;
-  }
-  close(probe);
   const std::string frame_size = std::to_string(kVideoWidth) + "x" + std::to_string(kVideoHeight);
   const std::string frame_rate = std::to_string(settings.frames_per_second);
   const std::string sound_rate = std::to_string(settings.sound_rate_hz);
@@ -202,7 +205,8 @@ bool StartVideoExport(const VideoExportSettings& settings, std::string& error) {
   // Output options stand before the output file. bitexact: no random container identifiers,
   // so that the same run makes the same file.
   add({"-map", "0:v", "-map", "1:a", "-pix_fmt", "yuv420p", "-fflags", "+bitexact"});
-  add({settings.path});
+  // file: keeps a name that starts with '-' or names a protocol (pipe:1) a file name.
+  add({"file:" + settings.path});
   std::string why;
   if (!video.ffmpeg.Start(ffmpeg, arguments, why)) {
     error = "cannot start " + ffmpeg + " for the video " + settings.path + ": " + why;
@@ -250,12 +254,14 @@ bool FinishVideoExport() {
   if (!video.failed && FrameStart(video.next_frame) < end) SendFrame();
   if (video.failed) {
     video.ffmpeg.Abort();
+    RemoveIfEmpty();
     std::fprintf(stderr, "vgashow: ffmpeg stopped taking the video for %s; it is incomplete\n",
                  video.settings.path.c_str());
     return false;
   }
   const int status = video.ffmpeg.Close();
   if (status != 0) {
+    RemoveIfEmpty();
     std::fprintf(stderr, "vgashow: ffmpeg could not make the video %s (exit code %d)\n",
                  video.settings.path.c_str(), status);
     return false;

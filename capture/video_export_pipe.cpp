@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,16 +33,27 @@ void CloseFd(int& fd) {
 
 }  // namespace
 
+// As execvp searches, except that only absolute directories count: an empty entry or PATH
+// would mean the current directory, where anyone may have left a program of that name.
 std::string FindOnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
-  std::string directories = path ? path : "";
+  std::string directories = path && *path ? path : "";
+  if (directories.empty()) {
+    directories.resize(confstr(_CS_PATH, nullptr, 0));
+    confstr(_CS_PATH, directories.data(), directories.size());
+    directories.resize(std::strlen(directories.c_str()));
+  }
   size_t start = 0;
   while (start <= directories.size()) {
     size_t end = directories.find(':', start);
     if (end == std::string::npos) end = directories.size();
     const std::string directory = directories.substr(start, end - start);
-    const std::string candidate = (directory.empty() ? "." : directory) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    const std::string candidate = directory + "/" + program;
+    struct stat status {};
+    if (directory.starts_with('/') && stat(candidate.c_str(), &status) == 0 &&
+        S_ISREG(status.st_mode) && access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
     start = end + 1;
   }
   return {};
@@ -101,8 +113,6 @@ bool FfmpegPipe::Start(const std::string& program, const std::vector<std::string
     error = std::strerror(failure);
     return false;
   }
-  // A broken pipe is an error to report, not a signal to die of.
-  signal(SIGPIPE, SIG_IGN);
   video_fd_ = video[1];
   sound_fd_ = sound[1];
   fcntl(video_fd_, F_SETFL, O_NONBLOCK);

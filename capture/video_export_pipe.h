@@ -10,7 +10,8 @@
 
 namespace capture {
 
-// The full path of `program` as PATH finds it; empty when it is not there.
+// The absolute path of `program` as PATH finds it (the system's default path when PATH is
+// unset or empty); empty when it is not there.
 std::string FindOnPath(const std::string& program);
 
 class FfmpegPipe {

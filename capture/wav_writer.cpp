@@ -1,8 +1,5 @@
 #include "capture/wav_writer.h"
 
-#include <array>
-#include <bit>
-#include <cerrno>
 #include <cstring>
 
 namespace capture {
@@ -11,85 +8,94 @@ namespace {
 
 constexpr uint32_t kChannels = 2;
 constexpr uint32_t kBytesPerFrame = kChannels * 2;
-// A RIFF size field is 32 bits: a longer run keeps its first 6.2 hours at 48000 Hz.
+constexpr uint32_t kHeaderBytes = 44;
+// A RIFF size field is 32 bits: a longer run keeps its first 6.2 hours at 48000 Hz, and a
+// stream of unknown length claims all of it.
 constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
 
 void PutLittleEndian(uint8_t* at, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-}  // namespace
-
-bool WavWriter::Open(const std::string& path, uint32_t rate_hz) {
-  Close();
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) {
-    std::fprintf(stderr,
-                 "vgashow: cannot write the sound file %s (%s); check the path given to --wav\n",
-                 path.c_str(), std::strerror(errno));
-    return false;
-  }
-  path_ = path;
-  rate_hz_ = rate_hz;
-  frames_written_ = 0;
-  WriteHeader(0);
-  return true;
-}
-
-void WavWriter::WriteHeader(uint32_t data_bytes) {
-  std::array<uint8_t, 44> header{};
+std::array<uint8_t, kHeaderBytes> Header(uint32_t rate_hz, uint32_t data_bytes) {
+  std::array<uint8_t, kHeaderBytes> header{};
   std::memcpy(&header[0], "RIFF", 4);
   PutLittleEndian(&header[4], 36 + data_bytes, 4);
   std::memcpy(&header[8], "WAVEfmt ", 8);
   PutLittleEndian(&header[16], 16, 4);
   PutLittleEndian(&header[20], 1, 2);  // PCM
   PutLittleEndian(&header[22], kChannels, 2);
-  PutLittleEndian(&header[24], rate_hz_, 4);
-  PutLittleEndian(&header[28], rate_hz_ * kBytesPerFrame, 4);
+  PutLittleEndian(&header[24], rate_hz, 4);
+  PutLittleEndian(&header[28], rate_hz * kBytesPerFrame, 4);
   PutLittleEndian(&header[32], kBytesPerFrame, 2);
   PutLittleEndian(&header[34], 16, 2);
   std::memcpy(&header[36], "data", 4);
   PutLittleEndian(&header[40], data_bytes, 4);
-  std::fwrite(header.data(), 1, header.size(), file_);
+  return header;
 }
 
-void WavWriter::Append(const int16_t* interleaved_stereo, uint32_t frames) {
-  if (!file_) return;
-  if constexpr (std::endian::native == std::endian::little) {
-    // The samples in memory are already the file's bytes.
-    std::fwrite(interleaved_stereo, kBytesPerFrame, frames, file_);
-    frames_written_ += frames;
-  } else {
-    AppendSwapped(interleaved_stereo, frames);
-  }
+}  // namespace
+
+bool WavWriter::Open(const std::string& path, uint32_t rate_hz) {
+  Close();
+  if (!file_.Create(path)) return false;
+  rate_hz_ = rate_hz;
+  frames_stored_ = 0;
+  frames_at_header_ = 0;
+  buffered_ = 0;
+  lost_sound_ = false;
+  const uint32_t claimed = file_.seekable() ? 0 : static_cast<uint32_t>(kMaxDataBytes);
+  const auto header = Header(rate_hz, claimed);
+  return file_.Write(header.data(), header.size());
 }
 
-void WavWriter::AppendSwapped(const int16_t* interleaved_stereo, uint32_t frames) {
-  std::array<uint8_t, 4096> bytes;
-  const uint32_t frames_per_block = bytes.size() / kBytesPerFrame;
-  while (frames > 0) {
-    const uint32_t block = frames < frames_per_block ? frames : frames_per_block;
-    for (uint32_t i = 0; i < block * kChannels; ++i) {
-      PutLittleEndian(&bytes[2 * i], static_cast<uint16_t>(interleaved_stereo[i]), 2);
-    }
-    std::fwrite(bytes.data(), kBytesPerFrame, block, file_);
-    interleaved_stereo += block * kChannels;
-    frames -= block;
-    frames_written_ += block;
+bool WavWriter::Append(const int16_t* interleaved_stereo, uint32_t frames) {
+  if (!file_.is_open()) return false;
+  for (uint32_t sample = 0; sample < frames * kChannels; ++sample) {
+    if (buffered_ == buffer_.size() && !Flush()) return false;
+    PutLittleEndian(&buffer_[buffered_], static_cast<uint16_t>(interleaved_stereo[sample]), 2);
+    buffered_ += 2;
   }
+  if (frames_stored_ + buffered_ / kBytesPerFrame - frames_at_header_ >= rate_hz_) {
+    return Flush() && UpdateHeader();
+  }
+  return true;
 }
 
-void WavWriter::Close() {
-  if (!file_) return;
-  uint64_t data_bytes = frames_written_ * kBytesPerFrame;
-  if (data_bytes > kMaxDataBytes) data_bytes = kMaxDataBytes;
-  std::fseek(file_, 0, SEEK_SET);
-  WriteHeader(static_cast<uint32_t>(data_bytes));
-  if (std::fclose(file_) != 0) {
-    std::fprintf(stderr, "vgashow: the sound file %s could not be finished (%s); check the disk\n",
-                 path_.c_str(), std::strerror(errno));
+bool WavWriter::Flush() {
+  if (!file_.Write(buffer_.data(), buffered_)) {
+    lost_sound_ = true;
+    // A partial write leaves a part of a frame at most; the header counts whole frames.
+    frames_stored_ = (file_.size() - kHeaderBytes) / kBytesPerFrame;
+    buffered_ = 0;
+    return false;
   }
-  file_ = nullptr;
+  frames_stored_ += buffered_ / kBytesPerFrame;
+  buffered_ = 0;
+  return true;
+}
+
+bool WavWriter::UpdateHeader() {
+  frames_at_header_ = frames_stored_;
+  if (!file_.seekable()) return true;
+  const uint64_t data_bytes = std::min(frames_stored_ * kBytesPerFrame, kMaxDataBytes);
+  const auto header = Header(rate_hz_, static_cast<uint32_t>(data_bytes));
+  return file_.WriteAt(0, header.data(), header.size());
+}
+
+bool WavWriter::Close() {
+  if (!file_.is_open()) return true;
+  const bool stored = Flush() && UpdateHeader() && !lost_sound_;
+  if (!stored) UpdateHeader();
+  if (frames_stored_ == 0) {
+    file_.Discard();
+    return stored;
+  }
+  return file_.Close() && stored;
+}
+
+double WavWriter::SecondsStored() const {
+  return rate_hz_ ? static_cast<double>(frames_stored_) / rate_hz_ : 0;
 }
 
 }  // namespace capture

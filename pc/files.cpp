@@ -59,7 +59,8 @@ void ResetFiles() {
 // be opened for writing.
 void OpenFile(File& file, const std::string& name) {
   if (file.descriptor >= 0) close(file.descriptor);
-  file.descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a FIFO's open would block until a writer came, and is refused anyway.
+  file.descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (file.descriptor < 0) {
     SetError(DosErrorFor(errno));
     return;
@@ -69,7 +70,9 @@ void OpenFile(File& file, const std::string& name) {
     close(file.descriptor);
     file.descriptor = -1;
     SetError(kErrorAccessDenied);
+    return;
   }
+  fcntl(file.descriptor, F_SETFL, fcntl(file.descriptor, F_GETFL) & ~O_NONBLOCK);
 }
 
 void SeekFile(File& file, uint32_t offset) {

@@ -15,6 +15,7 @@ namespace {
 
 volatile std::sig_atomic_t interrupt_requested = 0;
 void (*emergency_restore)() = nullptr;
+bool ending = false;
 
 extern "C" void RequestInterrupt(int) {
   interrupt_requested = 1;
@@ -27,6 +28,7 @@ void RunEmergencyRestore() {
 }
 
 [[noreturn]] void Leave(uint8_t code) {
+  ending = true;
   ShutDownTimedDevices();
   bool recordings_finished = true;
   Hooks().shutting_down.Tell(recordings_finished);
@@ -70,8 +72,17 @@ void WatchUserInterrupts() {
   // carries on rather than failing with EINTR.
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  // A closed terminal (SIGHUP) and Ctrl-\ (SIGQUIT) end the run as Ctrl-C does, with the
+  // recordings finished.
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    sigaction(signal_number, &action, nullptr);
+  }
+  // A closed pipe is a write that fails, which the writer reports, not a signal to die of.
+  signal(SIGPIPE, SIG_IGN);
+}
+
+bool ProgramEnding() {
+  return ending;
 }
 
 bool UserInterruptRequested() {

@@ -14,8 +14,8 @@ inline constexpr uint8_t kExitUserInterrupt = 255;
 
 // The normal end: finishes the timed devices, tears down the front end, exits with `code`.
 [[noreturn]] void ExitProgram(uint8_t code);
-// A user interrupt (Ctrl-C, SIGTERM, the window closed): the emergency restore, then the same
-// as ExitProgram with exit code 255.
+// A user interrupt (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT, the window closed): the emergency restore,
+// then the same as ExitProgram with exit code 255.
 [[noreturn]] void EndByUserInterrupt();
 // Any other end before the normal one: the emergency restore, `message` as one line on
 // stderr, then the same as ExitProgram.
@@ -26,7 +26,11 @@ inline constexpr uint8_t kExitUserInterrupt = 255;
 // mode. It runs at most once.
 void SetEmergencyRestore(void (*restore)());
 
-// SIGINT and SIGTERM only raise a flag; front ends act on it at their safe points.
+// True once the program has begun to leave: the recordings are being finished.
+bool ProgramEnding();
+
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT only raise a flag; front ends act on it at their safe
+// points. SIGPIPE is ignored: a write to a closed pipe fails and is reported.
 void WatchUserInterrupts();
 bool UserInterruptRequested();
 // Ends the program by EndByUserInterrupt when an interrupt has been requested.

@@ -71,8 +71,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "show_probe: %s\n", error.c_str());
     return pc::kExitUsage;
   }
-  if (!command_line.wav_path.empty() && command_line.machine.sound) {
-    capture::StartWavRecording(command_line.wav_path, command_line.machine.sound_rate_hz);
+  if (!command_line.wav_path.empty() &&
+      !capture::StartWavRecording(command_line.wav_path, command_line.machine.sound_rate_hz,
+                                  error)) {
+    std::fprintf(stderr, "show_probe: %s\n", error.c_str());
+    return pc::kExitFailure;
   }
   pc::ResetMachine(command_line.machine);
   pc::InstallFrontEnd(std::make_unique<ProbeFrontEnd>(

@@ -1,6 +1,5 @@
 #include "frontends/sdl/screenshot.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,22 +14,6 @@
 namespace frontends {
 
 namespace {
-
-bool FileExists(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0;
-}
-
-std::string FreeScreenshotName() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local_time{};
-  localtime_r(&now, &local_time);
-  std::string name;
-  for (int count = 1;; ++count) {
-    name = ScreenshotFileName(local_time, count);
-    if (!FileExists(name)) return name;
-  }
-}
 
 std::string InCurrentDirectory(const std::string& name) {
   char directory[4096];
@@ -48,13 +31,24 @@ std::string ScreenshotFileName(const std::tm& local_time, int same_second_count)
   return name + ".png";
 }
 
+// The name is taken by creating the file, so that nothing planted between a look and the
+// write can be overwritten or followed.
 void SaveScreenshot(const uint8_t* text_rgb) {
-  const std::string path = InCurrentDirectory(FreeScreenshotName());
-  const bool saved =
-      pc::CurrentVideoMode() == pc::kGraphicsMode
-          ? capture::WriteIndexedPng(path, pc::VideoMemory(), pc::kScreenWidth, pc::kScreenHeight,
-                                     pc::DacPalette(), true)
-          : capture::WriteRgbPng(path, text_rgb, pc::kTextPixelWidth, pc::kTextPixelHeight);
+  const std::time_t now = std::time(nullptr);
+  std::tm local_time{};
+  localtime_r(&now, &local_time);
+  std::string path;
+  bool saved = false;
+  for (int count = 1; !saved; ++count) {
+    path = InCurrentDirectory(ScreenshotFileName(local_time, count));
+    saved =
+        pc::CurrentVideoMode() == pc::kGraphicsMode
+            ? capture::WriteIndexedPng(path, pc::VideoMemory(), pc::kScreenWidth, pc::kScreenHeight,
+                                       pc::DacPalette(), true, capture::FileCreation::kNewOnly)
+            : capture::WriteRgbPng(path, text_rgb, pc::kTextPixelWidth, pc::kTextPixelHeight, false,
+                                   capture::FileCreation::kNewOnly);
+    if (!saved && errno != EEXIST) break;
+  }
   if (saved) {
     std::fprintf(stderr, "vgashow: screenshot saved to %s\n", path.c_str());
   } else {

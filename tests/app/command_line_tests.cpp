@@ -29,28 +29,9 @@ TEST(CommandLine, NoArgumentsRunTheShowInAWindowWithTheDefaults) {
 TEST(CommandLine, EveryOptionReachesItsSetting) {
   CommandLine c;
   std::string error;
-  ASSERT_TRUE(Parse({"--headless",
-                     "--fps",
-                     "0",
-                     "--keys=5:esc,wait:a",
-                     "--text-dump",
-                     "t.txt",
-                     "--frames",
-                     "out",
-                     "--seed=4294967295",
-                     "--data",
-                     "media.bin",
-                     "--no-sound",
-                     "--opl",
-                     "mame",
-                     "--rate",
-                     "44100",
-                     "--wav",
-                     "s.wav",
-                     "--scale",
-                     "3",
-                     "--no-aspect",
-                     "--fullscreen"},
+  ASSERT_TRUE(Parse({"--headless", "--fps", "0", "--keys=5:esc,wait:a", "--text-dump", "t.txt",
+                     "--frames", "out", "--seed=4294967295", "--data", "media.bin", "--opl", "mame",
+                     "--rate", "44100", "--wav", "s.wav"},
                     c, error))
       << error;
   EXPECT_TRUE(c.headless);
@@ -64,15 +45,24 @@ TEST(CommandLine, EveryOptionReachesItsSetting) {
   EXPECT_EQ(c.frames_directory, "out");
   EXPECT_EQ(c.machine.random_seed, 4294967295u);
   EXPECT_EQ(c.machine.data_path, "media.bin");
-  EXPECT_FALSE(c.machine.sound);
   EXPECT_EQ(c.machine.opl_core, pc::OplCore::kMame);
   EXPECT_EQ(c.machine.sound_rate_hz, 44100u);
   EXPECT_EQ(c.wav_path, "s.wav");
   EXPECT_EQ(c.window.fps, 0u) << "the window paces by the same rate";
   EXPECT_EQ(c.window.keys.at_frames.size(), 1u) << "and types the same keys";
+}
+
+TEST(CommandLine, WindowOptionsReachTheirSettings) {
+  CommandLine c;
+  std::string error;
+  ASSERT_TRUE(
+      Parse({"--no-sound", "--scale", "3", "--no-aspect", "--fullscreen", "--overwrite"}, c, error))
+      << error;
+  EXPECT_FALSE(c.machine.sound);
   EXPECT_EQ(c.window.scale, 3);
   EXPECT_TRUE(c.window.square_pixels);
   EXPECT_TRUE(c.window.fullscreen);
+  EXPECT_TRUE(c.overwrite_frames);
 }
 
 TEST(CommandLine, HelpAndVersionAreFlags) {

@@ -43,7 +43,8 @@ std::vector<std::string> ReadLines(const std::string& path) {
 
 TEST_F(TextCapture, DumpGivesCharactersThenAttributes) {
   const std::string path = TempPath("text_dump.txt");
-  ASSERT_TRUE(capture::WriteTextDump(path));
+  std::string error;
+  ASSERT_TRUE(capture::WriteTextDump(path, error)) << error;
   const std::vector<std::string> lines = ReadLines(path);
   ASSERT_EQ(lines.size(), 50u);
   for (int row = 0; row < 25; ++row) {
@@ -56,7 +57,8 @@ TEST_F(TextCapture, DumpGivesCharactersThenAttributes) {
 }
 
 TEST_F(TextCapture, DumpToAMissingFolderFails) {
-  EXPECT_FALSE(capture::WriteTextDump(TempPath("no/such/folder/dump.txt")));
+  std::string error;
+  EXPECT_FALSE(capture::WriteTextDump(TempPath("no/such/folder/dump.txt"), error));
 }
 
 // The picture is read back with libpng: the blinking "H" is drawn in its visible phase.

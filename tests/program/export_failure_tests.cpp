@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"VideoInAMissingFolder",
                                 {"--headless", "--video", "/nonexistent/show.mp4"},
                                 "",
-                                "cannot create the video"},
+                                "cannot write --video /nonexistent/show.mp4"},
                     RefusedCase{"LogOfNoKnownFormat",
                                 {"--headless", "--opl-log", "@show.txt"},
                                 "",
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"LogInAMissingFolder",
                                 {"--headless", "--opl-log", "/nonexistent/show.vgm"},
                                 "",
-                                "cannot create the OPL log"}),
+                                "cannot write --opl-log /nonexistent/show.vgm"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BrokenFfmpegCase {

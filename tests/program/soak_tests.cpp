@@ -90,8 +90,8 @@ Recording Record(const Show& show) {
   ScratchDirectory scratch;
   std::filesystem::create_directories(scratch.File("frames"));
   std::vector<std::string> arguments = Arguments(show);
-  arguments.insert(arguments.end(),
-                   {"--frames", scratch.File("frames"), "--wav", scratch.File("run.wav")});
+  arguments.insert(arguments.end(), {"--frames", scratch.File("frames")});
+  if (show.sound) arguments.insert(arguments.end(), {"--wav", scratch.File("run.wav")});
   Recording recording;
   recording.end = RunChild(arguments);
   recording.frames = HashOfFrames(scratch.File("frames"));

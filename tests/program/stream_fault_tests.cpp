@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -77,6 +78,13 @@ class StreamFaultTest : public ::testing::Test {
 
   std::string Recording() const { return ReadWholeFile(scratch_.File("run.wav")); }
 
+  // A stream too short to be the show's is said first, in one line, and the show still runs.
+  static void ExpectNoStreamLine(const std::string& err) {
+    EXPECT_TRUE(err.starts_with("vgashow: no media stream: ")) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("--data build/default/assets/stream.bin"), std::string::npos) << err;
+  }
+
   ScratchDirectory scratch_;
   std::string stream_;
 };
@@ -88,8 +96,8 @@ TEST_F(StreamFaultTest, EveryCutStreamEndsNormallyAndIsSilentExactlyWhenTheSongI
     WriteWholeFile(path, stream_.substr(0, cut.kept));
     const ChildEnd end = RunOn(path);
     EXPECT_EQ(end.code, 0);
-    EXPECT_EQ(end.err, "");
-    const WavSound sound = ParseWav(Recording());
+    ExpectNoStreamLine(end.err);
+    const WavContents sound = ParseWav(Recording());
     ASSERT_TRUE(sound.valid);
     EXPECT_EQ(sound.Silent(), !cut.song_plays);
   }
@@ -117,11 +125,20 @@ TEST_F(StreamFaultTest, AStreamWithBytesAfterItsLastBlockPlaysAsUsual) {
   EXPECT_FALSE(ParseWav(Recording()).Silent());
 }
 
-TEST_F(StreamFaultTest, ADataFileThatCannotBeReadMakesASilentShow) {
-  const ChildEnd end = RunOn(scratch_.path().string());
-  EXPECT_EQ(end.code, 0);
-  EXPECT_EQ(end.err, "");
-  EXPECT_TRUE(ParseWav(Recording()).Silent());
+// Opened without waiting, so a FIFO nobody writes is refused instead of hanging the start.
+TEST_F(StreamFaultTest, ADataFileThatIsNotARegularFileIsRefusedBeforeAnythingRuns) {
+  const std::string fifo = scratch_.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path :
+       {scratch_.path().string(), fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    const ChildEnd end = RunOn(path);
+    EXPECT_EQ(end.code, 2);
+    EXPECT_EQ(end.err, "vgashow: the data file " + path +
+                           " is not a regular file; give --data the stream file "
+                           "(build/default/assets/stream.bin)\n");
+    EXPECT_FALSE(std::filesystem::exists(scratch_.File("run.wav"))) << "the run started";
+  }
 }
 
 TEST_F(StreamFaultTest, AMissingDataFileIsRefusedInOneLineBeforeAnythingRuns) {
@@ -139,8 +156,8 @@ TEST_F(StreamFaultTest, TheProgramWithoutItsAppendedStreamRunsASilentShow) {
   const ChildEnd end = RunChild({VGASHOW_IMAGE, "--headless", "--fps", "0", "--rate", "8000",
                                  "--wav", scratch_.File("run.wav")});
   EXPECT_EQ(end.code, 0);
-  EXPECT_EQ(end.err, "");
-  EXPECT_TRUE(ParseWav(Recording()).Silent());
+  ExpectNoStreamLine(end.err);
+  EXPECT_TRUE(ParseWav(Recording()).silent);
 }
 
 // The program's own file cut short, run as itself: it finds its stream through its own path.
@@ -159,8 +176,8 @@ TEST_F(StreamFaultTest, AProgramFileCutShortRunsOnWhatItHolds) {
     const ChildEnd end = RunChild(
         {copy, "--headless", "--fps", "0", "--rate", "8000", "--wav", scratch_.File("run.wav")});
     EXPECT_EQ(end.code, 0);
-    EXPECT_EQ(end.err, "");
-    EXPECT_EQ(ParseWav(Recording()).Silent(), !cut.song_plays);
+    ExpectNoStreamLine(end.err);
+    EXPECT_EQ(ParseWav(Recording()).silent, !cut.song_plays);
   }
 }
 

@@ -155,7 +155,7 @@ TEST_F(HeadlessTest, TheTextDumpIsWrittenAtTheFirstWaitOnly) {
 TEST_F(HeadlessTest, TextScreensGoToTheFramesDirectoryAtEachWait) {
   support::ScratchDirectory directory;
   std::string error;
-  ASSERT_TRUE(capture::StartFrameCapture(directory.path().string(), error)) << error;
+  ASSERT_TRUE(capture::StartFrameCapture(directory.path().string(), false, error)) << error;
   capture::CaptureTextScreensAtKeyWaits(directory.path().string());
   Start();
   pc::ReadKeyCode();

@@ -1,0 +1,188 @@
+#include "app/output_checks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "capture/capture_directory.h"
+#include "pc/elf_image.h"
+#include "runtime/stream_blocks.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Role {
+  std::string option;
+  std::string path;
+};
+
+// The file a name stands for: by device and inode when it exists, else by its resolved name.
+struct Identity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string resolved;
+
+  bool operator==(const Identity& other) const {
+    if (exists != other.exists) return false;
+    return exists ? device == other.device && inode == other.inode : resolved == other.resolved;
+  }
+};
+
+Identity IdentityOf(const std::string& path) {
+  Identity identity;
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) {
+    identity.exists = true;
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+  }
+  std::error_code failure;
+  identity.resolved = fs::weakly_canonical(fs::absolute(path), failure).string();
+  return identity;
+}
+
+std::string Reason() {
+  return std::strerror(errno);
+}
+
+// Why a file cannot be created or written at `path`, or empty.
+std::string WhyNotWritable(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0) {
+    if (S_ISLNK(status.st_mode)) {
+      // A link to a pipe or a device (/dev/stdout) is fine; one to a file would be followed.
+      if (stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
+        return "it is a symbolic link; name the file itself";
+      }
+    }
+    if (S_ISDIR(status.st_mode)) return "it is a directory";
+    if (access(path.c_str(), W_OK) != 0) return Reason();
+    return {};
+  }
+  if (errno != ENOENT) return Reason();
+  const fs::path parent = fs::path(path).parent_path();
+  const std::string directory = parent.empty() ? "." : parent.string();
+  if (stat(directory.c_str(), &status) != 0) return "its directory " + directory + ": " + Reason();
+  if (!S_ISDIR(status.st_mode)) return directory + " is not a directory";
+  if (access(directory.c_str(), W_OK | X_OK) != 0)
+    return "its directory " + directory + ": " + Reason();
+  return {};
+}
+
+// Why frames cannot go to `directory` (made when missing), or empty.
+std::string WhyNoFrames(const std::string& directory, bool overwrite) {
+  struct stat status {};
+  if (stat(directory.c_str(), &status) == 0) {
+    if (!S_ISDIR(status.st_mode)) return "it is not a directory";
+    if (access(directory.c_str(), W_OK | X_OK) != 0) return Reason();
+    const uint32_t earlier = capture::CountCaptures(directory);
+    if (earlier > 0 && !overwrite) {
+      return "it holds " + std::to_string(earlier) +
+             " frames and text screens of an earlier run; add --overwrite to replace them, or "
+             "choose another directory";
+    }
+    return {};
+  }
+  if (errno != ENOENT) return Reason();
+  fs::path ancestor = fs::absolute(directory).parent_path();
+  while (stat(ancestor.c_str(), &status) != 0 && ancestor.has_parent_path() &&
+         ancestor != ancestor.parent_path()) {
+    ancestor = ancestor.parent_path();
+  }
+  if (!S_ISDIR(status.st_mode)) return ancestor.string() + " is not a directory";
+  if (access(ancestor.c_str(), W_OK | X_OK) != 0) return ancestor.string() + ": " + Reason();
+  return {};
+}
+
+std::vector<Role> OutputFiles(const CommandLine& c) {
+  std::vector<Role> roles;
+  for (const Role& role :
+       {Role{"--wav", c.wav_path}, Role{"--opl-log", c.opl_log_path}, Role{"--video", c.video_path},
+        Role{"--text-dump", c.text_dump_path}, Role{"--frame-digests", c.frame_digests_path}}) {
+    if (!role.path.empty()) roles.push_back(role);
+  }
+  return roles;
+}
+
+std::string InsideFramePattern(const Role& role, const std::string& frames_directory) {
+  capture::CaptureName name;
+  if (frames_directory.empty() ||
+      !capture::ParseCaptureName(fs::path(role.path).filename().string(), name)) {
+    return {};
+  }
+  const std::string parent = fs::path(role.path).parent_path().string();
+  if (!(IdentityOf(parent.empty() ? "." : parent) == IdentityOf(frames_directory))) return {};
+  return role.option + " " + role.path + " is a name the frames in " + frames_directory +
+         " take; choose another";
+}
+
+}  // namespace
+
+std::string CheckOutputs(const CommandLine& command_line, const std::string& data_path) {
+  if (!command_line.frames_directory.empty()) {
+    const std::string why =
+        WhyNoFrames(command_line.frames_directory, command_line.overwrite_frames);
+    if (!why.empty()) return "cannot write frames to " + command_line.frames_directory + ": " + why;
+  }
+  const std::vector<Role> outputs = OutputFiles(command_line);
+  const Identity data = IdentityOf(data_path);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const Role& output = outputs[i];
+    const std::string why = WhyNotWritable(output.path);
+    if (!why.empty()) return "cannot write " + output.option + " " + output.path + ": " + why;
+    const Identity identity = IdentityOf(output.path);
+    if (!data_path.empty() && identity == data) {
+      return output.option + " " + output.path + " is the file the media are read from; " +
+             "give it its own file";
+    }
+    for (size_t j = 0; j < i; ++j) {
+      if (identity == IdentityOf(outputs[j].path)) {
+        return outputs[j].option + " and " + output.option + " both name " + output.path +
+               "; give each its own file";
+      }
+    }
+    const std::string inside = InsideFramePattern(output, command_line.frames_directory);
+    if (!inside.empty()) return inside;
+  }
+  return {};
+}
+
+std::string CheckDataFile(const std::string& path) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return "cannot open the data file " + path + ": " + Reason();
+  struct stat status {};
+  const bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  close(descriptor);
+  if (regular) return {};
+  return "the data file " + path +
+         " is not a regular file; give --data the stream file (build/default/assets/stream.bin)";
+}
+
+std::string DescribeMissingStream(const std::string& path, bool own_file) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return {};
+  const uint64_t start = own_file ? pc::ElfImageLength(path) : 0;
+  const uint64_t size = static_cast<uint64_t>(status.st_size);
+  const uint64_t found = size > start ? size - start : 0;
+  const bool program = !own_file && pc::ElfImageLength(path) > 0;
+  if (found >= runtime::kStreamBytes && !program) return {};
+  const std::string found_there =
+      program ? path + " is a program, not the media stream"
+              : (own_file ? "the program " + path + " carries " : path + " holds ") +
+                    std::to_string(found) + " bytes of media where the stream has " +
+                    std::to_string(runtime::kStreamBytes);
+  return "no media stream: " + found_there +
+         "; the show runs black and silent (give --data build/default/assets/stream.bin, or run "
+         "the program as built, not stripped)";
+}
+
+}  // namespace app

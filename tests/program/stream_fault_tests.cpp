@@ -96,7 +96,11 @@ TEST_F(StreamFaultTest, EveryCutStreamEndsNormallyAndIsSilentExactlyWhenTheSongI
     WriteWholeFile(path, stream_.substr(0, cut.kept));
     const ChildEnd end = RunOn(path);
     EXPECT_EQ(end.code, 0);
-    ExpectNoStreamLine(end.err);
+    if (cut.kept < kStreamBytes) {
+      ExpectNoStreamLine(end.err);
+    } else {
+      EXPECT_EQ(end.err, "");
+    }
     const WavContents sound = ParseWav(Recording());
     ASSERT_TRUE(sound.valid);
     EXPECT_EQ(sound.Silent(), !cut.song_plays);
@@ -228,8 +232,10 @@ TEST_F(InstalledStreamTest, WithoutTheInstalledStreamTheStrippedProgramRunsBlack
 }
 
 TEST_F(InstalledStreamTest, TheDataFileComesBeforeTheInstalledStream) {
+  const std::string empty = scratch_.File("empty.bin");
+  WriteWholeFile(empty, "");
   const ChildEnd end = RunChild({program_, "--headless", "--fps", "0", "--rate", "8000", "--wav",
-                                 scratch_.File("run.wav"), "--data", scratch_.path().string()});
+                                 scratch_.File("run.wav"), "--data", empty});
   EXPECT_EQ(end.code, 0);
   EXPECT_TRUE(ParseWav(Recording()).Silent());
 }

@@ -1,7 +1,6 @@
 // What the program refuses before it runs, leaving every file as it was, and how a recording
 // that cannot be written ends the run: exit 1, one line, what was written kept valid.
 #include <sys/mount.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,27 +11,27 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/program_runs.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using support::ChildEnd;
+using support::ReadBytes;
+using support::RunChild;
+
+// A scratch directory whose small file system, when one was mounted, goes with it.
 class Scratch {
  public:
-  Scratch() {
-    char name[] = "/tmp/vgashow-safety-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~Scratch() {
-    umount2((path_ / "small").c_str(), MNT_DETACH);
-    fs::remove_all(path_);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& path() const { return path_; }
+  ~Scratch() { umount2(directory_.File("small").c_str(), MNT_DETACH); }
+  std::string operator/(const std::string& name) const { return directory_.File(name); }
+  const fs::path& path() const { return directory_.path(); }
 
  private:
-  fs::path path_;
+  support::ScratchDirectory directory_;
 };
 
 size_t LineCount(const std::string& text) {
@@ -77,10 +76,10 @@ TEST_P(RefusedStartTest, SaysWhyInOneLineAndChangesNoFile) {
   for (const std::string& option : GetParam().options) {
     command.push_back(option.starts_with("@") ? scratch / option.substr(1) : option);
   }
-  const CommandResult result = RunCommand(command);
-  EXPECT_EQ(result.exit_code, 2) << result.error_output;
-  EXPECT_EQ(LineCount(result.error_output), 1u) << result.error_output;
-  EXPECT_NE(result.error_output.find(GetParam().says), std::string::npos) << result.error_output;
+  const ChildEnd result = RunChild(command);
+  EXPECT_EQ(result.code, 2) << result.err;
+  EXPECT_EQ(LineCount(result.err), 1u) << result.err;
+  EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
   EXPECT_EQ(Snapshot(scratch.path()), before);
 }
 
@@ -148,12 +147,12 @@ TEST_P(FullDiskTest, EndsWithExit1AndOneLineAndKeepsAValidFile) {
   for (const std::string& option : GetParam().options) {
     command.push_back(option.starts_with("@") ? scratch / option.substr(1) : option);
   }
-  const CommandResult result = RunCommand(command);
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(LineCount(result.error_output), 1u) << result.error_output;
+  const ChildEnd result = RunChild(command);
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(LineCount(result.err), 1u) << result.err;
   const std::string file = scratch / GetParam().file;
-  EXPECT_NE(result.error_output.find(file), std::string::npos) << result.error_output;
-  EXPECT_NE(result.error_output.find("No space left on device"), std::string::npos);
+  EXPECT_NE(result.err.find(file), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("No space left on device"), std::string::npos);
   if (GetParam().claimed_bytes) {
     const auto bytes = ReadBytes(file);
     ASSERT_GT(bytes.size(), 1000u);

@@ -150,9 +150,9 @@ TEST(ShowProgram, AMissingOrForeignDataStreamMakesABlackShowThatStillEndsWell) {
     const std::string frames = directory.File("frames-" + fs::path(data).stem().string());
     const ChildEnd run =
         Vgashow({"--headless", "--fps", "0", "--no-sound", "--data", data, "--frames", frames});
-    EXPECT_EQ(run.exit_code, 0) << data << ": " << run.output;
+    EXPECT_EQ(run.code, 0) << data << ": " << run.Output();
     // Too short to be the stream is said in one line; noise of the stream's length is not.
-    EXPECT_EQ(run.output.starts_with("vgashow: no media stream: "), data == empty) << run.output;
+    EXPECT_EQ(run.err.starts_with("vgashow: no media stream: "), data == empty) << run.err;
     EXPECT_GT(FramesIn(frames).size(), 1000u) << data << ": every effect still ran";
   }
 }

@@ -101,7 +101,7 @@ TEST_F(StreamFaultTest, EveryCutStreamEndsNormallyAndIsSilentExactlyWhenTheSongI
     } else {
       EXPECT_EQ(end.err, "");
     }
-    const WavContents sound = ParseWav(Recording());
+    const WavSound sound = ParseWav(Recording());
     ASSERT_TRUE(sound.valid);
     EXPECT_EQ(sound.Silent(), !cut.song_plays);
   }
@@ -161,7 +161,7 @@ TEST_F(StreamFaultTest, TheProgramWithoutItsAppendedStreamRunsASilentShow) {
                                  "--wav", scratch_.File("run.wav")});
   EXPECT_EQ(end.code, 0);
   ExpectNoStreamLine(end.err);
-  EXPECT_TRUE(ParseWav(Recording()).silent);
+  EXPECT_TRUE(ParseWav(Recording()).Silent());
 }
 
 // The program's own file cut short, run as itself: it finds its stream through its own path.
@@ -181,7 +181,7 @@ TEST_F(StreamFaultTest, AProgramFileCutShortRunsOnWhatItHolds) {
         {copy, "--headless", "--fps", "0", "--rate", "8000", "--wav", scratch_.File("run.wav")});
     EXPECT_EQ(end.code, 0);
     ExpectNoStreamLine(end.err);
-    EXPECT_EQ(ParseWav(Recording()).silent, !cut.song_plays);
+    EXPECT_EQ(ParseWav(Recording()).Silent(), !cut.song_plays);
   }
 }
 

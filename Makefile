@@ -31,8 +31,10 @@ asan:
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan-suppressions.txt \
 	  $(MAKE) --no-print-directory test PRESET=asan
 
+# Mesa's software OpenGL driver, which the window's renderer tests load, is not instrumented.
 tsan:
-	@$(MAKE) --no-print-directory test PRESET=tsan
+	@TSAN_OPTIONS=suppressions=$(CURDIR)/cmake/tsan-suppressions.txt \
+	  $(MAKE) --no-print-directory test PRESET=tsan
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=bench

@@ -26,9 +26,11 @@ void ReadAndDecodePicture(uint16_t block_bytes) {
   gfx::DecodePicture();
 }
 
+}  // namespace
+
 // The first picture goes to the SavedFrame; the second stays in the DecodeBuffer, and its
 // palette serves both.
-void LoadPictures() {
+void LoadWavePictures() {
   gfx::PackedBuffer = pc::AllocateBlock(gfx::kPackedBufferBytes);
   ReadAndDecodePicture(runtime::kFirstWavePictureBytes);
   std::memcpy(gfx::SavedFrame, gfx::Picture(), gfx::kPictureBytes);
@@ -37,8 +39,6 @@ void LoadPictures() {
   gfx::PackedBuffer = nullptr;
   gfx::ApplyPalette(gfx::DecodeBuffer);
 }
-
-}  // namespace
 
 void DrawWaveBand(int16_t phase, int16_t angle) {
   const WaveTurn turn = WaveTurnOf(phase, angle);
@@ -55,7 +55,7 @@ void DrawWaveBand(int16_t phase, int16_t angle) {
 void WaveTwist() {
   if (runtime::LastKey == runtime::kEscKey) return;
   gfx::BuildWobbleTable(20, 1.3);
-  LoadPictures();
+  LoadWavePictures();
   WaveSchedule schedule;
   // The running angle is the shared RotationAngle itself, left at 5 when the band is done.
   gfx::RotationAngle = 0;

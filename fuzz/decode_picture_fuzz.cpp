@@ -1,6 +1,7 @@
 // libFuzzer target: DecodePicture on any bytes must read only the PackedBuffer and write only
 // the DecodeBuffer. Both are allocated at their exact sizes so that AddressSanitizer sees any
 // step outside them.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,12 +9,6 @@
 
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
-
-namespace gfx {
-// The shell owns these in the show; here the fuzzer does.
-uint8_t* DecodeBuffer = nullptr;
-uint8_t* PackedBuffer = nullptr;
-}  // namespace gfx
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const auto packed = std::make_unique<uint8_t[]>(gfx::kPackedBufferBytes);

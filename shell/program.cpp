@@ -38,6 +38,8 @@ void EmergencyRestore() {
   RestoreCursorScreen();
 }
 
+}  // namespace
+
 void ReadTitlePicture() {
   gfx::PackedBuffer = pc::AllocateBlock(gfx::kPackedBufferBytes);
   pc::ReadFile(runtime::DataStream, gfx::PackedBuffer, runtime::kTitlePictureBytes);
@@ -45,8 +47,6 @@ void ReadTitlePicture() {
   pc::ReleaseBlock(gfx::PackedBuffer, gfx::kPackedBufferBytes);
   gfx::PackedBuffer = nullptr;
 }
-
-}  // namespace
 
 void RunUntilExit() {
   pc::SetEmergencyRestore(EmergencyRestore);

@@ -6,5 +6,7 @@ namespace shell {
 [[noreturn]] void RunProgram();
 // The same run up to its exit: for harnesses that go on afterwards.
 void RunUntilExit();
+// Reads the title picture from the DataStream and decodes it into the DecodeBuffer.
+void ReadTitlePicture();
 
 }  // namespace shell

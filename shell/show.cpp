@@ -14,8 +14,6 @@
 
 namespace shell {
 
-namespace {
-
 // When the wave was skipped, the stream still stands at its first picture, so these bytes
 // are not the ribbon picture: they are read, keeping the stream's order, but not decoded.
 // The DecodeBuffer keeps the title picture, whose palette then goes over a black screen.
@@ -26,8 +24,6 @@ void ReadRibbonPicture(bool stream_at_ribbon_picture) {
   pc::ReleaseBlock(gfx::PackedBuffer, gfx::kPackedBufferBytes);
   gfx::PackedBuffer = nullptr;
 }
-
-}  // namespace
 
 void PollKey() {
   if (runtime::LastKey == runtime::kEscKey) return;

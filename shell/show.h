@@ -6,5 +6,8 @@ namespace shell {
 void RunShow();
 // Takes one key into runtime::LastKey unless it holds Esc; never waits.
 void PollKey();
+// Reads the ribbon picture's block from the DataStream, decoding it only when the stream stands
+// at the ribbon picture.
+void ReadRibbonPicture(bool stream_at_ribbon_picture);
 
 }  // namespace shell

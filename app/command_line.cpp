@@ -128,6 +128,15 @@ constexpr std::array kOptions{
              c.video_path = v;
              return NeedsText(v, e);
            }},
+    Option{"--video-quality", "Q", "lossless (an exact .mkv), or x264's CRF 0 to 51 (16)",
+           [](std::string_view v, CommandLine& c, std::string& e) {
+             c.lossless_video = v == "lossless";
+             if (c.lossless_video || ParseNumber(v, 0, capture::kMostVideoCrf, c.video_crf)) {
+               return true;
+             }
+             e = "needs lossless or a whole number from 0 to 51";
+             return false;
+           }},
     Option{"--frame-digests", "FILE", "write a SHA-256 of every frame and its palette to FILE",
            [](std::string_view v, CommandLine& c, std::string& e) {
              c.frame_digests_path = v;
@@ -175,6 +184,10 @@ bool CheckCombinations(const CommandLine& c, std::string& error) {
     return Refuse(error,
                   "--no-sound and --opl-log contradict each other: without the "
                   "synthesiser there are no register writes to log");
+  }
+  // The default quality, given or not, asks for nothing.
+  if (c.video_path.empty() && (c.lossless_video || c.video_crf != capture::kDefaultVideoCrf)) {
+    return Refuse(error, "--video-quality sets up a video; add --video FILE");
   }
   if (c.headless) {
     const char* window_option = c.window.scale != 0      ? "--scale"

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "capture/video_export.h"
 #include "frontends/headless/headless_options.h"
 #include "frontends/sdl/window_options.h"
 #include "pc/machine.h"
@@ -24,6 +25,9 @@ struct CommandLine {
   std::string opl_log_path;
   // The run as a video made by ffmpeg; empty for none.
   std::string video_path;
+  // An exact copy, or else x264's constant rate factor.
+  bool lossless_video = false;
+  uint32_t video_crf = capture::kDefaultVideoCrf;
   // One SHA-256 line per completed frame; empty for none.
   std::string frame_digests_path;
   // The run's sound as 16-bit stereo PCM WAV; empty for none.

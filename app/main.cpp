@@ -12,6 +12,7 @@
 #include "capture/frame_capture.h"
 #include "capture/frame_digests.h"
 #include "capture/opl_log_file.h"
+#include "capture/recording_progress.h"
 #include "capture/text_capture.h"
 #include "capture/video_export.h"
 #include "capture/wav_recording.h"
@@ -20,6 +21,7 @@
 #include "pc/machine.h"
 #include "pc/process.h"
 #include "shell/program.h"
+#include "shell/show.h"
 #ifdef VGASHOW_HAVE_WINDOW
 #include "frontends/sdl/sdl_front_end.h"
 #endif
@@ -48,8 +50,14 @@ uint32_t LocalTimeOfDayCentiseconds() {
 }
 
 capture::VideoExportSettings VideoSettings(const app::CommandLine& command_line) {
-  return {command_line.video_path, command_line.headless_options.frames_per_second,
-          command_line.machine.sound_rate_hz, command_line.machine.sound};
+  capture::VideoExportSettings settings;
+  settings.path = command_line.video_path;
+  settings.lossless = command_line.lossless_video;
+  settings.crf = command_line.video_crf;
+  settings.frames_per_second = command_line.headless_options.frames_per_second;
+  settings.sound_rate_hz = command_line.machine.sound_rate_hz;
+  settings.sound = command_line.machine.sound;
+  return settings;
 }
 
 void CheckVideo(const app::CommandLine& command_line) {
@@ -81,6 +89,9 @@ void StartRecorders(const app::CommandLine& command_line) {
   if (!command_line.video_path.empty() &&
       !capture::StartVideoExport(VideoSettings(command_line), error)) {
     Fail(error);
+  }
+  if (!command_line.video_path.empty() || !command_line.frames_directory.empty()) {
+    capture::ShowRecordingProgress(shell::kShowFrames);
   }
   if (!command_line.frames_directory.empty()) {
     if (!capture::StartFrameCapture(command_line.frames_directory, command_line.overwrite_frames,

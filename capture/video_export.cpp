@@ -46,9 +46,9 @@ struct VideoExport {
   uint64_t next_frame = 0;
   HeldScreen screen;
   std::vector<uint8_t> frame;
+  size_t frame_bytes = 0;
   bool frame_current = false;
   uint64_t frame_blink_phase = 0;
-  std::vector<uint8_t> text_rgb;
   uint64_t sound_frames_sent = 0;
   std::vector<std::function<void()>> forget_listeners;
 };
@@ -84,7 +84,8 @@ void QueueSilenceUntil(uint64_t sound_frames) {
 void RenderFrame(uint64_t number) {
   if (!video.screen.text) {
     if (!video.frame_current) {
-      ScaleGraphicsScreen(video.screen.pixels.data(), video.screen.dac.data(), video.frame.data());
+      video.frame_bytes = MakeGraphicsVideoFrame(video.screen.pixels.data(),
+                                                 video.screen.dac.data(), video.frame.data());
     }
     video.frame_current = true;
     return;
@@ -92,16 +93,15 @@ void RenderFrame(uint64_t number) {
   const uint64_t refresh = FrameStart(number) * pc::kTextRefreshHz / pc::kTimerInputHz;
   const uint64_t phase = refresh / pc::kRefreshesPerBlinkPhase;
   if (video.frame_current && phase == video.frame_blink_phase) return;
-  pc::RenderTextScreen(video.screen.text_screen, static_cast<uint32_t>(refresh),
-                       video.text_rgb.data());
-  ScaleTextScreen(video.text_rgb.data(), video.frame.data());
+  video.frame_bytes = MakeTextVideoFrame(video.screen.text_screen, static_cast<uint32_t>(refresh),
+                                         video.frame.data());
   video.frame_current = true;
   video.frame_blink_phase = phase;
 }
 
 void SendFrame() {
   RenderFrame(video.next_frame++);
-  if (!video.ffmpeg.WriteVideo(video.frame.data(), video.frame.size())) video.failed = true;
+  if (!video.ffmpeg.WriteVideo(video.frame.data(), video.frame_bytes)) video.failed = true;
 }
 
 // Each frame shows the screen as it stands at the frame's end, so that a frame completed
@@ -173,11 +173,66 @@ void EndIfFfmpegFailed() {
                                             video.settings.path + "; the video is incomplete");
 }
 
+// The screens come at their own sizes, each frame's size in its own header, and ffmpeg enlarges
+// them with sharp pixels: 5 x 6 for mode 13h, and each text-mode pixel to the video pixels whose
+// centres it holds.
+std::string EnlargeFilter() {
+  return "scale=" + std::to_string(kVideoWidth) + ":" + std::to_string(kVideoHeight) +
+         ":flags=neighbor";
+}
+
+// swscale turns the RGB into BT.601 YUV in the limited range; the tags say so, and that the RGB
+// is a PC's, for an sRGB monitor, so that no player guesses BT.709 from the picture's size.
+void AddLossyVideo(std::vector<std::string>& arguments, uint32_t crf) {
+  const std::string filters = EnlargeFilter() +
+                              ",format=rgb24,scale=out_color_matrix=bt601:out_range=tv,"
+                              "format=yuv420p";
+  arguments.insert(arguments.end(), {"-vf", filters, "-c:v", "libx264", "-crf", std::to_string(crf),
+                                     "-colorspace", "bt470bg", "-color_primaries", "bt709",
+                                     "-color_trc", "iec61966-2-1", "-color_range", "tv"});
+}
+
+// FFV1 keeps the RGB itself, and FLAC the samples, bit for bit.
+void AddLosslessVideo(std::vector<std::string>& arguments) {
+  arguments.insert(arguments.end(),
+                   {"-vf", EnlargeFilter(), "-c:v", "ffv1", "-pix_fmt", "bgr0", "-colorspace",
+                    "rgb", "-color_primaries", "bt709", "-color_trc", "iec61966-2-1",
+                    "-color_range", "pc", "-c:a", "flac"});
+}
+
+std::vector<std::string> FfmpegArguments(const VideoExportSettings& settings) {
+  const std::string frame_rate = std::to_string(settings.frames_per_second);
+  const std::string sound_rate = std::to_string(settings.sound_rate_hz);
+  std::vector<std::string> arguments;
+  const auto add = [&arguments](std::initializer_list<std::string> words) {
+    arguments.insert(arguments.end(), words);
+  };
+  add({"-hide_banner", "-nostdin", "-loglevel", "error", "-y"});
+  add({"-f", "image2pipe", "-c:v", "ppm", "-framerate", frame_rate, "-thread_queue_size", "64",
+       "-i", "pipe:3"});
+  add({"-f", "s16le", "-ar", sound_rate, "-ac", "2", "-thread_queue_size", "64", "-i", "pipe:4"});
+  // Output options stand before the output file. bitexact: no random container identifiers,
+  // so that the same run makes the same file.
+  add({"-map", "0:v", "-map", "1:a", "-fflags", "+bitexact"});
+  if (settings.lossless) {
+    AddLosslessVideo(arguments);
+  } else {
+    AddLossyVideo(arguments, settings.crf);
+  }
+  // file: keeps a name that starts with '-' or names a protocol (pipe:1) a file name.
+  add({"file:" + settings.path});
+  return arguments;
+}
+
 }  // namespace
 
 bool CheckVideoExport(const VideoExportSettings& settings, std::string& error) {
   if (settings.frames_per_second == 0 || settings.frames_per_second > kMostFramesPerSecond) {
     error = "--video needs --fps from 1 to " + std::to_string(kMostFramesPerSecond);
+    return false;
+  }
+  if (settings.lossless && !settings.path.ends_with(".mkv")) {
+    error = "--video-quality lossless makes a Matroska video; name it FILE.mkv";
     return false;
   }
   if (FindOnPath("ffmpeg").empty()) {
@@ -191,22 +246,7 @@ bool CheckVideoExport(const VideoExportSettings& settings, std::string& error) {
 bool StartVideoExport(const VideoExportSettings& settings, std::string& error) {
   if (!CheckVideoExport(settings, error)) return false;
   const std::string ffmpeg = FindOnPath("ffmpeg");
-  const std::string frame_size = std::to_string(kVideoWidth) + "x" + std::to_string(kVideoHeight);
-  const std::string frame_rate = std::to_string(settings.frames_per_second);
-  const std::string sound_rate = std::to_string(settings.sound_rate_hz);
-  std::vector<std::string> arguments;
-  const auto add = [&arguments](std::initializer_list<std::string> words) {
-    arguments.insert(arguments.end(), words);
-  };
-  add({"-hide_banner", "-nostdin", "-loglevel", "error", "-y"});
-  add({"-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", frame_size});
-  add({"-framerate", frame_rate, "-thread_queue_size", "64", "-i", "pipe:3"});
-  add({"-f", "s16le", "-ar", sound_rate, "-ac", "2", "-thread_queue_size", "64", "-i", "pipe:4"});
-  // Output options stand before the output file. bitexact: no random container identifiers,
-  // so that the same run makes the same file.
-  add({"-map", "0:v", "-map", "1:a", "-pix_fmt", "yuv420p", "-fflags", "+bitexact"});
-  // file: keeps a name that starts with '-' or names a protocol (pipe:1) a file name.
-  add({"file:" + settings.path});
+  const std::vector<std::string> arguments = FfmpegArguments(settings);
   std::string why;
   if (!video.ffmpeg.Start(ffmpeg, arguments, why)) {
     error = "cannot start " + ffmpeg + " for the video " + settings.path + ": " + why;
@@ -218,8 +258,7 @@ bool StartVideoExport(const VideoExportSettings& settings, std::string& error) {
   video.held_cycles = 0;
   video.next_frame = 0;
   video.sound_frames_sent = 0;
-  video.frame.assign(kVideoFrameBytes, 0);
-  video.text_rgb.assign(size_t{pc::kTextPixelWidth} * pc::kTextPixelHeight * 3, 0);
+  video.frame.assign(kLargestVideoFrameBytes, 0);
   TakeScreen();
   ListenToMachine();
   return true;

@@ -7,8 +7,18 @@
 
 namespace capture {
 
+// x264's constant rate factor (0 to 51; lower is closer to the picture, and larger). The
+// default keeps the pictures' ordered dithering: at 23, x264's own default, the 5 x 6 blocks
+// of a dithered gradient smear into a blur.
+inline constexpr uint32_t kDefaultVideoCrf = 16;
+inline constexpr uint32_t kMostVideoCrf = 51;
+
 struct VideoExportSettings {
   std::string path;
+  // An exact copy of every picture and the sound (FFV1 and FLAC in Matroska), or else x264 at
+  // `crf`.
+  bool lossless = false;
+  uint32_t crf = kDefaultVideoCrf;
   // The video's frame rate: the run's frames per second of virtual time.
   uint32_t frames_per_second = 35;
   uint32_t sound_rate_hz = 48000;
@@ -21,7 +31,7 @@ struct VideoExportSettings {
 inline constexpr uint32_t kKeyWaitHoldSeconds = 3;
 
 // False, with `error` set to one line, when ffmpeg is not installed or the settings cannot
-// make a video; nothing is started.
+// make a video (a lossless one is made only in an .mkv); nothing is started.
 bool CheckVideoExport(const VideoExportSettings& settings, std::string& error);
 // Starts ffmpeg. False, with `error` set to one line, when ffmpeg is not installed or cannot
 // be started, or the settings cannot make a video.

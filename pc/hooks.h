@@ -81,6 +81,9 @@ struct MachineHooks {
   Hook<Cycles, uint8_t, uint8_t> opl_write;
   // Sound the synthesiser has rendered: interleaved 16-bit stereo frames at the output rate.
   Hook<const int16_t*, uint32_t> sound_rendered;
+  // The program begins to leave, before anything it says on the way out: a line kept up to
+  // date in place on the terminal is taken away first. Told once.
+  Hook<> leaving;
   // The run ends and the sound is all rendered; a listener that could not finish what it
   // wrote says so by clearing the flag.
   Hook<bool&> shutting_down;

@@ -27,7 +27,15 @@ void RunEmergencyRestore() {
   if (restore) restore();
 }
 
+void TellLeaving() {
+  static bool told = false;
+  if (told) return;
+  told = true;
+  Hooks().leaving.Tell();
+}
+
 [[noreturn]] void Leave(uint8_t code) {
+  TellLeaving();
   ending = true;
   ShutDownTimedDevices();
   bool recordings_finished = true;
@@ -49,6 +57,7 @@ void ExitProgram(uint8_t code) {
 }
 
 void EndByUserInterrupt() {
+  TellLeaving();
   // At a key wait on the text screen the console echoes the break as DOS did.
   if (WaitingForKey()) std::fputs("^C\n", stdout);
   RunEmergencyRestore();
@@ -56,6 +65,7 @@ void EndByUserInterrupt() {
 }
 
 void EndProgramEarly(uint8_t code, std::string_view message) {
+  TellLeaving();
   RunEmergencyRestore();
   std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
   Leave(code);

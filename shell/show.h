@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 namespace shell {
+
+// The frames a whole show presents, from the black screen to the ribbon's closing zoom.
+inline constexpr uint32_t kShowFrames = 2977;
 
 // The three effects in order, the key polls between them, the ribbon picture, the music's stop.
 void RunShow();

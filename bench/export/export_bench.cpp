@@ -1,5 +1,5 @@
 // A video frame is made for every frame of the run and written through a pipe to ffmpeg:
-// scaling must stay a small part of the 28 ms a frame lasts at 35 fps. The OPL logs are
+// making it must stay a small part of the 28 ms a frame lasts at 35 fps. The OPL logs are
 // encoded once at the end of the run, from every write of a whole show.
 #include <benchmark/benchmark.h>
 
@@ -9,32 +9,21 @@
 #include "capture/opl_log_dro.h"
 #include "capture/opl_log_vgm.h"
 #include "capture/video_export_frame.h"
-#include "pc/text_renderer.h"
 #include "pc/video.h"
 
 namespace {
 
-void BM_ScaleGraphicsScreen(benchmark::State& state) {
+void BM_MakeGraphicsVideoFrame(benchmark::State& state) {
   std::vector<uint8_t> pixels(pc::kVideoMemoryBytes);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
   std::vector<uint8_t> dac(256 * 3, 42);
-  std::vector<uint8_t> frame(capture::kVideoFrameBytes);
+  std::vector<uint8_t> frame(capture::kLargestVideoFrameBytes);
   for (auto _ : state) {
-    capture::ScaleGraphicsScreen(pixels.data(), dac.data(), frame.data());
+    capture::MakeGraphicsVideoFrame(pixels.data(), dac.data(), frame.data());
     benchmark::DoNotOptimize(frame.data());
   }
 }
-BENCHMARK(BM_ScaleGraphicsScreen)->Unit(benchmark::kMillisecond);
-
-void BM_ScaleTextScreen(benchmark::State& state) {
-  std::vector<uint8_t> text(pc::kTextPixelWidth * pc::kTextPixelHeight * 3, 170);
-  std::vector<uint8_t> frame(capture::kVideoFrameBytes);
-  for (auto _ : state) {
-    capture::ScaleTextScreen(text.data(), frame.data());
-    benchmark::DoNotOptimize(frame.data());
-  }
-}
-BENCHMARK(BM_ScaleTextScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeGraphicsVideoFrame)->Unit(benchmark::kMillisecond);
 
 // Three voices changing every eighth note at 54 Hz for the song's 85 seconds.
 std::vector<capture::TimedOplWrite> ShowWrites() {

@@ -1,5 +1,5 @@
 // Whole headless runs with every recording at once: the files repeat byte for byte, cover the
-// same run, and play in ffprobe as a video of the expected shape.
+// same run, and play in ffprobe as a video of the expected shape and colour tags.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,10 +54,12 @@ std::vector<std::string> SortedFiles(const std::filesystem::path& directory) {
 
 // ffprobe's key=value lines for each stream, the video stream first.
 std::vector<std::map<std::string, std::string>> ProbeStreams(const std::string& path) {
-  std::istringstream lines(RunChild({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
-                                     "stream=codec_type,width,height,nb_read_frames,duration",
-                                     "-of", "default=noprint_wrappers=0", path})
-                               .out);
+  std::istringstream lines(
+      RunChild({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                "stream=codec_type,width,height,nb_read_frames,duration,color_space,"
+                "color_range,color_primaries,color_transfer",
+                "-of", "default=noprint_wrappers=0", path})
+          .out);
   std::vector<std::map<std::string, std::string>> streams;
   std::string line;
   while (std::getline(lines, line)) {
@@ -128,6 +130,11 @@ class CombinedRunFiles {
     EXPECT_EQ(picture.at("codec_type"), "video");
     EXPECT_EQ(picture.at("width"), "1600");
     EXPECT_EQ(picture.at("height"), "1200");
+    // swscale's BT.601 in the limited range, of a PC's sRGB picture: no player guesses.
+    EXPECT_EQ(picture.at("color_space"), "bt470bg");
+    EXPECT_EQ(picture.at("color_range"), "tv");
+    EXPECT_EQ(picture.at("color_primaries"), "bt709");
+    EXPECT_EQ(picture.at("color_transfer"), "iec61966-2-1");
     EXPECT_NEAR(std::stod(picture.at("nb_read_frames")), video_seconds * kFramesPerSecond, 1.0);
     EXPECT_EQ(audio.at("codec_type"), "audio");
     // The sound's codec fills out its last block.

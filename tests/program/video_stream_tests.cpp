@@ -1,6 +1,6 @@
 // What the program hands ffmpeg, caught by a stand-in that keeps the raw streams: the video
-// opens on the credits page, held while the key wait lasts, and the pictures and the sound
-// both last the run and the hold.
+// opens on the credits page at the text screen's own size, held while the key wait lasts, and
+// the pictures and the sound both last the run and the hold.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -49,15 +49,17 @@ TEST(VideoStream, OpensOnTheCreditsPageAndLastsTheRunAndTheHold) {
   const std::string tools = directory.File("tools");
   std::filesystem::create_directories(tools);
   const std::string kept = directory.File("");
-  const std::string frame_bytes = std::to_string(capture::kVideoFrameBytes);
-  // The first frame, the last frame of the hold, and how much came after them.
+  const std::string text_frame = std::to_string(capture::kLargestVideoFrameBytes);
+  // The first frame, the last frame of the hold (both text screens, all of one size), and how
+  // many frames came after them, counted by the real ffmpeg, which reads each frame's size.
   std::ofstream(tools + "/ffmpeg")
       << "#!/bin/sh\n"
       << "cat <&4 | wc -c > '" << kept << "sound.bytes' &\n"
-      << "{ dd bs=" << frame_bytes << " count=1 iflag=fullblock status=none of='" << kept
-      << "first.rgb'; dd bs=" << frame_bytes << " count=1 skip=" << kHeldFrames - 2
-      << " iflag=fullblock status=none of='" << kept << "held.rgb'; wc -c > '" << kept
-      << "rest.bytes'; } <&3\n"
+      << "{ dd bs=" << text_frame << " count=1 iflag=fullblock status=none of='" << kept
+      << "first.ppm'; dd bs=" << text_frame << " count=1 skip=" << kHeldFrames - 2
+      << " iflag=fullblock status=none of='" << kept << "held.ppm'; /usr/bin/ffmpeg -v error "
+      << "-f image2pipe -c:v ppm -i - -f framecrc - | grep -c '^0,' > '" << kept
+      << "rest.frames'; } <&3\n"
       << "wait\n";
   chmod((tools + "/ffmpeg").c_str(), 0755);
   const std::string path_variable = tools + ":/usr/bin:/bin";
@@ -68,20 +70,19 @@ TEST(VideoStream, OpensOnTheCreditsPageAndLastsTheRunAndTheHold) {
                Environment{{"PATH", path_variable}});
   ASSERT_EQ(result.code, 0) << result.err;
 
+  std::vector<uint8_t> expected = {'P', '6', '\n', '7', '2', '0', ' ', '4',
+                                   '0', '0', '\n', '2', '5', '5', '\n'};
   const std::vector<uint8_t> credits =
       support::ReadPng(directory.File("frames/text-000001.png")).rgb;
   ASSERT_EQ(credits.size(), size_t{pc::kTextPixelWidth} * pc::kTextPixelHeight * 3);
-  std::vector<uint8_t> expected(capture::kVideoFrameBytes);
-  capture::ScaleTextScreen(credits.data(), expected.data());
+  expected.insert(expected.end(), credits.begin(), credits.end());
   // All but a blinking cursor's cell.
-  EXPECT_GT(ShareOfBytesEqual(ReadBytes(directory.File("first.rgb")), expected), 0.999);
-  EXPECT_GT(ShareOfBytesEqual(ReadBytes(directory.File("held.rgb")), expected), 0.999);
+  EXPECT_GT(ShareOfBytesEqual(ReadBytes(directory.File("first.ppm")), expected), 0.999);
+  EXPECT_GT(ShareOfBytesEqual(ReadBytes(directory.File("held.ppm")), expected), 0.999);
 
   const double seconds =
       ReadWav(directory.File("sound.wav")).Seconds() + capture::kKeyWaitHoldSeconds;
-  const uint64_t rest = NumberIn(directory.File("rest.bytes"));
-  EXPECT_EQ(rest % capture::kVideoFrameBytes, 0u);
-  EXPECT_NEAR(static_cast<double>(kHeldFrames + rest / capture::kVideoFrameBytes),
+  EXPECT_NEAR(static_cast<double>(kHeldFrames + NumberIn(directory.File("rest.frames"))),
               seconds * kFramesPerSecond, 1.0);
   EXPECT_NEAR(static_cast<double>(NumberIn(directory.File("sound.bytes"))) / 4, seconds * 48000,
               48.0);

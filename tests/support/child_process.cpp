@@ -36,7 +36,7 @@ bool SessionGone(pid_t session) {
   return kill(-session, 0) == -1 && errno == ESRCH;
 }
 
-void RedirectStandardStreams(int terminal, const std::string& out_path,
+void RedirectStandardStreams(int terminal, bool errors_on_terminal, const std::string& out_path,
                              const std::string& err_path) {
   if (terminal >= 0) {
     ioctl(terminal, TIOCSCTTY, 0);
@@ -46,7 +46,11 @@ void RedirectStandardStreams(int terminal, const std::string& out_path,
     dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
     dup2(open(out_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC), STDOUT_FILENO);
   }
-  dup2(open(err_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC), STDERR_FILENO);
+  if (terminal >= 0 && errors_on_terminal) {
+    dup2(terminal, STDERR_FILENO);
+  } else {
+    dup2(open(err_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC), STDERR_FILENO);
+  }
 }
 
 void ApplyEnvironment(const Environment& environment) {
@@ -63,7 +67,7 @@ void ApplyEnvironment(const Environment& environment) {
                             int terminal, const std::string& out_path,
                             const std::string& err_path) {
   setsid();
-  RedirectStandardStreams(terminal, out_path, err_path);
+  RedirectStandardStreams(terminal, options.errors_on_terminal, out_path, err_path);
   if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
   ApplyEnvironment(options.environment);
   std::vector<char*> argv;

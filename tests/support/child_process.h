@@ -29,6 +29,8 @@ struct ChildOptions {
   std::string directory;
   // stdin and stdout are the slave of a fresh pseudo-terminal, whose settings Terminal() reads.
   bool on_terminal = false;
+  // With on_terminal, stderr too: what the child writes there comes back in `out`.
+  bool errors_on_terminal = false;
 };
 
 struct ChildEnd {

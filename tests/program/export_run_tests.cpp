@@ -38,7 +38,7 @@ std::vector<std::string> RecordingRun(const ScratchDirectory& directory, const s
   std::vector<std::string> command = kShortShow;
   const std::vector<std::string> recordings{
       "--frames",  directory.File(name + "-frames"), "--wav",   directory.File(name + ".wav"),
-      "--opl-log", directory.File(name + ".dro"),    "--video", directory.File(name + ".avi")};
+      "--opl-log", directory.File(name + ".dro"),    "--video", directory.File(name + ".mp4")};
   command.insert(command.end(), recordings.begin(), recordings.end());
   return command;
 }
@@ -90,7 +90,7 @@ class CombinedRunFiles {
   std::string File(const std::string& name) const { return directory_.File(name); }
 
   void ExpectEveryFileRepeated() const {
-    for (const char* name : {".wav", ".dro", ".avi"}) {
+    for (const char* name : {".wav", ".dro", ".mp4"}) {
       SCOPED_TRACE(name);
       const std::vector<uint8_t> first = ReadBytes(File(std::string("first") + name));
       EXPECT_FALSE(first.empty());
@@ -123,7 +123,7 @@ class CombinedRunFiles {
     const WavSound sound = ReadWav(File("first.wav"));
     ASSERT_GT(sound.Seconds(), 30.0);
     const double video_seconds = sound.Seconds() + kKeyWaitHoldSeconds;
-    const auto streams = ProbeStreams(File("first.avi"));
+    const auto streams = ProbeStreams(File("first.mp4"));
     ASSERT_EQ(streams.size(), 2u);
     const auto& picture = streams[0];
     const auto& audio = streams[1];

@@ -1,0 +1,198 @@
+// Shared by the page's browser tests and its benchmark: the built site served on the loopback
+// address, Debian's Chromium driven headless, the native program beside it, and the files the
+// native program writes (PNG, WAV) read back.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const zlib = require('zlib');
+const crypto = require('crypto');
+const { spawnSync } = require('child_process');
+
+const kChromium = '/usr/bin/chromium';
+const kSkipped = 77;
+
+function fail(line) {
+  console.error('FAILED: ' + line);
+  process.exit(1);
+}
+
+function check(condition, line) {
+  if (!condition) fail(line);
+}
+
+// Arguments: --site DIR --native PROGRAM --work DIR
+function testSettings() {
+  const settings = {};
+  const argv = process.argv.slice(2);
+  for (let i = 0; i + 1 < argv.length; i += 2) settings[argv[i].replace(/^--/, '')] = argv[i + 1];
+  if (!fs.existsSync(kChromium)) {
+    console.log('skipped: Chromium is not installed (scripts/install-web-deps installs it)');
+    process.exit(kSkipped);
+  }
+  if (!fs.existsSync(path.join(settings.site, 'index.html'))) {
+    if (spawnSync('sh', ['-c', 'command -v em++']).status !== 0) {
+      console.log('skipped: Emscripten is not installed (scripts/install-web-deps installs it)');
+      process.exit(kSkipped);
+    }
+    fail(`the page is not built in ${settings.site}; run make web`);
+  }
+  fs.mkdirSync(settings.work, { recursive: true });
+  return settings;
+}
+
+const kTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.bin': 'application/octet-stream', '.png': 'image/png',
+};
+
+// Serves `root` on 127.0.0.1 at a free port; paths outside it are refused.
+function serveSite(root) {
+  const base = path.resolve(root);
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.resolve(base, '.' + (name === '/' ? '/index.html' : name));
+    if (!file.startsWith(base + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+    });
+  });
+}
+
+async function openBrowser() {
+  const { chromium } = require('playwright-core');
+  // Root has no user namespaces for Chromium's sandbox here; the page is our own.
+  return chromium.launch({
+    executablePath: kChromium,
+    headless: true,
+    args: ['--no-sandbox', '--mute-audio'],
+  });
+}
+
+// Opens `query` on the site and collects the console lines until `done` (or `timeoutMs`).
+async function runPage(browser, siteUrl, query, { timeoutMs = 120000, prepare } = {}) {
+  const page = await browser.newPage({ viewport: { width: 960, height: 800 } });
+  if (prepare) await prepare(page);
+  const lines = [];
+  let finish;
+  const finished = new Promise((resolve) => { finish = resolve; });
+  page.on('console', (message) => {
+    const text = message.text();
+    lines.push(text);
+    if (text === 'done') finish();
+  });
+  page.on('pageerror', (error) => { lines.push('pageerror ' + error.message); finish(); });
+  const started = Date.now();
+  await page.goto(siteUrl + query);
+  const timer = setTimeout(finish, timeoutMs);
+  await finished;
+  clearTimeout(timer);
+  return { page, lines, milliseconds: Date.now() - started };
+}
+
+function runNative(program, args) {
+  const run = spawnSync(program, args, { encoding: 'utf8', maxBuffer: 64 << 20 });
+  if (run.status !== 0) fail(`${program} ${args.join(' ')} exited ${run.status}: ${run.stderr}`);
+  return run;
+}
+
+// `N HEX` lines of the native --frame-digests file.
+function nativeDigests(program, work, name, args) {
+  const file = path.join(work, name + '.digests');
+  runNative(program, ['--headless', '--frame-digests', file, ...args]);
+  return fs.readFileSync(file, 'utf8').split('\n').filter((line) => line);
+}
+
+// The page's `frame N HEX` lines, in the native file's form.
+function pageDigests(lines) {
+  return lines.filter((line) => line.startsWith('frame ')).map((line) => line.slice(6));
+}
+
+function compareDigests(what, page, native) {
+  check(native.length > 0, `${what}: the native program wrote no frame digests`);
+  const count = Math.min(page.length, native.length);
+  for (let i = 0; i < count; ++i) {
+    check(page[i] === native[i], `${what}: line ${i + 1} differs: page "${page[i]}", native "${native[i]}"`);
+  }
+  check(page.length === native.length,
+    `${what}: the page completed ${page.length} frames, the native program ${native.length}`);
+}
+
+function sha256Hex(bytes) {
+  return crypto.createHash('sha256').update(bytes).digest('hex');
+}
+
+// The PCM of a WAV file: the bytes of its "data" chunk.
+function wavData(file) {
+  const bytes = fs.readFileSync(file);
+  for (let at = 12; at + 8 <= bytes.length;) {
+    const size = bytes.readUInt32LE(at + 4);
+    if (bytes.toString('ascii', at, at + 4) === 'data') return bytes.subarray(at + 8, at + 8 + size);
+    at += 8 + size + (size & 1);
+  }
+  fail(`${file} has no data chunk`);
+}
+
+function paeth(a, b, c) {
+  const p = a + b - c;
+  const pa = Math.abs(p - a);
+  const pb = Math.abs(p - b);
+  const pc = Math.abs(p - c);
+  if (pa <= pb && pa <= pc) return a;
+  return pb <= pc ? b : c;
+}
+
+// An 8-bit RGB or RGBA, non-interlaced PNG as RGB bytes.
+function decodePng(file) {
+  const bytes = fs.readFileSync(file);
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  for (let at = 8; at < bytes.length;) {
+    const size = bytes.readUInt32BE(at);
+    const type = bytes.toString('ascii', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + size);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      check(body[8] === 8 && (body[9] === 2 || body[9] === 6) && body[12] === 0,
+        `${file}: only 8-bit RGB(A) non-interlaced PNGs are read here`);
+      channels = body[9] === 2 ? 3 : 4;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + size;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const upLeft = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      const predicted = [0, left, up, (left + up) >> 1, paeth(left, up, upLeft)][filter];
+      pixels[y * stride + x] = (value + predicted) & 0xff;
+    }
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; ++i) pixels.copy(rgb, i * 3, i * channels, i * channels + 3);
+  return { width, height, rgb };
+}
+
+module.exports = {
+  check, fail, testSettings, serveSite, openBrowser, runPage, runNative, nativeDigests,
+  pageDigests, compareDigests, sha256Hex, wavData, decodePng,
+};

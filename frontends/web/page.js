@@ -132,7 +132,8 @@
     // sound runs.
     audioFramesPlayed() {
       const ctx = vgashow.audioContext;
-      if (!audio.node || !ctx || ctx.state !== 'running') return -1;
+      if (!audio.wanted || !ctx) return -1;
+      if (!audio.node || ctx.state !== 'running') return -2;
       if (audio.startTime < 0) return 0;
       return Math.floor((ctx.currentTime - audio.startTime) * ctx.sampleRate);
     },
@@ -155,7 +156,10 @@
       canvas,
       arguments: [],
       print: (line) => console.log(line),
-      printErr: (line) => console.error(line),
+      printErr: (line) => {
+        console.error(line);
+        if (line.startsWith('vgashow: ')) setNotice(line.slice(9));
+      },
       preRun: [() => {
         const FS = window.Module.FS;
         FS.writeFile(kDataPath, stream || new Uint8Array(0));

@@ -1,0 +1,109 @@
+// The program in a web page: the page's query, the machine, the web front end, then the
+// system's run. A headless run prints what tests hold against the native program: each
+// frame's digest, and at the end the digest of the whole run's sound.
+#include <sys/stat.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "capture/frame_digests.h"
+#include "capture/sha256.h"
+#include "frontends/web/page_options.h"
+#include "frontends/web/web_front_end.h"
+#include "frontends/web/web_page.h"
+#include "pc/front_end.h"
+#include "pc/hooks.h"
+#include "pc/machine.h"
+#include "pc/process.h"
+#include "runtime/stream_blocks.h"
+#include "shell/program.h"
+
+namespace {
+
+// page.js writes the fetched stream here before the program starts (an empty file when the
+// fetch failed, so that the show runs as natively with an empty --data file).
+constexpr char kStreamPath[] = "/vgashow.dat";
+constexpr char kStreamName[] = "stream.bin";
+
+uint32_t LocalTimeOfDayCentiseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return static_cast<uint32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100 +
+                               now.tv_nsec / 10000000);
+}
+
+void ReportStreamProblem() {
+  const std::string problem = frontends::page::StreamProblem();
+  if (!problem.empty()) {
+    frontends::page::Notice("The media (" + std::string(kStreamName) + ") did not load (" +
+                            problem + "): the show runs without its pictures and song.");
+    return;
+  }
+  struct stat file {};
+  const auto bytes = stat(kStreamPath, &file) == 0 ? static_cast<uint64_t>(file.st_size) : 0;
+  if (bytes < runtime::kStreamBytes) {
+    frontends::page::Notice("The media (" + std::string(kStreamName) + ") came cut short: " +
+                            std::to_string(bytes) + " of " + std::to_string(runtime::kStreamBytes) +
+                            " bytes; the show runs with what arrived. Reload to try again.");
+  }
+}
+
+pc::MachineOptions MachineFor(const frontends::PageOptions& options) {
+  pc::MachineOptions machine;
+  machine.sound = options.sound;
+  machine.opl_core = options.opl_core;
+  machine.sound_rate_hz = options.rate_hz;
+  machine.random_seed = options.seed;
+  machine.data_path = kStreamPath;
+  if (!options.headless) {
+    machine.time_of_day_at_start_cs = LocalTimeOfDayCentiseconds();
+    machine.sound_pulled_by_device = options.sound;
+  }
+  return machine;
+}
+
+void PrintFrameDigests() {
+  pc::Hooks().frame_completed.Listen([frames = uint32_t{0}]() mutable {
+    std::printf("frame %u %s\n", ++frames, capture::CurrentFrameDigest().c_str());
+  });
+}
+
+capture::Sha256 sound_digest;
+uint64_t sound_frames = 0;
+
+void PrintSoundDigest() {
+  pc::Hooks().sound_rendered.Listen([](const int16_t* interleaved_stereo, uint32_t frames) {
+    // WebAssembly is little-endian, as the WAV file's samples are.
+    sound_digest.Update(reinterpret_cast<const uint8_t*>(interleaved_stereo), 4 * size_t{frames});
+    sound_frames += frames;
+  });
+  pc::Hooks().shutting_down.Listen([](bool&) {
+    std::printf("audio %" PRIu64 " %s\n", sound_frames, sound_digest.FinishHex().c_str());
+  });
+}
+
+}  // namespace
+
+int main() {
+  frontends::PageOptions options;
+  std::string error;
+  if (!frontends::ParsePageQuery(frontends::page::Query(), options, error)) {
+    frontends::page::Notice(error + ".");
+    std::printf("error %s\n", error.c_str());
+    return pc::kExitUsage;
+  }
+  frontends::page::SetOptionsJson(frontends::PageOptionsJson(options));
+  ReportStreamProblem();
+  if (options.headless) {
+    PrintFrameDigests();
+    if (options.sound) PrintSoundDigest();
+  }
+  auto front_end = frontends::CreateWebFrontEnd(options);
+  pc::ResetMachine(MachineFor(options));
+  pc::InstallFrontEnd(std::move(front_end));
+  shell::RunProgram();
+}

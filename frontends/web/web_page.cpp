@@ -1,0 +1,108 @@
+#include "frontends/web/web_page.h"
+
+#include <emscripten/emscripten.h>
+
+#include <array>
+
+namespace {
+
+EM_JS(int, vgashow_page_query, (char* buffer, int size), {
+  const text = window.vgashowPage.query();
+  stringToUTF8(text, buffer, size);
+  return lengthBytesUTF8(text);
+});
+
+EM_JS(int, vgashow_page_stream_problem, (char* buffer, int size), {
+  const text = Module.streamProblem || "";
+  stringToUTF8(text, buffer, size);
+  return lengthBytesUTF8(text);
+});
+
+EM_JS(void, vgashow_page_set_options, (const char* json),
+      { window.vgashowPage.setOptions(JSON.parse(UTF8ToString(json))); });
+
+EM_JS(void, vgashow_page_notice, (const char* line),
+      { window.vgashowPage.notice(UTF8ToString(line)); });
+
+EM_JS(void, vgashow_page_present, (const uint8_t* rgba, int width, int height, int refresh), {
+  window.vgashowPage.present(HEAPU8.subarray(rgba, rgba + 4 * width * height), width, height,
+                             refresh);
+});
+
+EM_JS(void, vgashow_page_frame_completed, (int count),
+      { window.vgashowPage.frameCompleted(count); });
+
+EM_JS(void, vgashow_page_set_waiting_for_key, (int waiting),
+      { window.vgashowPage.setWaitingForKey(!!waiting); });
+
+EM_JS(int, vgashow_page_take_key, (char* buffer, int size), {
+  const name = window.vgashowPage.takeKey();
+  if (name == = null) return 0;
+  stringToUTF8(name, buffer, size);
+  return 1;
+});
+
+EM_JS(double, vgashow_page_audio_frames_played, (),
+      { return window.vgashowPage.audioFramesPlayed(); });
+
+EM_JS(void, vgashow_page_push_audio, (const int16_t* samples, int frames),
+      { window.vgashowPage.pushAudio(HEAP16.slice(samples >> 1, (samples >> 1) + 2 * frames)); });
+
+EM_JS(void, vgashow_page_ended, (), { window.vgashowPage.ended(); });
+
+// Query strings and problems longer than this are cut: none of ours comes near it.
+constexpr int kTextLimit = 4096;
+
+std::string TextFrom(int (*read)(char*, int)) {
+  std::array<char, kTextLimit> buffer{};
+  read(buffer.data(), static_cast<int>(buffer.size()));
+  return buffer.data();
+}
+
+}  // namespace
+
+namespace frontends::page {
+
+std::string Query() {
+  return TextFrom(vgashow_page_query);
+}
+std::string StreamProblem() {
+  return TextFrom(vgashow_page_stream_problem);
+}
+void SetOptionsJson(const std::string& json) {
+  vgashow_page_set_options(json.c_str());
+}
+void Notice(const std::string& line) {
+  vgashow_page_notice(line.c_str());
+}
+
+void Present(const uint8_t* rgba, int width, int height, uint32_t text_refresh) {
+  vgashow_page_present(rgba, width, height, static_cast<int>(text_refresh));
+}
+
+void FrameCompleted(uint32_t count) {
+  vgashow_page_frame_completed(static_cast<int>(count));
+}
+void SetWaitingForKey(bool waiting) {
+  vgashow_page_set_waiting_for_key(waiting);
+}
+
+std::optional<std::string> TakeKey() {
+  std::array<char, 32> name{};
+  if (!vgashow_page_take_key(name.data(), static_cast<int>(name.size()))) return std::nullopt;
+  return std::string(name.data());
+}
+
+int64_t AudioFramesPlayed() {
+  return static_cast<int64_t>(vgashow_page_audio_frames_played());
+}
+
+void PushAudio(const int16_t* interleaved_stereo, uint32_t frames) {
+  vgashow_page_push_audio(interleaved_stereo, static_cast<int>(frames));
+}
+
+void Ended() {
+  vgashow_page_ended();
+}
+
+}  // namespace frontends::page

@@ -1,0 +1,35 @@
+// The page around the program (page.js): what the front end shows, hears and tells there.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace frontends::page {
+
+// location.search, as the program's options.
+std::string Query();
+// The problem the page had fetching the media stream; empty when it came whole.
+std::string StreamProblem();
+void SetOptionsJson(const std::string& json);
+// One line under the canvas.
+void Notice(const std::string& line);
+
+void Present(const uint8_t* rgba, int width, int height, uint32_t text_refresh);
+void FrameCompleted(uint32_t count);
+void SetWaitingForKey(bool waiting);
+// The next key typed on the page, by its key-script name (or its character); none when the
+// page's queue is empty.
+std::optional<std::string> TakeKey();
+
+// Sound: frames the audio output has played since the first push; kNoAudio when the page has
+// none (no gesture yet, refused, or not wanted), kAudioStarting while it starts.
+inline constexpr int64_t kNoAudio = -1;
+inline constexpr int64_t kAudioStarting = -2;
+int64_t AudioFramesPlayed();
+void PushAudio(const int16_t* interleaved_stereo, uint32_t frames);
+
+// The show is over: the page offers to play it again.
+void Ended();
+
+}  // namespace frontends::page

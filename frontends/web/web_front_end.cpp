@@ -60,7 +60,7 @@ class WebFrontEnd final : public pc::FrontEnd {
       return;
     }
     StartClockOnce();
-    WaitUntil(last_shown_ms_ + frame_period_ms_);
+    WaitUntil(NextFrameDue());
     Show();
     page::FrameCompleted(frames_completed_);
     QueueScriptedFrameKeys();
@@ -123,6 +123,20 @@ class WebFrontEnd final : public pc::FrontEnd {
     machine_origin_ = pc::MachineNow();
   }
 
+  // Frame k after the anchor is due at anchor + k periods, so that the browser's late timers
+  // do not add up; a frame later than a whole period starts the schedule again from itself.
+  double NextFrameDue() {
+    const double now = emscripten_get_now();
+    const double due = schedule_anchor_ms_ + ++frames_since_anchor_ * frame_period_ms_;
+    if (!scheduled_ || due + frame_period_ms_ < now) {
+      scheduled_ = true;
+      schedule_anchor_ms_ = now;
+      frames_since_anchor_ = 0;
+      return now;
+    }
+    return due;
+  }
+
   uint32_t Refresh() const {
     if (virtual_time_) return 0;
     return static_cast<uint32_t>((emscripten_get_now() - origin_ms_) * pc::kTextRefreshHz / 1000);
@@ -134,7 +148,6 @@ class WebFrontEnd final : public pc::FrontEnd {
     screen_.Draw(refresh);
     page::Present(screen_.Rgba(), screen_.Width(), screen_.Height(), refresh);
     shown_blink_phase_ = refresh / pc::kRefreshesPerBlinkPhase;
-    last_shown_ms_ = emscripten_get_now();
     dirty_ = false;
   }
 
@@ -151,7 +164,7 @@ class WebFrontEnd final : public pc::FrontEnd {
   }
 
   void Sleep(double milliseconds) {
-    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil(milliseconds))));
+    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::floor(milliseconds))));
     last_turn_ms_ = emscripten_get_now();
   }
 
@@ -228,7 +241,9 @@ class WebFrontEnd final : public pc::FrontEnd {
   uint64_t keys_typed_ = 0;
   bool dirty_ = true;
   uint32_t shown_blink_phase_ = 0;
-  double last_shown_ms_ = 0;
+  bool scheduled_ = false;
+  double schedule_anchor_ms_ = 0;
+  uint64_t frames_since_anchor_ = 0;
   double last_turn_ms_ = 0;
   bool clock_started_ = false;
   double origin_ms_ = 0;

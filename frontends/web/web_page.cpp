@@ -6,6 +6,8 @@
 
 namespace {
 
+// The JavaScript halves, as written (clang-format would space out their operators).
+// clang-format off
 EM_JS(int, vgashow_page_query, (char* buffer, int size), {
   const text = window.vgashowPage.query();
   stringToUTF8(text, buffer, size);
@@ -37,7 +39,7 @@ EM_JS(void, vgashow_page_set_waiting_for_key, (int waiting),
 
 EM_JS(int, vgashow_page_take_key, (char* buffer, int size), {
   const name = window.vgashowPage.takeKey();
-  if (name == = null) return 0;
+  if (name === null) return 0;
   stringToUTF8(name, buffer, size);
   return 1;
 });
@@ -49,6 +51,7 @@ EM_JS(void, vgashow_page_push_audio, (const int16_t* samples, int frames),
       { window.vgashowPage.pushAudio(HEAP16.slice(samples >> 1, (samples >> 1) + 2 * frames)); });
 
 EM_JS(void, vgashow_page_ended, (), { window.vgashowPage.ended(); });
+// clang-format on
 
 // Query strings and problems longer than this are cut: none of ours comes near it.
 constexpr int kTextLimit = 4096;

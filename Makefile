@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # The build's own make need not announce every directory it enters.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps configure build run test asan tsan bench fuzz package format clean
+.PHONY: deps configure build run test asan tsan bench fuzz package format clean web serve
 
 deps:
 	@scripts/install-deps
@@ -23,8 +23,20 @@ run: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target vgashow_program
 	@$(BUILD_DIR)/vgashow $(ARGS) || kill -PIPE $$PPID
 
-test: build
+# The normal build's tests include the page's, in Chromium.
+test: build $(if $(filter default,$(PRESET)),web)
 	@ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure
+
+# The page: Emscripten builds it into build/web from the native build's media. Debian's
+# Emscripten finds its JavaScript parser through NODE_PATH.
+WEB_TOOLS = NODE_PATH=/usr/share/nodejs
+web: build
+	@$(WEB_TOOLS) emcmake cmake -S . -B build/web-wasm -DCMAKE_BUILD_TYPE=Release \
+	  -DVGASHOW_WARNINGS_AS_ERRORS=ON -DVGASHOW_NATIVE_BUILD=$(CURDIR)/$(BUILD_DIR) >/dev/null
+	@$(WEB_TOOLS) cmake --build build/web-wasm -j $(JOBS)
+
+serve: web
+	@scripts/serve-web build/web $(or $(PORT),8000)
 
 # System libraries the window reaches (D-Bus) keep allocations for the life of the process.
 asan:

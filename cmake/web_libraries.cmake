@@ -29,7 +29,7 @@ file(WRITE "${CMAKE_BINARY_DIR}/soxr-config/soxr-config.h" [=[
 #define AVCODEC_FOUND 0
 #define AVUTIL_FOUND 0
 #define WITH_PFFFT 1
-#define HAVE_FENV_H 1
+#define HAVE_FENV_H 0
 #define HAVE_STDBOOL_H 1
 #define HAVE_STDINT_H 1
 #define HAVE_LRINT 1
@@ -42,6 +42,26 @@ file(WRITE "${CMAKE_BINARY_DIR}/soxr-config/soxr-config.h" [=[
 #define WITH_HI_PREC_CLOCK 1
 #define WITH_FLOAT_STD_PREC_CLOCK 0
 #define WITH_DEV_TRACE 0
+/* Samples rounded as the x86 build's FPU does: to nearest, halves to even, and a value out of
+   range raises the flag the library then clips by. */
+#include <math.h>
+#include <stdint.h>
+static int web_soxr_invalid;
+static inline void web_soxr_rint16(int16_t* y, double x) {
+  const double rounded = rint(x);
+  if (!(rounded >= -32768 && rounded <= 32767)) {
+    web_soxr_invalid = 1;
+    *y = -32768;
+    return;
+  }
+  *y = (int16_t)rounded;
+}
+#define FPU_RINT16
+#define FE_INVALID 1
+#define rint16D(y, x) web_soxr_rint16(&(y), (double)(x))
+#define rint16F(y, x) web_soxr_rint16(&(y), (double)(x))
+#define fe_test_invalid() web_soxr_invalid
+#define fe_clear_invalid() (web_soxr_invalid = 0)
 ]=])
 set(soxr_src "${soxr_dir}/src")
 add_library(web_soxr STATIC

@@ -8,7 +8,7 @@ const web = require('../../support/web_page.js');
 const settings = web.testSettings();
 
 const kRuns = [
-  { name: 'whole show', query: 'seed=7&opl=dosbox', args: ['--seed', '7', '--opl', 'dosbox'], frames: 2977 },
+  { name: 'whole show', query: 'seed=7', args: ['--seed', '7'], frames: 2977 },
   { name: 'esc after frame 100, DOSBox core', query: 'seed=7&keys=100:esc&opl=dosbox',
     args: ['--seed', '7', '--keys', '100:esc', '--opl', 'dosbox'] },
   { name: 'esc after frame 1300, MAME core', query: 'seed=7&keys=1300:esc&opl=mame',

@@ -19,6 +19,9 @@
     waitingForKey: false,
     textRefresh: -1,
     ended: false,
+    // The page's clock when the program started and when the show ended.
+    startedAt: null,
+    endedAt: null,
     audio: { framesPlayed: 0, loudFrames: 0, underruns: 0 },
   };
   window.vgashow = vgashow;
@@ -109,6 +112,7 @@
   window.vgashowPage = {
     query: () => location.search,
     setOptions(options) {
+      vgashow.startedAt = performance.now();
       vgashow.options = options;
       audio.wanted = options.sound && !options.headless;
       audio.rateHz = options.rate;
@@ -143,6 +147,7 @@
       audio.node.port.postMessage(samples, [samples.buffer]);
     },
     ended() {
+      vgashow.endedAt = performance.now();
       vgashow.ended = true;
       vgashow.waitingForKey = false;
       againButton.style.display = 'inline';

@@ -3,8 +3,6 @@
 // frame's digest, and at the end the digest of the whole run's sound.
 #include <sys/stat.h>
 
-#include <cinttypes>
-#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -68,7 +66,7 @@ pc::MachineOptions MachineFor(const frontends::PageOptions& options) {
 
 void PrintFrameDigests() {
   pc::Hooks().frame_completed.Listen([frames = uint32_t{0}]() mutable {
-    std::printf("frame %u %s\n", ++frames, capture::CurrentFrameDigest().c_str());
+    frontends::page::Log("frame " + std::to_string(++frames) + " " + capture::CurrentFrameDigest());
   });
 }
 
@@ -82,7 +80,7 @@ void PrintSoundDigest() {
     sound_frames += frames;
   });
   pc::Hooks().shutting_down.Listen([](bool&) {
-    std::printf("audio %" PRIu64 " %s\n", sound_frames, sound_digest.FinishHex().c_str());
+    frontends::page::Log("audio " + std::to_string(sound_frames) + " " + sound_digest.FinishHex());
   });
 }
 
@@ -93,7 +91,6 @@ int main() {
   std::string error;
   if (!frontends::ParsePageQuery(frontends::page::Query(), options, error)) {
     frontends::page::Notice(error + ".");
-    std::printf("error %s\n", error.c_str());
     return pc::kExitUsage;
   }
   frontends::page::SetOptionsJson(frontends::PageOptionsJson(options));

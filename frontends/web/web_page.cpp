@@ -23,6 +23,8 @@ EM_JS(int, vgashow_page_stream_problem, (char* buffer, int size), {
 EM_JS(void, vgashow_page_set_options, (const char* json),
       { window.vgashowPage.setOptions(JSON.parse(UTF8ToString(json))); });
 
+EM_JS(void, vgashow_page_log, (const char* line), { console.log(UTF8ToString(line)); });
+
 EM_JS(void, vgashow_page_notice, (const char* line),
       { window.vgashowPage.notice(UTF8ToString(line)); });
 
@@ -77,6 +79,9 @@ void SetOptionsJson(const std::string& json) {
 }
 void Notice(const std::string& line) {
   vgashow_page_notice(line.c_str());
+}
+void Log(const std::string& line) {
+  vgashow_page_log(line.c_str());
 }
 
 void Present(const uint8_t* rgba, int width, int height, uint32_t text_refresh) {

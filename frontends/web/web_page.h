@@ -14,6 +14,8 @@ std::string StreamProblem();
 void SetOptionsJson(const std::string& json);
 // One line under the canvas.
 void Notice(const std::string& line);
+// One line on the browser's console, for tests (stdout goes there too, a byte at a time).
+void Log(const std::string& line);
 
 void Present(const uint8_t* rgba, int width, int height, uint32_t text_refresh);
 void FrameCompleted(uint32_t count);

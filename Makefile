@@ -50,6 +50,7 @@ tsan:
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=bench
+	@$(MAKE) --no-print-directory web
 	@scripts/run-bench build/bench
 
 fuzz:

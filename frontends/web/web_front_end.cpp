@@ -110,6 +110,14 @@ class WebFrontEnd final : public pc::FrontEnd {
     if (emscripten_get_now() - last_turn_ms_ >= kTurnEveryMilliseconds) TakeTurn();
   }
 
+  void TakeWaitingKeys() override {
+    if (virtual_time_) {
+      virtual_time_->TakeWaitingKeys();
+      return;
+    }
+    TakeKeys();
+  }
+
   void ScreenChanged() override {
     dirty_ = true;
     if (virtual_time_) virtual_time_->ScreenChanged();

@@ -66,7 +66,7 @@ pc::MachineOptions MachineFor(const frontends::PageOptions& options) {
 
 void PrintFrameDigests() {
   pc::Hooks().frame_completed.Listen([frames = uint32_t{0}]() mutable {
-    frontends::page::Log("frame " + std::to_string(++frames) + " " + capture::CurrentFrameDigest());
+    frontends::page::Log("frame " + capture::FrameDigestLine(++frames));
   });
 }
 
@@ -76,11 +76,12 @@ uint64_t sound_frames = 0;
 void PrintSoundDigest() {
   pc::Hooks().sound_rendered.Listen([](const int16_t* interleaved_stereo, uint32_t frames) {
     // WebAssembly is little-endian, as the WAV file's samples are.
-    sound_digest.Update(reinterpret_cast<const uint8_t*>(interleaved_stereo), 4 * size_t{frames});
+    sound_digest.Add(reinterpret_cast<const uint8_t*>(interleaved_stereo), 4 * size_t{frames});
     sound_frames += frames;
   });
   pc::Hooks().shutting_down.Listen([](bool&) {
-    frontends::page::Log("audio " + std::to_string(sound_frames) + " " + sound_digest.FinishHex());
+    frontends::page::Log("audio " + std::to_string(sound_frames) + " " +
+                         capture::HexDigest(sound_digest.Finish()));
   });
 }
 

@@ -84,8 +84,10 @@ void Log(const std::string& line) {
   vgashow_page_log(line.c_str());
 }
 
-void Present(const uint8_t* rgba, int width, int height, uint32_t text_refresh) {
-  vgashow_page_present(rgba, width, height, static_cast<int>(text_refresh));
+void Present(WebScreen& screen, uint32_t text_refresh) {
+  screen.Draw(text_refresh);
+  vgashow_page_present(screen.Rgba(), screen.Width(), screen.Height(),
+                       static_cast<int>(text_refresh));
 }
 
 void FrameCompleted(uint32_t count) {

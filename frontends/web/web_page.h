@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "frontends/web/web_screen.h"
+
 namespace frontends::page {
 
 // location.search, as the program's options.
@@ -17,7 +19,8 @@ void Notice(const std::string& line);
 // One line on the browser's console, for tests (stdout goes there too, a byte at a time).
 void Log(const std::string& line);
 
-void Present(const uint8_t* rgba, int width, int height, uint32_t text_refresh);
+// Draws what the VGA shows (the text screen at `text_refresh`) on the canvas.
+void Present(WebScreen& screen, uint32_t text_refresh);
 void FrameCompleted(uint32_t count);
 void SetWaitingForKey(bool waiting);
 // The next key typed on the page, by its key-script name (or its character); none when the

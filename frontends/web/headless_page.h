@@ -1,0 +1,14 @@
+// The page in virtual time, for tests: the headless front end's clock and scripted keys, with
+// the canvas showing where the run has got to each time the browser gets its turn.
+#pragma once
+
+#include <memory>
+
+#include "frontends/web/page_options.h"
+#include "pc/front_end.h"
+
+namespace frontends {
+
+std::unique_ptr<pc::FrontEnd> CreateHeadlessPage(const PageOptions& options);
+
+}  // namespace frontends

@@ -1,0 +1,159 @@
+#include "frontends/web/paced_page.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "frontends/web/page_sound_clock.h"
+#include "frontends/web/web_page.h"
+#include "frontends/web/web_screen.h"
+#include "pc/key_names.h"
+#include "pc/keyboard.h"
+#include "pc/text_renderer.h"
+
+namespace frontends {
+
+namespace {
+
+// The browser gets its turn at least this often, also while the program polls the keyboard.
+constexpr double kTurnEveryMilliseconds = 33;
+// Longest sleep in a wait, so that the sound stays fed and keys are seen.
+constexpr double kWaitSliceMilliseconds = 10;
+
+std::optional<pc::KeyWord> KeyWordFor(const std::string& name) {
+  if (auto key = pc::KeyWordByName(name)) return key;
+  // Other printable keys carry their character, as the BIOS gives keys it has no table for.
+  if (name.size() == 1) return pc::KeyWord{static_cast<uint8_t>(name[0]), 0};
+  return std::nullopt;
+}
+
+class PacedPage final : public pc::FrontEnd {
+ public:
+  explicit PacedPage(const PageOptions& options)
+      : keys_(options.run.keys),
+        frame_period_ms_(options.run.frames_per_second ? 1000.0 / options.run.frames_per_second
+                                                       : 0.0),
+        clock_(options.sound, options.rate_hz),
+        origin_ms_(emscripten_get_now()) {}
+
+  // The program has ended: the page keeps its last screen and offers to play again.
+  ~PacedPage() override {
+    Show();
+    page::Ended();
+  }
+
+  void FrameCompleted() override {
+    WaitUntil(NextFrameDue());
+    Show();
+    page::FrameCompleted(++frames_completed_);
+    for (const auto& scripted : keys_.at_frames) {
+      if (scripted.frame == frames_completed_) pc::QueueKey(scripted.key);
+    }
+  }
+
+  void WaitForKey() override {
+    if (next_wait_key_ < keys_.at_waits.size()) {
+      pc::QueueKey(keys_.at_waits[next_wait_key_++]);
+      return;
+    }
+    page::SetWaitingForKey(true);
+    const uint64_t keys_before = keys_typed_;
+    while (keys_typed_ == keys_before) {
+      if (BlinkPhase() != shown_blink_phase_ || dirty_) Show();
+      Sleep(kWaitSliceMilliseconds);
+      TakeKeys();
+      clock_.Drive();
+    }
+    page::SetWaitingForKey(false);
+  }
+
+  void Delay(uint16_t milliseconds) override { WaitUntil(emscripten_get_now() + milliseconds); }
+
+  void KeyPolled() override {
+    TakeKeys();
+    clock_.Drive();
+    if (emscripten_get_now() - last_turn_ms_ >= kTurnEveryMilliseconds) Sleep(0);
+  }
+
+  void TakeWaitingKeys() override { TakeKeys(); }
+  void ScreenChanged() override { dirty_ = true; }
+
+ private:
+  // Frame k after the anchor is due at anchor + k periods, so that the browser's late timers
+  // do not add up; a frame later than a whole period starts the schedule again from itself.
+  double NextFrameDue() {
+    const double now = emscripten_get_now();
+    const double due = schedule_anchor_ms_ + ++frames_since_anchor_ * frame_period_ms_;
+    if (!scheduled_ || due + frame_period_ms_ < now) {
+      scheduled_ = true;
+      schedule_anchor_ms_ = now;
+      frames_since_anchor_ = 0;
+      return now;
+    }
+    return due;
+  }
+
+  uint32_t Refresh() const {
+    return static_cast<uint32_t>((emscripten_get_now() - origin_ms_) * pc::kTextRefreshHz / 1000);
+  }
+  uint32_t BlinkPhase() const { return Refresh() / pc::kRefreshesPerBlinkPhase; }
+
+  void Show() {
+    const uint32_t refresh = Refresh();
+    page::Present(screen_, refresh);
+    shown_blink_phase_ = refresh / pc::kRefreshesPerBlinkPhase;
+    dirty_ = false;
+  }
+
+  void Sleep(double milliseconds) {
+    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::floor(milliseconds))));
+    last_turn_ms_ = emscripten_get_now();
+  }
+
+  void WaitUntil(double deadline_ms) {
+    TakeKeys();
+    clock_.Drive();
+    if (emscripten_get_now() - last_turn_ms_ >= kTurnEveryMilliseconds) Sleep(0);
+    for (double now = emscripten_get_now(); now < deadline_ms; now = emscripten_get_now()) {
+      Sleep(std::min(deadline_ms - now, kWaitSliceMilliseconds));
+      TakeKeys();
+      clock_.Drive();
+      if (dirty_) Show();
+    }
+  }
+
+  void TakeKeys() {
+    while (const auto name = page::TakeKey()) {
+      if (const auto key = KeyWordFor(*name)) {
+        pc::QueueKey(*key);
+        ++keys_typed_;
+      }
+    }
+  }
+
+  KeyScript keys_;
+  double frame_period_ms_;
+  PageSoundClock clock_;
+  double origin_ms_;
+  WebScreen screen_;
+  uint32_t frames_completed_ = 0;
+  size_t next_wait_key_ = 0;
+  uint64_t keys_typed_ = 0;
+  bool dirty_ = true;
+  uint32_t shown_blink_phase_ = 0;
+  bool scheduled_ = false;
+  double schedule_anchor_ms_ = 0;
+  uint64_t frames_since_anchor_ = 0;
+  double last_turn_ms_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<pc::FrontEnd> CreatePacedPage(const PageOptions& options) {
+  return std::make_unique<PacedPage>(options);
+}
+
+}  // namespace frontends

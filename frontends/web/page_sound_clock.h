@@ -1,0 +1,39 @@
+// The machine's clocks in a paced page. The main flow's clock follows the page's. The sound,
+// and with it the timer interrupts, follows the audio output once that plays (rendered a little
+// ahead of it and pushed to it), and the page's clock before, or throughout without sound.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "pc/machine_time.h"
+
+namespace frontends {
+
+class PageSoundClock {
+ public:
+  PageSoundClock(bool sound, uint32_t rate_hz) : sound_(sound), rate_hz_(rate_hz) {}
+
+  // The clocks count from the first call.
+  void Drive();
+
+ private:
+  static constexpr uint32_t kPushFrames = 1024;
+
+  uint64_t SoundDue(double elapsed_ms, int64_t played);
+  void PullSoundUntil(uint64_t due);
+
+  bool sound_;
+  uint32_t rate_hz_;
+  bool started_ = false;
+  double page_ms_ = 0;
+  pc::Cycles machine_origin_ = 0;
+  double page_cycles_ = 0;
+  double page_frames_ = 0;
+  bool audio_playing_ = false;
+  uint64_t audio_origin_ = 0;
+  uint64_t frames_pulled_ = 0;
+  std::array<int16_t, 2 * kPushFrames> sound_frames_{};
+};
+
+}  // namespace frontends

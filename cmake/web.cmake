@@ -23,3 +23,9 @@ add_library(vgashow_text_font STATIC "${native_text_font}")
 foreach(folder pc runtime gfx effects music shell frontends)
   add_subdirectory(${folder})
 endforeach()
+
+# The recorders but the one that needs libpng: the page takes the frame digests from here.
+file(GLOB capture_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/capture/*.cpp")
+list(FILTER capture_sources EXCLUDE REGEX "/png_writer\\.cpp$")
+add_library(vgashow_capture STATIC ${capture_sources})
+target_link_libraries(vgashow_capture PUBLIC vgashow_pc)

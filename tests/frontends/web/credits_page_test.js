@@ -28,6 +28,7 @@ function differingPixels(a, b) {
 
 (async () => {
   const frames = path.join(settings.work, 'frames');
+  require('fs').rmSync(frames, { recursive: true, force: true });
   web.runNative(settings.native, ['--headless', '--seed', '7', '--fps', '0', '--no-sound',
     '--keys', '1:esc', '--frames', frames]);
   const native = web.decodePng(path.join(frames, 'text-000001.png'));

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "frontends/sdl/bios_keys.h"
+#include "frontends/sdl/display_loss.h"
 #include "frontends/sdl/screenshot.h"
 #include "frontends/sdl/sdl_audio.h"
 #include "frontends/sdl/sdl_screen.h"
@@ -189,7 +190,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
     screen_.Close();
     if (live_front_end == this) {
       live_front_end = nullptr;
-      SDL_Quit();
+      if (!DisplayLost()) SDL_Quit();
     }
   }
 
@@ -321,7 +322,15 @@ class SdlFrontEnd final : public pc::FrontEnd {
   }
 
   void EndIfInterrupted() {
+    if (DisplayLost()) EndWithoutDisplay();
     if (pc::UserInterruptRequested()) EndByUserInterrupt();
+  }
+
+  [[noreturn]] void EndWithoutDisplay() {
+    Shutdown();
+    pc::EndProgramEarly(pc::kExitFailure,
+                        "vgashow: the display went away; the show was stopped (start it again on "
+                        "a display, or with --headless)");
   }
 
   [[noreturn]] void EndByUserInterrupt() {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "capture/png_writer.h"
+#include "frontends/sdl/display_loss.h"
 #include "frontends/sdl/window_manager.h"
 #include "pc/text_renderer.h"
 #include "pc/text_screen_state.h"
@@ -118,6 +119,7 @@ bool SdlScreen::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   managed_ = HasWindowManager(window_);
+  WatchForDisplayLoss(window_);
   // The window manager names the size of its frame in a property SDL reads among the events.
   SDL_PumpEvents();
   FitWindow();
@@ -146,11 +148,15 @@ bool SdlScreen::Open(const WindowOptions& options, std::string& error) {
 }
 
 void SdlScreen::Close() {
-  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) {
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // On a display that went away SDL would wait for ever for the server to confirm the window
+  // gone; the process is ending, and takes the window with it.
+  if (!DisplayLost()) {
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) {
+      SDL_DestroyWindow(window_);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
   }
   picture_ = nullptr;
   renderer_ = nullptr;

@@ -3,8 +3,6 @@
 // screen gives the window back as it was. Screenshots of each step go to the tests' output.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +15,8 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/private_x_server.h"
+#include "tests/support/scratch_directory.h"
 
 namespace frontends {
 namespace {
@@ -53,51 +53,32 @@ struct Geometry {
 class PrivateDesktop {
  public:
   bool Start(bool window_manager) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return false;
-    server_ = fork();
-    if (server_ == 0) {
-      close(pipe_ends[0]);
-      const std::string fd = std::to_string(pipe_ends[1]);
-      const std::string screen =
-          std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(pipe_ends[1]);
-    char number[16] = {};
-    const ssize_t got = read(pipe_ends[0], number, sizeof number - 1);
-    close(pipe_ends[0]);
-    if (got <= 0) return false;
-    display_ = ":" + std::string(number, static_cast<size_t>(got - (number[got - 1] == '\n')));
+    const std::string screen =
+        std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+    if (!server_.Start(screen)) return false;
     if (!window_manager) return true;
-    manager_ = fork();
-    if (manager_ == 0) {
-      setenv("DISPLAY", display_.c_str(), 1);
-      execlp("openbox", "openbox", static_cast<char*>(nullptr));
-      _exit(127);
+    // Openbox names itself on the root window before it has finished starting; a window mapped
+    // in between may never be managed. Its start-up command runs once it has.
+    const std::string ready = scratch_.File("openbox-ready");
+    if (!manager_.Start({"openbox", "--sm-disable", "--startup", "touch " + ready},
+                        support::Environment{{"DISPLAY", display()}})) {
+      return false;
     }
-    return WaitFor([&] {
-      return Output(Xprop("-root _NET_SUPPORTING_WM_CHECK")).find("window id") != std::string::npos;
-    });
+    return WaitFor([&] { return fs::exists(ready); });
   }
 
   ~PrivateDesktop() {
-    for (const pid_t pid : {manager_, server_}) {
-      if (pid <= 0) continue;
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
+    manager_.Signal(SIGTERM);
+    manager_.Wait(kWaitSeconds);
   }
 
-  const std::string& display() const { return display_; }
+  const std::string& display() const { return server_.display(); }
 
   std::string Xprop(const std::string& arguments) const {
-    return "DISPLAY=" + display_ + " xprop " + arguments + " 2>/dev/null";
+    return "DISPLAY=" + display() + " xprop " + arguments + " 2>/dev/null";
   }
   std::string Command(const std::string& tool_and_arguments) const {
-    return "DISPLAY=" + display_ + " " + tool_and_arguments + " 2>/dev/null";
+    return "DISPLAY=" + display() + " " + tool_and_arguments + " 2>/dev/null";
   }
 
   static bool WaitFor(const std::function<bool()>& done) {
@@ -110,9 +91,9 @@ class PrivateDesktop {
   }
 
  private:
-  pid_t server_ = -1;
-  pid_t manager_ = -1;
-  std::string display_;
+  support::PrivateXServer server_;
+  support::ScratchDirectory scratch_;
+  support::ChildProcess manager_;
 };
 
 class DesktopFitTest : public testing::TestWithParam<bool> {
@@ -184,6 +165,12 @@ class DesktopFitTest : public testing::TestWithParam<bool> {
     std::system(desktop_.Command("xdotool windowfocus " + id + " key " + key).c_str());
   }
 
+  void EndProgram() {
+    program_.Signal(SIGTERM);
+    const support::ChildEnd end = program_.Wait(kWaitSeconds);
+    EXPECT_EQ(end.code, 255) << end.Output();
+  }
+
   static bool FitsTheScreen(const Geometry& g) {
     return g.x - g.left >= 0 && g.y - g.top >= 0 && g.x + g.width + g.right <= kScreenWidth &&
            g.y + g.height + g.bottom <= kScreenHeight;
@@ -224,8 +211,7 @@ TEST_P(DesktopFitTest, WindowFitsWithItsFrameAndFullScreenComesBackToIt) {
   EXPECT_EQ(back->y, windowed->y);
   EXPECT_EQ(back->width, windowed->width);
   EXPECT_EQ(back->height, windowed->height);
-  program_.Signal(SIGTERM);
-  EXPECT_EQ(program_.Wait(kWaitSeconds).code, 255);
+  EndProgram();
 }
 
 TEST_P(DesktopFitTest, StartedInFullScreenLeavesItForAWindowThatFits) {
@@ -239,8 +225,7 @@ TEST_P(DesktopFitTest, StartedInFullScreenLeavesItForAWindowThatFits) {
   Screenshot("5-left-full-screen.png");
   EXPECT_TRUE(FitsTheScreen(*windowed));
   EXPECT_EQ(windowed->width * 3, windowed->height * 4);
-  program_.Signal(SIGTERM);
-  EXPECT_EQ(program_.Wait(kWaitSeconds).code, 255);
+  EndProgram();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopFitTest, testing::Bool(),

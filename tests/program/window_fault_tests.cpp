@@ -1,13 +1,18 @@
 // The window front end where the world lacks what it needs: no display, a display that cannot
-// be reached, no audio device. Each is said in one line of the program's own; only a missing
-// sound lets the show go on.
+// be reached, no audio device, a display that goes away. Each is said in one line of the
+// program's own; only a missing sound lets the show go on.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/private_x_server.h"
 #include "tests/support/scratch_directory.h"
 
 namespace faults {
@@ -17,6 +22,7 @@ using support::ChildEnd;
 using support::ChildOptions;
 using support::ChildProcess;
 using support::Environment;
+using support::PrivateXServer;
 using support::ReadWholeFile;
 using support::RunChild;
 using support::ScratchDirectory;
@@ -78,6 +84,61 @@ TEST(WindowFaultTest, WithoutAnAudioDeviceTheShowRunsSilentAfterOneLine) {
   ASSERT_EQ(own.size(), 1u) << end.err;
   EXPECT_TRUE(own[0].starts_with("vgashow: no sound (")) << own[0];
   EXPECT_TRUE(own[0].ends_with("); the show runs silent")) << own[0];
+}
+
+bool WindowShown(const std::string& display) {
+  return std::system(("DISPLAY=" + display +
+                      " xdotool search --name '^vgashow' >/dev/null 2>&1")
+                         .c_str()) == 0;
+}
+
+bool WaitFor(bool (*done)(const std::string&), const std::string& argument, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done(argument)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+uint32_t Field32(const std::string& bytes, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])); };
+  return byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24;
+}
+
+// The show's own X server dies under it while the song plays: the run ends at once, the line
+// says why, and the log is finished as at any other end.
+TEST(WindowFaultTest, ADisplayThatGoesAwayEndsTheRunWithOneLineAndTheLogFinished) {
+  if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0) {
+    GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/install-deps installs them)";
+  }
+  PrivateXServer server;
+  ASSERT_TRUE(server.Start("1024x768x24"));
+  ScratchDirectory scratch;
+  const std::string log = scratch.File("show.vgm");
+  ChildProcess child;
+  // The graphics libraries SDL loads and unloads keep blocks the leak check cannot attribute.
+  ASSERT_TRUE(child.Start({VGASHOW_PROGRAM, "--keys", "wait:space", "--opl-log", log},
+                          Environment{{"DISPLAY", server.display()},
+                                      {"WAYLAND_DISPLAY", ""},
+                                      {"SDL_VIDEODRIVER", ""},
+                                      {"SDL_AUDIODRIVER", "dummy"},
+                                      {"LSAN_OPTIONS", "detect_leaks=0"}}));
+  ASSERT_TRUE(WaitFor(WindowShown, server.display(), 60)) << child.Wait(1).Output();
+  // Well into the show, with the song playing.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  server.Stop();
+  const ChildEnd end = child.Wait(15);
+  EXPECT_EQ(end.code, 1) << end.Output();
+  EXPECT_EQ(OwnLines(end.err),
+            std::vector<std::string>{"vgashow: the display went away; the show was stopped (start "
+                                     "it again on a display, or with --headless)"});
+  EXPECT_TRUE(end.nothing_left);
+  const std::string bytes = ReadWholeFile(log);
+  ASSERT_GT(bytes.size(), 0x100u);
+  EXPECT_EQ(bytes.substr(0, 4), "Vgm ");
+  EXPECT_EQ(Field32(bytes, 0x04) + 4, bytes.size()) << "the header names the whole file";
+  EXPECT_EQ(bytes.back(), '\x66') << "the log ends as a finished one does";
 }
 
 }  // namespace

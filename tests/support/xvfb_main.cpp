@@ -1,12 +1,10 @@
 // Runs the window tests on a private Xvfb server, never on the desktop of whoever runs them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
+#include "tests/support/private_x_server.h"
 #include "tests/support/window_capture.h"
 
 namespace {
@@ -18,27 +16,21 @@ bool ListingOnly(int argc, char** argv) {
   return false;
 }
 
-bool HaveXvfbRun() {
-  return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
-}
-
-void RestartUnderXvfb(int argc, char** argv) {
-  setenv(support::kUnderTestXServer, "1", 1);
-  std::vector<char*> command = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                const_cast<char*>("-s"),
-                                const_cast<char*>("-screen 0 2560x2048x24 -nolisten tcp")};
-  for (int i = 0; i < argc; ++i) command.push_back(argv[i]);
-  command.push_back(nullptr);
-  execvp("xvfb-run", command.data());
+bool HaveXvfb() {
+  return std::system("command -v Xvfb >/dev/null 2>&1") == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::getenv(support::kUnderTestXServer) == nullptr && !ListingOnly(argc, argv) &&
-      HaveXvfbRun()) {
-    RestartUnderXvfb(argc, argv);
-  }
   testing::InitGoogleTest(&argc, argv);
+  // A death test started again as a process of its own runs on the server of the test that
+  // started it.
+  support::PrivateXServer server;
+  if (std::getenv(support::kUnderTestXServer) == nullptr && !ListingOnly(argc, argv) &&
+      HaveXvfb() && server.Start("2560x2048x24")) {
+    setenv("DISPLAY", server.display().c_str(), 1);
+    setenv(support::kUnderTestXServer, "1", 1);
+  }
   return RUN_ALL_TESTS();
 }

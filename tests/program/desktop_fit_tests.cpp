@@ -203,14 +203,16 @@ TEST_P(DesktopFitTest, WindowFitsWithItsFrameAndFullScreenComesBackToIt) {
   EXPECT_TRUE(SettledGeometry(CoversTheScreen)) << "full screen";
   Screenshot("2-full-screen.png");
   PressKey("F11");
-  const std::optional<Geometry> back =
-      SettledGeometry([&](const Geometry& g) { return !CoversTheScreen(g) || !framed; });
-  ASSERT_TRUE(back);
+  // The key takes a moment to arrive, and the window is given its size and its place one
+  // after the other: only the whole of the old geometry shows it is back.
+  const std::optional<Geometry> back = SettledGeometry([&](const Geometry& g) {
+    return g.x == windowed->x && g.y == windowed->y && g.width == windowed->width &&
+           g.height == windowed->height;
+  });
   Screenshot("3-window-again.png");
-  EXPECT_EQ(back->x, windowed->x);
-  EXPECT_EQ(back->y, windowed->y);
-  EXPECT_EQ(back->width, windowed->width);
-  EXPECT_EQ(back->height, windowed->height);
+  const std::optional<Geometry> now = WindowGeometry();
+  EXPECT_TRUE(back) << "the window is at " << (now ? now->x : -1) << "," << (now ? now->y : -1)
+                    << " " << (now ? now->width : -1) << "x" << (now ? now->height : -1);
   EndProgram();
 }
 

@@ -87,8 +87,7 @@ TEST(WindowFaultTest, WithoutAnAudioDeviceTheShowRunsSilentAfterOneLine) {
 }
 
 bool WindowShown(const std::string& display) {
-  return std::system(("DISPLAY=" + display +
-                      " xdotool search --name '^vgashow' >/dev/null 2>&1")
+  return std::system(("DISPLAY=" + display + " xdotool search --name '^vgashow' >/dev/null 2>&1")
                          .c_str()) == 0;
 }
 

@@ -1,0 +1,117 @@
+// A paced headless run with its recordings, ended by a signal as a closed terminal, Ctrl-\,
+// `kill` or `kill -9` end it: the catchable ones end the run as Ctrl-C does, with both files
+// finished; a closed pipe's signal ends nothing; after SIGKILL both files are still valid up
+// to about the moment the run died.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/wav_reading.h"
+
+namespace faults {
+namespace {
+
+using support::ChildEnd;
+using support::ChildProcess;
+using support::ReadWholeFile;
+using support::ScratchDirectory;
+using support::WavSound;
+
+constexpr size_t kWavHeaderBytes = 44;
+constexpr size_t kVgmHeaderBytes = 0x100;
+constexpr uint32_t kVgmSampleRateHz = 44100;
+// The headers are brought up to date at least once a second; buffering may hold back a little.
+constexpr double kMostSecondsUnclaimed = 2.0;
+// Sanitizer builds on a busy machine start slowly; a healthy run needs a fraction of this.
+constexpr int kStartSeconds = 120;
+
+uint32_t Field32(const std::string& bytes, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])); };
+  return byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24;
+}
+
+// Seconds of sound in the file, whatever its header says yet.
+double WavSecondsWritten(const std::string& bytes) {
+  const WavSound format = support::ParseWav(bytes.substr(0, kWavHeaderBytes));
+  const double bytes_per_second = 2.0 * format.channels * format.rate_hz;
+  if (bytes.size() <= kWavHeaderBytes || bytes_per_second == 0) return 0;
+  return static_cast<double>(bytes.size() - kWavHeaderBytes) / bytes_per_second;
+}
+
+bool WaitForSecondsOfSound(const std::string& wav, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (WavSecondsWritten(ReadWholeFile(wav)) >= seconds) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+struct SignalEnding {
+  const char* name;
+  // Sent in turn, the next once another second of sound is written.
+  std::vector<int> signals;
+  int code;
+  // The recordings closed: each header names the whole file.
+  bool finished;
+};
+
+class SignalEndingTest : public testing::TestWithParam<SignalEnding> {};
+
+TEST_P(SignalEndingTest, LeavesTheRecordingsValid) {
+  ScratchDirectory scratch;
+  const std::string wav = scratch.File("show.wav");
+  const std::string vgm = scratch.File("show.vgm");
+  ChildProcess child;
+  ASSERT_TRUE(child.Start({VGASHOW_PROGRAM, "--headless", "--seed", "1", "--keys", "wait:space",
+                           "--wav", wav, "--opl-log", vgm}));
+  double seconds = 2;
+  for (const int signal : GetParam().signals) {
+    ASSERT_TRUE(WaitForSecondsOfSound(wav, seconds)) << child.Wait(1).Output();
+    child.Signal(signal);
+    ++seconds;
+  }
+  const ChildEnd end = child.Wait();
+  EXPECT_EQ(end.code, GetParam().code) << end.Output();
+
+  const std::string wav_bytes = ReadWholeFile(wav);
+  const WavSound sound = support::ParseWav(wav_bytes);
+  ASSERT_TRUE(sound.valid);
+  EXPECT_GE(sound.Seconds(), 1.0);
+  const size_t wav_claimed = kWavHeaderBytes + Field32(wav_bytes, 40);
+  const std::string vgm_bytes = ReadWholeFile(vgm);
+  ASSERT_GT(vgm_bytes.size(), kVgmHeaderBytes);
+  EXPECT_EQ(vgm_bytes.substr(0, 4), "Vgm ");
+  const size_t vgm_claimed = Field32(vgm_bytes, 0x04) + 4;
+  EXPECT_GE(Field32(vgm_bytes, 0x18), kVgmSampleRateHz) << "a second at least in the header";
+  if (GetParam().finished) {
+    EXPECT_EQ(wav_claimed, wav_bytes.size());
+    EXPECT_EQ(vgm_claimed, vgm_bytes.size());
+    EXPECT_EQ(vgm_bytes.back(), '\x66') << "the log's end command";
+  } else {
+    EXPECT_LE(wav_claimed, wav_bytes.size());
+    EXPECT_GE(sound.Seconds(), WavSecondsWritten(wav_bytes) - kMostSecondsUnclaimed);
+    EXPECT_GT(vgm_claimed, kVgmHeaderBytes);
+    EXPECT_LE(vgm_claimed, vgm_bytes.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SignalEndingTest,
+    testing::Values(SignalEnding{"Hangup", {SIGHUP}, 255, true},
+                    SignalEnding{"Quit", {SIGQUIT}, 255, true},
+                    SignalEnding{"Terminate", {SIGTERM}, 255, true},
+                    SignalEnding{"BrokenPipeEndsNothing", {SIGPIPE, SIGTERM}, 255, true},
+                    SignalEnding{"Kill", {SIGKILL}, 128 + SIGKILL, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace faults

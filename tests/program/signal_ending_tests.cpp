@@ -2,11 +2,18 @@
 // `kill` or `kill -9` end it: the catchable ones end the run as Ctrl-C does, with both files
 // finished; a closed pipe's signal ends nothing; after SIGKILL both files are still valid up
 // to about the moment the run died.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,18 +53,51 @@ double WavSecondsWritten(const std::string& bytes) {
   return static_cast<double>(bytes.size() - kWavHeaderBytes) / bytes_per_second;
 }
 
-bool WaitForSecondsOfSound(const std::string& wav, double seconds) {
+std::string FrameName(int frame) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%06d.png", frame);
+  return name;
+}
+
+bool WaitForFile(const std::string& path) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (WavSecondsWritten(ReadWholeFile(wav)) >= seconds) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (std::filesystem::exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
 }
 
+// A frame made a named pipe holds the run there (however fast the headless run goes) until
+// this reads it. Held open at both ends, the pipe never blocks the reader or ends.
+class PipeDrain {
+ public:
+  explicit PipeDrain(const std::string& fifo)
+      : fd_(open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)), thread_([this] { Drain(); }) {}
+  ~PipeDrain() {
+    stop_ = true;
+    thread_.join();
+    if (fd_ >= 0) close(fd_);
+  }
+
+ private:
+  void Drain() {
+    char buffer[65536];
+    while (!stop_) {
+      if (read(fd_, buffer, sizeof buffer) <= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+  }
+
+  const int fd_;
+  std::atomic<bool> stop_ = false;
+  std::thread thread_;
+};
+
 struct SignalEnding {
   const char* name;
-  // Sent in turn, the next once another second of sound is written.
+  // Sent in turn, each while the run is held at a frame of its own.
   std::vector<int> signals;
   int code;
   // The recordings closed: each header names the whole file.
@@ -70,14 +110,21 @@ TEST_P(SignalEndingTest, LeavesTheRecordingsValid) {
   ScratchDirectory scratch;
   const std::string wav = scratch.File("show.wav");
   const std::string vgm = scratch.File("show.vgm");
+  const std::string frames = scratch.File("frames");
+  std::filesystem::create_directory(frames);
+  const auto held_at = [](size_t signal) { return static_cast<int>(100 * (signal + 1)); };
+  for (size_t i = 0; i < GetParam().signals.size(); ++i) {
+    ASSERT_EQ(mkfifo((frames + "/" + FrameName(held_at(i))).c_str(), 0600), 0);
+  }
   ChildProcess child;
   ASSERT_TRUE(child.Start({VGASHOW_PROGRAM, "--headless", "--seed", "1", "--keys", "wait:space",
-                           "--wav", wav, "--opl-log", vgm}));
-  double seconds = 2;
-  for (const int signal : GetParam().signals) {
-    ASSERT_TRUE(WaitForSecondsOfSound(wav, seconds)) << child.Wait(1).Output();
-    child.Signal(signal);
-    ++seconds;
+                           "--wav", wav, "--opl-log", vgm, "--frames", frames}));
+  // Frame 100 is nearly three seconds into the song.
+  std::vector<std::unique_ptr<PipeDrain>> drains;
+  for (size_t i = 0; i < GetParam().signals.size(); ++i) {
+    ASSERT_TRUE(WaitForFile(frames + "/" + FrameName(held_at(i) - 1))) << child.Wait(1).Output();
+    child.Signal(GetParam().signals[i]);
+    drains.push_back(std::make_unique<PipeDrain>(frames + "/" + FrameName(held_at(i))));
   }
   const ChildEnd end = child.Wait();
   EXPECT_EQ(end.code, GetParam().code) << end.Output();

@@ -200,9 +200,10 @@ bool CheckCombinations(const CommandLine& c, std::string& error) {
     }
     return true;
   }
+  // The window records its sound as it plays it; the text dump and the video need the
+  // headless clock, whose key waits take no time.
   for (const auto& [name, path] :
-       {std::pair{"--wav", &c.wav_path}, std::pair{"--text-dump", &c.text_dump_path},
-        std::pair{"--video", &c.video_path}}) {
+       {std::pair{"--text-dump", &c.text_dump_path}, std::pair{"--video", &c.video_path}}) {
     if (!path->empty())
       return Refuse(error, std::string(name) + " records headless runs; add --headless");
   }

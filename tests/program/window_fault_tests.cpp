@@ -14,6 +14,7 @@
 #include "tests/support/file_contents.h"
 #include "tests/support/private_x_server.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/wav_reading.h"
 
 namespace faults {
 namespace {
@@ -106,8 +107,8 @@ uint32_t Field32(const std::string& bytes, size_t at) {
 }
 
 // The show's own X server dies under it while the song plays: the run ends at once, the line
-// says why, and the log is finished as at any other end.
-TEST(WindowFaultTest, ADisplayThatGoesAwayEndsTheRunWithOneLineAndTheLogFinished) {
+// says why, and the recordings are finished as at any other end.
+TEST(WindowFaultTest, ADisplayThatGoesAwayEndsTheRunWithOneLineAndTheRecordingsFinished) {
   if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0) {
     GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/install-deps installs them)";
   }
@@ -115,14 +116,16 @@ TEST(WindowFaultTest, ADisplayThatGoesAwayEndsTheRunWithOneLineAndTheLogFinished
   ASSERT_TRUE(server.Start("1024x768x24"));
   ScratchDirectory scratch;
   const std::string log = scratch.File("show.vgm");
+  const std::string sound = scratch.File("show.wav");
   ChildProcess child;
   // The graphics libraries SDL loads and unloads keep blocks the leak check cannot attribute.
-  ASSERT_TRUE(child.Start({VGASHOW_PROGRAM, "--keys", "wait:space", "--opl-log", log},
-                          Environment{{"DISPLAY", server.display()},
-                                      {"WAYLAND_DISPLAY", ""},
-                                      {"SDL_VIDEODRIVER", ""},
-                                      {"SDL_AUDIODRIVER", "dummy"},
-                                      {"LSAN_OPTIONS", "detect_leaks=0"}}));
+  ASSERT_TRUE(
+      child.Start({VGASHOW_PROGRAM, "--keys", "wait:space", "--opl-log", log, "--wav", sound},
+                  Environment{{"DISPLAY", server.display()},
+                              {"WAYLAND_DISPLAY", ""},
+                              {"SDL_VIDEODRIVER", ""},
+                              {"SDL_AUDIODRIVER", "dummy"},
+                              {"LSAN_OPTIONS", "detect_leaks=0"}}));
   ASSERT_TRUE(WaitFor(WindowShown, server.display(), 60)) << child.Wait(1).Output();
   // Well into the show, with the song playing.
   std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -138,6 +141,10 @@ TEST(WindowFaultTest, ADisplayThatGoesAwayEndsTheRunWithOneLineAndTheLogFinished
   EXPECT_EQ(bytes.substr(0, 4), "Vgm ");
   EXPECT_EQ(Field32(bytes, 0x04) + 4, bytes.size()) << "the header names the whole file";
   EXPECT_EQ(bytes.back(), '\x66') << "the log ends as a finished one does";
+  const std::string wav = ReadWholeFile(sound);
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(Field32(wav, 40) + 44, wav.size()) << "the sound's header names all it holds";
+  EXPECT_FALSE(support::ParseWav(wav).Silent());
 }
 
 }  // namespace

@@ -31,10 +31,20 @@ struct PixelShape {
   png_uint_32 per_unit_y = 0;
 };
 
-void WriteToFile(png_structp png, png_bytep bytes, size_t size) {
-  if (!static_cast<OutputFile*>(png_get_io_ptr(png))->Write(bytes, size)) {
-    png_error(png, "write failed");
-  }
+// libpng hands over each chunk's length, type, data and check apart, hundreds of pieces a
+// picture; the file takes the whole picture in one write. The buffer is kept for the next one.
+std::vector<uint8_t>& EncodedPicture() {
+  static std::vector<uint8_t> bytes = [] {
+    std::vector<uint8_t> reserved;
+    reserved.reserve(size_t{1} << 20);
+    return reserved;
+  }();
+  return bytes;
+}
+
+void AppendToPicture(png_structp png, png_bytep bytes, size_t size) {
+  auto& picture = *static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  picture.insert(picture.end(), bytes, bytes + size);
 }
 
 void NothingToFlush(png_structp) {}
@@ -72,7 +82,9 @@ bool WritePng(const std::string& path, FileCreation creation, int width, int hei
     png_destroy_write_struct(&png, &info);
     return Abandon(file);
   }
-  png_set_write_fn(png, &file, WriteToFile, NothingToFlush);
+  std::vector<uint8_t>& picture = EncodedPicture();
+  picture.clear();
+  png_set_write_fn(png, &picture, AppendToPicture, NothingToFlush);
   png_set_compression_level(png, kCompressionLevel);
   png_set_compression_strategy(png, kCompressionStrategy);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -86,6 +98,7 @@ bool WritePng(const std::string& path, FileCreation creation, int width, int hei
   png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(height));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
+  if (!file.Write(picture.data(), picture.size())) return Abandon(file);
   return file.Close() || Abandon(file);
 }
 

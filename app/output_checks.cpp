@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,8 @@ struct Role {
 // The file a name stands for: by device and inode when it exists, else by its resolved name.
 struct Identity {
   bool exists = false;
+  // Outputs thrown away lose nothing when they share the one place (--wav /dev/null twice).
+  bool discards = false;
   dev_t device = 0;
   ino_t inode = 0;
   std::string resolved;
@@ -42,6 +45,7 @@ Identity IdentityOf(const std::string& path) {
   struct stat status {};
   if (stat(path.c_str(), &status) == 0) {
     identity.exists = true;
+    identity.discards = S_ISCHR(status.st_mode) && status.st_rdev == makedev(1, 3);
     identity.device = status.st_dev;
     identity.inode = status.st_ino;
   }
@@ -144,7 +148,7 @@ std::string CheckOutputs(const CommandLine& command_line, const std::string& dat
       return output.option + " " + output.path + " is the file the media are read from; " +
              "give it its own file";
     }
-    for (size_t j = 0; j < i; ++j) {
+    for (size_t j = 0; j < i && !identity.discards; ++j) {
       if (identity == IdentityOf(outputs[j].path)) {
         return outputs[j].option + " and " + output.option + " both name " + output.path +
                "; give each its own file";

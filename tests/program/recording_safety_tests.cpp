@@ -121,6 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedStart{"DirectoryAsSound", {"--headless", "--wav", "@fr"}, "is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Outputs thrown away share the null device without harm, as a benchmark or a check of the exit
+// code does.
+TEST(DiscardedOutputs, MayAllGoToTheNullDevice) {
+  const ChildEnd discarded = RunChild({VGASHOW_PROGRAM, "--headless", "--keys", "100:esc", "--wav",
+                                       "/dev/null", "--frame-digests", "/dev/null"});
+  EXPECT_EQ(discarded.code, 0) << discarded.err;
+  EXPECT_EQ(discarded.err, "");
+}
+
 uint32_t Field32(const std::vector<uint8_t>& bytes, size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
          static_cast<uint32_t>(bytes[at + 3]) << 24;

@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -38,15 +37,6 @@ std::string RunningProgramPath() {
   std::vector<char> path(4096);
   const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
   return length > 0 ? std::string(path.data(), static_cast<size_t>(length)) : std::string{};
-}
-
-uint32_t LocalTimeOfDayCentiseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return static_cast<uint32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100 +
-                               now.tv_nsec / 10000000);
 }
 
 capture::VideoExportSettings VideoSettings(const app::CommandLine& command_line) {
@@ -153,7 +143,7 @@ int main(int argc, char** argv) {
   if (command_line.machine.data_path.empty())
     command_line.machine.data_path = app::InstalledStreamFor(command_line.machine.program_path);
   if (!command_line.headless) {
-    command_line.machine.time_of_day_at_start_cs = LocalTimeOfDayCentiseconds();
+    command_line.machine.time_of_day_at_start_cs = pc::HostTimeOfDayCentiseconds();
     command_line.machine.sound_pulled_by_device = command_line.machine.sound;
   }
   CheckFiles(command_line);

@@ -35,5 +35,8 @@ struct MachineOptions {
 // Puts every device of the PC into its power-on state. Tests call it before each case.
 void ResetMachine(const MachineOptions& options);
 const MachineOptions& CurrentMachineOptions();
+// The host's local time of day now, in hundredths of a second since midnight: the
+// time_of_day_at_start_cs of a machine that starts when the person watching does.
+uint32_t HostTimeOfDayCentiseconds();
 
 }  // namespace pc

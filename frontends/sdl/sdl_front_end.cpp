@@ -49,9 +49,8 @@ constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
 // Whole units of a `rate_hz` clock in `elapsed`, without overflow for days.
 uint64_t ScaledToRate(Nanoseconds elapsed, uint64_t rate_hz) {
   const auto count = static_cast<uint64_t>(elapsed.count());
-  constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
-  return count / kNanosecondsPerSecond * rate_hz +
-         count % kNanosecondsPerSecond * rate_hz / kNanosecondsPerSecond;
+  constexpr auto kPerSecond = static_cast<uint64_t>(kNanosecondsPerSecond);
+  return count / kPerSecond * rate_hz + count % kPerSecond * rate_hz / kPerSecond;
 }
 
 enum class MachineClock {
@@ -260,13 +259,13 @@ class SdlFrontEnd final : public pc::FrontEnd {
 
   uint32_t Refresh() const {
     const Nanoseconds elapsed = Elapsed();
-    return static_cast<uint32_t>(elapsed.count() * pc::kTextRefreshHz / 1'000'000'000);
+    return static_cast<uint32_t>(elapsed.count() * pc::kTextRefreshHz / kNanosecondsPerSecond);
   }
   uint32_t BlinkPhase() const { return Refresh() / pc::kRefreshesPerBlinkPhase; }
   Clock::time_point NextBlinkPhaseStart() const {
     const uint64_t refresh = uint64_t{BlinkPhase() + 1} * pc::kRefreshesPerBlinkPhase;
-    return origin_ +
-           Nanoseconds((refresh * 1'000'000'000 + pc::kTextRefreshHz - 1) / pc::kTextRefreshHz);
+    return origin_ + Nanoseconds((refresh * kNanosecondsPerSecond + pc::kTextRefreshHz - 1) /
+                                 pc::kTextRefreshHz);
   }
 
   void Show() {

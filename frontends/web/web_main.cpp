@@ -3,7 +3,6 @@
 // frame's digest, and at the end the digest of the whole run's sound.
 #include <sys/stat.h>
 
-#include <ctime>
 #include <string>
 
 #include "capture/frame_digests.h"
@@ -24,15 +23,6 @@ namespace {
 // fetch failed, so that the show runs as natively with an empty --data file).
 constexpr char kStreamPath[] = "/vgashow.dat";
 constexpr char kStreamName[] = "stream.bin";
-
-uint32_t LocalTimeOfDayCentiseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return static_cast<uint32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100 +
-                               now.tv_nsec / 10000000);
-}
 
 void ReportStreamProblem() {
   const std::string problem = frontends::page::StreamProblem();
@@ -58,7 +48,7 @@ pc::MachineOptions MachineFor(const frontends::PageOptions& options) {
   machine.random_seed = options.seed;
   machine.data_path = kStreamPath;
   if (!options.headless) {
-    machine.time_of_day_at_start_cs = LocalTimeOfDayCentiseconds();
+    machine.time_of_day_at_start_cs = pc::HostTimeOfDayCentiseconds();
     machine.sound_pulled_by_device = options.sound;
   }
   return machine;

@@ -16,22 +16,15 @@
 #include "pc/machine.h"
 #include "pc/machine_time.h"
 #include "pc/sound_volume.h"
+#include "tests/support/sdl_key_event.h"
 #include "tests/support/window_capture.h"
 
 namespace frontends {
 namespace {
 
-using namespace std::chrono_literals;
+using support::KeyDown;
 
-SDL_Event KeyDown(SDL_Scancode scancode, uint16_t modifiers = KMOD_NONE) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-  event.key.keysym.mod = modifiers;
-  return event;
-}
+using namespace std::chrono_literals;
 
 void Push(SDL_Event event) {
   SDL_PushEvent(&event);

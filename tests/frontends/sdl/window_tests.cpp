@@ -28,6 +28,7 @@
 #include "pc/video.h"
 #include "tests/support/png_reading.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/sdl_key_event.h"
 #include "tests/support/window_capture.h"
 
 namespace frontends {
@@ -37,6 +38,7 @@ namespace fs = std::filesystem;
 
 using support::CaptureWindow;
 using support::HaveXDisplay;
+using support::KeyDown;
 using support::NewestSdlWindow;
 using support::PngPicture;
 
@@ -249,16 +251,6 @@ TEST_F(WindowTest, TextScreenInTheMonitorShapeIsSharpAwayFromPixelEdges) {
   }
   EXPECT_GT(inside, 0);
   EXPECT_EQ(exact, inside);
-}
-
-SDL_Event KeyDown(SDL_Scancode scancode, uint16_t modifiers = KMOD_NONE) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-  event.key.keysym.mod = modifiers;
-  return event;
 }
 
 TEST_F(WindowTest, KeyPressesReachTheBiosQueue) {

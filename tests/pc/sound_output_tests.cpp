@@ -22,6 +22,7 @@
 #include "pc/port_bus.h"
 #include "pc/sound.h"
 #include "pc/timed_devices.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -58,12 +59,6 @@ void ToggleToneOnTick() {
 std::vector<char> ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
-}
-
-uint32_t LittleEndian32(const std::vector<char>& bytes, size_t at) {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
-  return value;
 }
 
 using pc::OplCore;
@@ -122,12 +117,12 @@ TEST_P(CoreOutputTest, WavFileHoldsTheRunAsStereo16BitPcm) {
   ASSERT_GE(wav.size(), 44u);
   EXPECT_EQ(std::string(wav.data(), 4), "RIFF");
   EXPECT_EQ(std::string(wav.data() + 8, 8), "WAVEfmt ");
-  EXPECT_EQ(LittleEndian32(wav, 4), wav.size() - 8);
-  EXPECT_EQ(LittleEndian32(wav, 20) & 0xFFFF, 1u);      // PCM
-  EXPECT_EQ(LittleEndian32(wav, 20) >> 16, 2u);         // channels
-  EXPECT_EQ(LittleEndian32(wav, 24), 48000u);           // rate
-  EXPECT_EQ(LittleEndian32(wav, 32) >> 16, 16u);        // bits
-  EXPECT_EQ(LittleEndian32(wav, 40), wav.size() - 44);  // data bytes
+  EXPECT_EQ(support::LittleEndian32At(wav, 4), wav.size() - 8);
+  EXPECT_EQ(support::LittleEndian32At(wav, 20) & 0xFFFF, 1u);      // PCM
+  EXPECT_EQ(support::LittleEndian32At(wav, 20) >> 16, 2u);         // channels
+  EXPECT_EQ(support::LittleEndian32At(wav, 24), 48000u);           // rate
+  EXPECT_EQ(support::LittleEndian32At(wav, 32) >> 16, 16u);        // bits
+  EXPECT_EQ(support::LittleEndian32At(wav, 40), wav.size() - 44);  // data bytes
   bool sounds = false;
   for (size_t i = 44; i + 1 < wav.size(); i += 2) sounds |= wav[i] != 0 || wav[i + 1] != 0;
   EXPECT_TRUE(sounds);
@@ -161,7 +156,7 @@ TEST_P(RunLengthTest, OneSecondHoldsRateFrames) {
   const LengthCase& c = GetParam();
   const std::vector<char> wav = RecordOneSecond(OptionsFor(c.core, c.rate_hz));
   ASSERT_GE(wav.size(), 44u);
-  EXPECT_EQ(LittleEndian32(wav, 24), c.rate_hz);
+  EXPECT_EQ(support::LittleEndian32At(wav, 24), c.rate_hz);
   const auto frames = static_cast<int64_t>((wav.size() - 44) / 4);
   EXPECT_NEAR(frames, c.rate_hz, c.frames_off_by);
 }

@@ -130,11 +130,6 @@ TEST(DiscardedOutputs, MayAllGoToTheNullDevice) {
   EXPECT_EQ(discarded.err, "");
 }
 
-uint32_t Field32(const std::vector<uint8_t>& bytes, size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-         static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
 struct FullDisk {
   const char* name;
   std::vector<std::string> options;
@@ -171,12 +166,14 @@ TEST_P(FullDiskTest, EndsWithExit1AndOneLineAndKeepsAValidFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     , FullDiskTest,
-    testing::Values(
-        FullDisk{"Wav",
-                 {"--wav", "@small/x.wav"},
-                 "small/x.wav",
-                 [](const std::vector<uint8_t>& b) -> size_t { return Field32(b, 40) + 44; }},
-        FullDisk{"Frames", {"--fps", "0", "--frames", "@small/fr"}, "small/fr/", nullptr}),
+    testing::Values(FullDisk{"Wav",
+                             {"--wav", "@small/x.wav"},
+                             "small/x.wav",
+                             [](const std::vector<uint8_t>& b) -> size_t {
+                               return support::LittleEndian32At(b, 40) + 44;
+                             }},
+                    FullDisk{
+                        "Frames", {"--fps", "0", "--frames", "@small/fr"}, "small/fr/", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

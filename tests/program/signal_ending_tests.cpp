@@ -40,11 +40,6 @@ constexpr double kMostSecondsUnclaimed = 2.0;
 // Sanitizer builds on a busy machine start slowly; a healthy run needs a fraction of this.
 constexpr int kStartSeconds = 120;
 
-uint32_t Field32(const std::string& bytes, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])); };
-  return byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24;
-}
-
 // Seconds of sound in the file, whatever its header says yet.
 double WavSecondsWritten(const std::string& bytes) {
   const WavSound format = support::ParseWav(bytes.substr(0, kWavHeaderBytes));
@@ -133,12 +128,13 @@ TEST_P(SignalEndingTest, LeavesTheRecordingsValid) {
   const WavSound sound = support::ParseWav(wav_bytes);
   ASSERT_TRUE(sound.valid);
   EXPECT_GE(sound.Seconds(), 1.0);
-  const size_t wav_claimed = kWavHeaderBytes + Field32(wav_bytes, 40);
+  const size_t wav_claimed = kWavHeaderBytes + support::LittleEndian32At(wav_bytes, 40);
   const std::string vgm_bytes = ReadWholeFile(vgm);
   ASSERT_GT(vgm_bytes.size(), kVgmHeaderBytes);
   EXPECT_EQ(vgm_bytes.substr(0, 4), "Vgm ");
-  const size_t vgm_claimed = Field32(vgm_bytes, 0x04) + 4;
-  EXPECT_GE(Field32(vgm_bytes, 0x18), kVgmSampleRateHz) << "a second at least in the header";
+  const size_t vgm_claimed = support::LittleEndian32At(vgm_bytes, 0x04) + 4;
+  EXPECT_GE(support::LittleEndian32At(vgm_bytes, 0x18), kVgmSampleRateHz)
+      << "a second at least in the header";
   if (GetParam().finished) {
     EXPECT_EQ(wav_claimed, wav_bytes.size());
     EXPECT_EQ(vgm_claimed, vgm_bytes.size());

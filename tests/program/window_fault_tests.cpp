@@ -101,11 +101,6 @@ bool WaitFor(bool (*done)(const std::string&), const std::string& argument, int 
   return false;
 }
 
-uint32_t Field32(const std::string& bytes, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])); };
-  return byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24;
-}
-
 // The show's own X server dies under it while the song plays: the run ends at once, the line
 // says why, and the recordings are finished as at any other end.
 TEST(WindowFaultTest, ADisplayThatGoesAwayEndsTheRunWithOneLineAndTheRecordingsFinished) {
@@ -139,11 +134,13 @@ TEST(WindowFaultTest, ADisplayThatGoesAwayEndsTheRunWithOneLineAndTheRecordingsF
   const std::string bytes = ReadWholeFile(log);
   ASSERT_GT(bytes.size(), 0x100u);
   EXPECT_EQ(bytes.substr(0, 4), "Vgm ");
-  EXPECT_EQ(Field32(bytes, 0x04) + 4, bytes.size()) << "the header names the whole file";
+  EXPECT_EQ(support::LittleEndian32At(bytes, 0x04) + 4, bytes.size())
+      << "the header names the whole file";
   EXPECT_EQ(bytes.back(), '\x66') << "the log ends as a finished one does";
   const std::string wav = ReadWholeFile(sound);
   ASSERT_GT(wav.size(), 44u);
-  EXPECT_EQ(Field32(wav, 40) + 44, wav.size()) << "the sound's header names all it holds";
+  EXPECT_EQ(support::LittleEndian32At(wav, 40) + 44, wav.size())
+      << "the sound's header names all it holds";
   EXPECT_FALSE(support::ParseWav(wav).Silent());
 }
 

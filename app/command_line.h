@@ -35,6 +35,8 @@ struct CommandLine {
   // Where the text screen goes as text when the program first waits for a key; empty for none.
   std::string text_dump_path;
   frontends::HeadlessOptions headless_options;
+  // The key script as it was given, which the page shows back.
+  std::string keys_text;
   frontends::WindowOptions window;
   pc::MachineOptions machine;
 };

@@ -20,7 +20,7 @@ foreach(made_natively "${VGASHOW_STREAM}" "${native_text_font}" "${VGASHOW_RESAM
 endforeach()
 add_library(vgashow_text_font STATIC "${native_text_font}")
 
-foreach(folder pc runtime gfx effects music shell frontends)
+foreach(folder pc runtime gfx effects music shell frontends app)
   add_subdirectory(${folder})
 endforeach()
 

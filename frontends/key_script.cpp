@@ -8,17 +8,31 @@ namespace frontends {
 
 namespace {
 
+constexpr char kKeyNames[] = "esc, space, enter, a-z, 0-9, up, down, left, right, f1-f12";
+
+// Each reason names the entry and says what it should be, without naming the option, which the
+// command line and the page each name in their own words.
 bool ParseEntry(std::string_view entry, KeyScript& script, std::string& error) {
-  const size_t colon = entry.find(':');
-  const auto bad = [&](std::string_view why) {
-    error = "bad key \"" + std::string(entry) + "\" in --keys: " + std::string(why);
+  const std::string quoted = "\"" + std::string(entry) + "\"";
+  if (entry.empty()) {
+    error = "an empty entry: a comma too many";
     return false;
-  };
-  if (colon == std::string_view::npos) return bad("expected N:KEY or wait:KEY");
+  }
+  const size_t colon = entry.find(':');
+  if (colon == std::string_view::npos) {
+    error = pc::KeyWordByName(entry)
+                ? quoted + " needs a time: N:" + std::string(entry) +
+                      " after frame N, or wait:" + std::string(entry)
+                : quoted + " is not a key; keys are " + kKeyNames + ", each as N:KEY or wait:KEY";
+    return false;
+  }
   const std::string_view when = entry.substr(0, colon);
-  const auto key = pc::KeyWordByName(entry.substr(colon + 1));
-  if (!key)
-    return bad("unknown key name (esc, space, enter, a-z, 0-9, up, down, left, right, f1-f12)");
+  const std::string_view name = entry.substr(colon + 1);
+  const auto key = pc::KeyWordByName(name);
+  if (!key) {
+    error = "\"" + std::string(name) + "\" is not a key; keys are " + kKeyNames;
+    return false;
+  }
   if (when == "wait") {
     script.at_waits.push_back(*key);
     return true;
@@ -26,7 +40,8 @@ bool ParseEntry(std::string_view entry, KeyScript& script, std::string& error) {
   uint32_t frame = 0;
   const auto [end, failure] = std::from_chars(when.data(), when.data() + when.size(), frame);
   if (failure != std::errc{} || end != when.data() + when.size() || when.empty() || frame == 0) {
-    return bad("expected a frame number from 1, or \"wait\", before the colon");
+    error = quoted + " needs a frame number from 1, or wait, before the colon";
+    return false;
   }
   script.at_frames.push_back({frame, *key});
   return true;

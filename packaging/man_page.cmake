@@ -40,9 +40,9 @@ foreach(line IN LISTS lines)
       string(APPEND roff ".PP\n")
     endif()
     set(heading_due FALSE)
-    if(line MATCHES "^  (-[^ ]+)( ([A-Z]+))? +(.*)$")
-      # An option: its name, its value's name, what it does.
-      set(value "${CMAKE_MATCH_3}")
+    if(line MATCHES "^  (-[^ ]+)( ([^ ]+))?  +(.*)$")
+      # An option: its name, its value's name (N, FILE, or its choices as a|b), what it does.
+      roff_text("${CMAKE_MATCH_3}" value)
       roff_text("${CMAKE_MATCH_1}" name)
       roff_text("${CMAKE_MATCH_4}" text)
       if(NOT value STREQUAL "")

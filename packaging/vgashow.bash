@@ -5,21 +5,21 @@ _vgashow() {
   local cur prev words cword split
   _init_completion -s || return
 
-  # The value an option takes, as --help names it: FILE, DIR, N, SPEC, CORE, ...
+  # The value an option takes, as --help names it: FILE, DIR, N, SPEC, or its choices as a|b|c.
   local value
   value=$("$1" --help 2>/dev/null |
-    awk -v option="$prev" '$1 == option && $2 ~ /^[A-Z]+$/ { print $2; exit }')
+    awk -v option="$prev" '$1 == option && $2 ~ /^([A-Z]+|[a-z0-9|]+[|][a-z0-9|]+)$/ { print $2; exit }')
   case $value in
+    *'|'*)
+      COMPREPLY=($(compgen -W "${value//|/ }" -- "$cur"))
+      return
+      ;;
     FILE)
       _filedir
       return
       ;;
     DIR)
       _filedir -d
-      return
-      ;;
-    CORE)
-      COMPREPLY=($(compgen -W 'nuked dosbox mame' -- "$cur"))
       return
       ;;
     ?*)

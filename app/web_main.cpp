@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "app/command_line.h"
+#include "app/page_query.h"
 #include "capture/frame_digests.h"
 #include "capture/sha256.h"
-#include "frontends/web/page_options.h"
 #include "frontends/web/web_front_end.h"
 #include "frontends/web/web_page.h"
 #include "pc/front_end.h"
@@ -40,18 +41,21 @@ void ReportStreamProblem() {
   }
 }
 
-pc::MachineOptions MachineFor(const frontends::PageOptions& options) {
-  pc::MachineOptions machine;
-  machine.sound = options.sound;
-  machine.opl_core = options.opl_core;
-  machine.sound_rate_hz = options.rate_hz;
-  machine.random_seed = options.seed;
+pc::MachineOptions MachineFor(const app::CommandLine& options) {
+  pc::MachineOptions machine = options.machine;
   machine.data_path = kStreamPath;
   if (!options.headless) {
     machine.time_of_day_at_start_cs = pc::HostTimeOfDayCentiseconds();
-    machine.sound_pulled_by_device = options.sound;
+    machine.sound_pulled_by_device = machine.sound;
   }
   return machine;
+}
+
+frontends::PageOptions FrontEndOptions(const app::CommandLine& options) {
+  return {.headless = options.headless,
+          .run = options.headless_options,
+          .sound = options.machine.sound,
+          .rate_hz = options.machine.sound_rate_hz};
 }
 
 void PrintFrameDigests() {
@@ -78,19 +82,19 @@ void PrintSoundDigest() {
 }  // namespace
 
 int main() {
-  frontends::PageOptions options;
+  app::CommandLine options;
   std::string error;
-  if (!frontends::ParsePageQuery(frontends::page::Query(), options, error)) {
+  if (!app::ParsePageQuery(frontends::page::Query(), options, error)) {
     frontends::page::Notice(error + ".");
     return pc::kExitUsage;
   }
-  frontends::page::SetOptionsJson(frontends::PageOptionsJson(options));
+  frontends::page::SetOptionsJson(app::PageOptionsJson(options));
   ReportStreamProblem();
   if (options.headless) {
     PrintFrameDigests();
-    if (options.sound) PrintSoundDigest();
+    if (options.machine.sound) PrintSoundDigest();
   }
-  auto front_end = frontends::CreateWebFrontEnd(options);
+  auto front_end = frontends::CreateWebFrontEnd(FrontEndOptions(options));
   pc::ResetMachine(MachineFor(options));
   pc::InstallFrontEnd(std::move(front_end));
   shell::RunProgram();

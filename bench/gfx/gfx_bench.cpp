@@ -1,5 +1,6 @@
 // The rasterizer's inner loops on the shapes the effects draw, and the picture decoder, each
-// reported as a ratio to a plain clear and copy of a whole frame measured in the same run.
+// reported as a ratio to a plain clear and copy of a whole frame (the decoder to a memset of
+// what it produces) run in turns with it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/support/in_turns.h"
+#include "bench/support/stream_blocks_read.h"
 #include "gfx/angle_tables.h"
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
@@ -15,12 +18,9 @@
 #include "gfx/textured_fills.h"
 #include "gfx/textured_lines.h"
 #include "tests/gfx/packing_rules.h"
-#include "tools/stream_layout/stream_blocks.h"
 
 namespace gfx {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Buffers {
   std::vector<uint8_t> decode = std::vector<uint8_t>(kDecodeBufferBytes);
@@ -45,21 +45,6 @@ Buffers& TheBuffers() {
   return buffers;
 }
 
-// Seconds per call of `work`, the best of several timed batches.
-template <typename Work>
-double SecondsPerCall(Work work) {
-  constexpr int kBatches = 7;
-  constexpr int kCallsPerBatch = 200;
-  double best = 1e9;
-  for (int batch = 0; batch < kBatches; ++batch) {
-    const auto start = Clock::now();
-    for (int call = 0; call < kCallsPerBatch; ++call) work();
-    const std::chrono::duration<double> elapsed = Clock::now() - start;
-    best = std::min(best, elapsed.count() / kCallsPerBatch);
-  }
-  return best;
-}
-
 void ClearAndCopyFrame() {
   Buffers& b = TheBuffers();
   std::memset(b.work.data(), 0, kFrameBytes);
@@ -73,20 +58,27 @@ void ClearDecodeSizedBlock() {
   benchmark::ClobberMemory();
 }
 
-// Runs `work` for the benchmark and reports its time per call as a ratio to `baseline`, timed
-// right before and right after it so that both see the same machine load.
+// Calls timed together, so that the clock's own cost is small beside the shortest of them.
+constexpr int kCallsPerTurn = 16;
+// Turns in each repetition: tens of milliseconds of the primitives, and of the decodes.
+constexpr int kTurns = 400;
+constexpr int kDecodeTurns = 60;
+
+// `work` and `baseline` in turns, kCallsPerTurn calls of each; `counter` is the ratio of their
+// times.
 template <typename Work, typename Baseline>
 void RunAgainst(benchmark::State& state, Baseline baseline, const char* counter, Work work) {
-  const double baseline_before = SecondsPerCall(baseline);
-  const auto start = Clock::now();
-  for (auto _ : state) {
-    work();
-    benchmark::ClobberMemory();
-  }
-  const std::chrono::duration<double> elapsed = Clock::now() - start;
-  const double baseline_seconds = std::min(baseline_before, SecondsPerCall(baseline));
-  const double per_call = elapsed.count() / static_cast<double>(state.iterations());
-  state.counters[counter] = per_call / baseline_seconds;
+  bench_support::RunInTurns(
+      state, counter, kCallsPerTurn,
+      [&] {
+        for (int call = 0; call < kCallsPerTurn; ++call) {
+          work();
+          benchmark::ClobberMemory();
+        }
+      },
+      [&] {
+        for (int call = 0; call < kCallsPerTurn; ++call) baseline();
+      });
 }
 
 template <typename Work>
@@ -187,37 +179,31 @@ void BM_DecodeRepresentativePicture(benchmark::State& state) {
 
 // The picture blocks of the built stream, one benchmark each, when the stream exists.
 void RegisterStreamPictures() {
-  std::FILE* file = std::fopen(VGASHOW_STREAM_PATH, "rb");
-  if (file == nullptr) return;
-  std::vector<uint8_t> stream(tools::kStreamBytes);
-  const size_t read = std::fread(stream.data(), 1, stream.size(), file);
-  std::fclose(file);
-  if (read != stream.size()) return;
-  size_t offset = 0;
-  for (const tools::StreamBlock& block : tools::kStreamBlocks) {
-    if (offset != 0) {
-      std::vector<uint8_t> bytes(stream.begin() + offset, stream.begin() + offset + block.bytes);
-      benchmark::RegisterBenchmark((std::string("BM_DecodeStreamPicture/") + block.name).c_str(),
-                                   [bytes](benchmark::State& state) { DecodeBlock(state, bytes); });
-    }
-    offset += block.bytes;
+  const auto blocks = bench_support::ReadStreamBlocks(VGASHOW_STREAM_PATH);
+  for (size_t index = 0; index < blocks.size(); ++index) {
+    if (index == bench_support::StreamBlockIndex("song")) continue;
+    benchmark::RegisterBenchmark(
+        (std::string("BM_DecodeStreamPicture/") + tools::kStreamBlocks[index].name).c_str(),
+        [bytes = blocks[index]](benchmark::State& state) { DecodeBlock(state, bytes); })
+        ->UseManualTime()
+        ->Iterations(kDecodeTurns);
   }
 }
 
 const bool kStreamPicturesRegistered = (RegisterStreamPictures(), true);
 
-BENCHMARK(BM_FrameClearAndCopy);
-BENCHMARK(BM_ClearThenPresentFrame);
-BENCHMARK(BM_ThickTexturedLine110);
-BENCHMARK(BM_TexturedLine69);
-BENCHMARK(BM_TexturedSpan125);
-BENCHMARK(BM_TraceLine90);
-BENCHMARK(BM_TexturedQuad69);
-BENCHMARK(BM_TexturedQuad69Turned);
-BENCHMARK(BM_TexturedTrapezoidZoomFirst);
-BENCHMARK(BM_RotateAndProject);
-BENCHMARK(BM_ClearDecodeSized);
-BENCHMARK(BM_DecodeRepresentativePicture);
+BENCHMARK(BM_FrameClearAndCopy)->UseManualTime()->Iterations(kTurns);
+BENCHMARK(BM_ClearThenPresentFrame)->UseManualTime()->Iterations(kTurns);
+BENCHMARK(BM_ThickTexturedLine110)->UseManualTime()->Iterations(kTurns);
+BENCHMARK(BM_TexturedLine69)->UseManualTime()->Iterations(kTurns);
+BENCHMARK(BM_TexturedSpan125)->UseManualTime()->Iterations(kTurns);
+BENCHMARK(BM_TraceLine90)->UseManualTime()->Iterations(kTurns);
+BENCHMARK(BM_TexturedQuad69)->UseManualTime()->Iterations(kTurns);
+BENCHMARK(BM_TexturedQuad69Turned)->UseManualTime()->Iterations(kTurns);
+BENCHMARK(BM_TexturedTrapezoidZoomFirst)->UseManualTime()->Iterations(kTurns);
+BENCHMARK(BM_RotateAndProject)->UseManualTime()->Iterations(kTurns);
+BENCHMARK(BM_ClearDecodeSized)->UseManualTime()->Iterations(kTurns);
+BENCHMARK(BM_DecodeRepresentativePicture)->UseManualTime()->Iterations(kDecodeTurns);
 
 }  // namespace
 }  // namespace gfx

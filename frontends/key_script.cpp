@@ -61,4 +61,17 @@ bool ParseKeyScript(std::string_view text, KeyScript& script, std::string& error
   return true;
 }
 
+void ScriptedKeys::FrameCompleted() {
+  ++frames_completed_;
+  for (const KeyScript::FrameKey& entry : script_.at_frames) {
+    if (entry.frame == frames_completed_) pc::QueueKey(entry.key);
+  }
+}
+
+bool ScriptedKeys::AnswerWait() {
+  if (next_wait_answer_ == script_.at_waits.size()) return false;
+  pc::QueueKey(script_.at_waits[next_wait_answer_++]);
+  return true;
+}
+
 }  // namespace frontends

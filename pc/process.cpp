@@ -64,6 +64,12 @@ void EndByUserInterrupt() {
   Leave(kExitUserInterrupt);
 }
 
+void EndByUserQuit() {
+  TellLeaving();
+  RunEmergencyRestore();
+  Leave(0);
+}
+
 void EndProgramEarly(uint8_t code, std::string_view message) {
   TellLeaving();
   RunEmergencyRestore();

@@ -14,9 +14,12 @@ inline constexpr uint8_t kExitUserInterrupt = 255;
 
 // The normal end: finishes the timed devices, tears down the front end, exits with `code`.
 [[noreturn]] void ExitProgram(uint8_t code);
-// A user interrupt (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT, the window closed): the emergency restore,
-// then the same as ExitProgram with exit code 255.
+// A user interrupt (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT): the emergency restore, then the same as
+// ExitProgram with exit code 255.
 [[noreturn]] void EndByUserInterrupt();
+// The user's normal way out before the end (the window's quit key, the window closed): the
+// emergency restore, then the same as ExitProgram with exit code 0, as at the show's end.
+[[noreturn]] void EndByUserQuit();
 // Any other end before the normal one: the emergency restore, `message` as one line on
 // stderr, then the same as ExitProgram.
 [[noreturn]] void EndProgramEarly(uint8_t code, std::string_view message);

@@ -3,22 +3,20 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
+#include "frontends/frame_schedule.h"
 #include "frontends/sdl/bios_keys.h"
 #include "frontends/sdl/display_loss.h"
 #include "frontends/sdl/screenshot.h"
-#include "frontends/sdl/sdl_audio.h"
 #include "frontends/sdl/sdl_screen.h"
+#include "frontends/sdl/window_clock.h"
+#include "frontends/sdl/window_keys.h"
 #include "frontends/sdl/window_title.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
-#include "pc/machine_time.h"
 #include "pc/process.h"
-#include "pc/sound.h"
 #include "pc/sound_volume.h"
 #include "pc/text_renderer.h"
 
@@ -37,33 +35,10 @@ constexpr Nanoseconds kEventWaitMargin = std::chrono::milliseconds(2);
 // A program polling the keyboard in a loop takes in window events at most this often.
 constexpr Nanoseconds kKeyPollInterval = std::chrono::milliseconds(2);
 
-constexpr uint32_t kScratchFrames = 1024;
-// A schedule further behind than this (the machine was suspended, the window dragged) starts
-// again from the late frame instead of rushing through every frame it missed.
-constexpr Nanoseconds kLongestCatchUp = std::chrono::seconds(1);
 constexpr uint32_t kVolumeStepPercent = 10;
 // While paused nothing is due: events are looked at this often, for Ctrl-C.
 constexpr int kPausedEventWaitMilliseconds = 100;
 constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
-
-// Whole units of a `rate_hz` clock in `elapsed`, without overflow for days.
-uint64_t ScaledToRate(Nanoseconds elapsed, uint64_t rate_hz) {
-  const auto count = static_cast<uint64_t>(elapsed.count());
-  constexpr auto kPerSecond = static_cast<uint64_t>(kNanosecondsPerSecond);
-  return count / kPerSecond * rate_hz + count % kPerSecond * rate_hz / kPerSecond;
-}
-
-enum class MachineClock {
-  kNotStarted,
-  // The audio callback pulls the sound, and with it the clock and the timer interrupts.
-  kAudioDevice,
-  // No audio device although the machine expects one: the sound is pulled here and dropped.
-  kWallClockPullingSound,
-  // The machine's sound follows the main flow's clock.
-  kWallClock,
-  // Left: nothing moves the clock any more.
-  kStopped,
-};
 
 // Rounded up, so that a frame is never shown early.
 Nanoseconds FramePeriod(uint32_t fps) {
@@ -71,12 +46,12 @@ Nanoseconds FramePeriod(uint32_t fps) {
   return Nanoseconds((kNanosecondsPerSecond + fps - 1) / fps);
 }
 
-// When frame `frames` after a schedule's first is due, rounded up; exact however long the run.
-Nanoseconds FrameOffset(uint64_t frames, uint32_t fps) {
-  const uint64_t whole = frames / fps;
-  const uint64_t part = frames % fps;
-  return Nanoseconds(static_cast<int64_t>(whole) * kNanosecondsPerSecond +
-                     static_cast<int64_t>((part * kNanosecondsPerSecond + fps - 1) / fps));
+// The frame schedule counts nanoseconds of the steady clock.
+uint64_t Ticks(Clock::time_point at) {
+  return static_cast<uint64_t>(at.time_since_epoch().count());
+}
+Clock::time_point AtTicks(uint64_t ticks) {
+  return Clock::time_point(Nanoseconds(static_cast<int64_t>(ticks)));
 }
 
 bool HasDisplay() {
@@ -95,7 +70,9 @@ SdlFrontEnd* live_front_end = nullptr;
 class SdlFrontEnd final : public pc::FrontEnd {
  public:
   explicit SdlFrontEnd(const WindowOptions& options)
-      : fps_(options.fps), frame_period_(FramePeriod(options.fps)), keys_(options.keys) {}
+      : frame_period_(FramePeriod(options.fps)),
+        pacer_(WallClockPace(options.fps, kNanosecondsPerSecond)),
+        keys_(options.keys) {}
   ~SdlFrontEnd() override { Shutdown(); }
 
   bool Open(const WindowOptions& options, std::string& error) {
@@ -121,11 +98,9 @@ class SdlFrontEnd final : public pc::FrontEnd {
   void FrameCompleted() override {
     StartClockOnce();
     WaitForFrameTime();
-    waited_since_frame_ = false;
-    DriveSilentClock();
+    DriveClock();
     Show();
-    ++frames_completed_;
-    QueueScriptedFrameKeys();
+    keys_.FrameCompleted();
   }
 
   void WaitForKey() override {
@@ -133,15 +108,12 @@ class SdlFrontEnd final : public pc::FrontEnd {
     // longer than the rest of the start-up.
     if (dirty_) Show();
     StartClockOnce();
-    waited_since_frame_ = true;
-    if (next_wait_key_ < keys_.at_waits.size()) {
-      pc::QueueKey(keys_.at_waits[next_wait_key_++]);
-      return;
-    }
+    pacer_.ProgramWaited();
+    if (keys_.AnswerWait()) return;
     const uint64_t keys_before = keys_queued_;
     while (true) {
       TakeEvents();
-      DriveSilentClock();
+      DriveClock();
       if (keys_queued_ != keys_before) return;
       if (dirty_ || BlinkPhase() != shown_blink_phase_) Show();
       WaitForEvent(NextBlinkPhaseStart());
@@ -150,9 +122,9 @@ class SdlFrontEnd final : public pc::FrontEnd {
 
   void Delay(uint16_t milliseconds) override {
     StartClockOnce();
-    waited_since_frame_ = true;
+    pacer_.ProgramWaited();
     WaitUntil(Clock::now() + std::chrono::milliseconds(milliseconds));
-    DriveSilentClock();
+    DriveClock();
   }
 
   void KeyPolled() override {
@@ -161,7 +133,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
     } else {
       EndIfInterrupted();
     }
-    DriveSilentClock();
+    DriveClock();
     ShowIfDirty();
   }
 
@@ -184,8 +156,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
 
   // The audio device stops first, so no interrupt runs on its thread while the rest goes.
   void Shutdown() {
-    audio_.Close();
-    if (clock_ == MachineClock::kAudioDevice) clock_ = MachineClock::kStopped;
+    clock_.Stop();
     screen_.Close();
     if (live_front_end == this) {
       live_front_end = nullptr;
@@ -196,62 +167,21 @@ class SdlFrontEnd final : public pc::FrontEnd {
   // The machine is powered on after the front end is made: its clock starts when the program
   // first waits (for a key, a delay or a frame); drawing before that takes no machine time.
   void StartClockOnce() {
-    if (clock_ != MachineClock::kNotStarted) return;
+    if (clock_.started()) return;
     origin_ = Clock::now();
-    machine_origin_ = pc::MachineNow();
-    const pc::MachineOptions& machine = pc::CurrentMachineOptions();
-    if (!machine.sound_pulled_by_device) {
-      clock_ = MachineClock::kWallClock;
-    } else if (audio_.Open(machine.sound_rate_hz)) {
-      audio_.Start();
-      clock_ = MachineClock::kAudioDevice;
-    } else {
-      clock_ = MachineClock::kWallClockPullingSound;
-    }
+    clock_.Start();
   }
 
-  // The main flow's clock follows the wall clock; so does the sound when no device pulls it.
-  void DriveSilentClock() {
-    if (clock_ == MachineClock::kNotStarted || clock_ == MachineClock::kStopped || paused_) return;
-    const Nanoseconds elapsed = Elapsed();
-    pc::RunMachineUntil(machine_origin_ + ScaledToRate(elapsed, pc::kTimerInputHz));
-    if (clock_ != MachineClock::kWallClockPullingSound) return;
-    const uint64_t due = ScaledToRate(elapsed, pc::CurrentMachineOptions().sound_rate_hz);
-    while (sound_frames_pulled_ < due) {
-      const auto frames =
-          static_cast<uint32_t>(std::min<uint64_t>(due - sound_frames_pulled_, kScratchFrames));
-      pc::PullSound(scratch_sound_.data(), frames);
-      sound_frames_pulled_ += frames;
-    }
+  void DriveClock() {
+    if (!paused_) clock_.Drive(Elapsed());
   }
 
-  // Frame n of a schedule is due n frame periods after its first, whenever the ones before it
-  // were shown: a late frame shows at once and the next ones catch up. After a wait or a delay
-  // the program has made its own pause, and a frame then late starts a new schedule.
   void WaitForFrameTime() {
-    if (fps_ == 0) {
+    if (!pacer_.paced()) {
       TakeEvents();
       return;
     }
-    const Clock::time_point now = Clock::now();
-    if (!scheduled_) {
-      StartSchedule(now);
-      return;
-    }
-    ++frames_scheduled_;
-    const Clock::time_point due = schedule_start_ + FrameOffset(frames_scheduled_, fps_);
-    if (now > due && (waited_since_frame_ || now - due > kLongestCatchUp)) {
-      StartSchedule(now);
-      return;
-    }
-    WaitUntil(due);
-  }
-
-  void StartSchedule(Clock::time_point at) {
-    scheduled_ = true;
-    schedule_start_ = at;
-    frames_scheduled_ = 0;
-    TakeEvents();
+    WaitUntil(AtTicks(pacer_.Due(Ticks(Clock::now()))));
   }
 
   // Time as the machine sees it: it stands still while paused.
@@ -337,16 +267,15 @@ class SdlFrontEnd final : public pc::FrontEnd {
     pc::EndByUserInterrupt();
   }
 
-  void QueueScriptedFrameKeys() {
-    for (const KeyScript::FrameKey& entry : keys_.at_frames) {
-      if (entry.frame == frames_completed_) pc::QueueKey(entry.key);
-    }
+  [[noreturn]] void EndByUserQuit() {
+    Shutdown();
+    pc::EndByUserQuit();
   }
 
   void Take(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        EndByUserInterrupt();
+        EndByUserQuit();
       case SDL_WINDOWEVENT:
         // The picture is placed anew whenever the window's size differs at the next showing.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -365,35 +294,27 @@ class SdlFrontEnd final : public pc::FrontEnd {
 
   // The window's own keys come first; the show never sees them.
   void TakeKey(const SDL_Keysym& key) {
-    const bool alt = key.mod & KMOD_ALT;
-    const bool ctrl = key.mod & KMOD_CTRL;
-    const bool modified = key.mod & (KMOD_ALT | KMOD_CTRL | KMOD_SHIFT | KMOD_GUI);
-    const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
-    if (ctrl && !alt && key.scancode == SDL_SCANCODE_Q) EndByUserInterrupt();
-    if ((alt && enter) || (key.scancode == SDL_SCANCODE_F11 && !modified)) {
-      screen_.ToggleFullscreen();
-      dirty_ = true;
-      return;
-    }
-    if (key.scancode == SDL_SCANCODE_F12 && !modified) {
-      SaveScreenshot(screen_.TextPixels());
-      return;
-    }
-    if ((key.scancode == SDL_SCANCODE_P && !modified) || key.scancode == SDL_SCANCODE_PAUSE) {
-      TogglePause();
-      return;
-    }
-    // By the character, not the place: "+" sits elsewhere on each layout. Shift may be
-    // needed for it.
-    if (!(key.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI))) {
-      if (key.sym == SDLK_PLUS || key.sym == SDLK_EQUALS || key.sym == SDLK_KP_PLUS) {
+    switch (WindowActionFor(key)) {
+      case WindowAction::kQuit:
+        EndByUserQuit();
+      case WindowAction::kToggleFullscreen:
+        screen_.ToggleFullscreen();
+        dirty_ = true;
+        return;
+      case WindowAction::kScreenshot:
+        SaveScreenshot(screen_.TextPixels());
+        return;
+      case WindowAction::kTogglePause:
+        TogglePause();
+        return;
+      case WindowAction::kVolumeUp:
         ChangeVolume(+1);
         return;
-      }
-      if (key.sym == SDLK_MINUS || key.sym == SDLK_KP_MINUS) {
+      case WindowAction::kVolumeDown:
         ChangeVolume(-1);
         return;
-      }
+      case WindowAction::kNone:
+        break;
     }
     if (paused_) return;
     if (const std::optional<pc::KeyWord> word = BiosKeyFor(key.scancode, key.mod)) {
@@ -424,7 +345,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
   void HoldWhilePaused() {
     paused_ = true;
     paused_at_ = Clock::now();
-    audio_.Pause(true);
+    clock_.Pause(true);
     ShowTitle();
     while (paused_) {
       SDL_Event event;
@@ -434,30 +355,20 @@ class SdlFrontEnd final : public pc::FrontEnd {
     }
     const Nanoseconds paused_for = Clock::now() - paused_at_;
     origin_ += paused_for;
-    schedule_start_ += paused_for;
-    audio_.Pause(false);
+    pacer_.Postpone(static_cast<uint64_t>(paused_for.count()));
+    clock_.Pause(false);
     ShowTitle();
   }
 
-  const uint32_t fps_;
   const Nanoseconds frame_period_;
-  const KeyScript keys_;
-  size_t next_wait_key_ = 0;
-  uint32_t frames_completed_ = 0;
+  FramePacer pacer_;
+  ScriptedKeys keys_;
   SdlScreen screen_;
-  SdlAudio audio_;
-  MachineClock clock_ = MachineClock::kNotStarted;
-  uint64_t sound_frames_pulled_ = 0;
-  std::array<int16_t, kScratchFrames * 2> scratch_sound_{};
+  WindowClock clock_;
   Clock::time_point origin_;
-  pc::Cycles machine_origin_ = 0;
   Clock::time_point last_shown_;
   Clock::time_point events_taken_at_;
   bool shown_once_ = false;
-  bool scheduled_ = false;
-  Clock::time_point schedule_start_;
-  uint64_t frames_scheduled_ = 0;
-  bool waited_since_frame_ = false;
   bool paused_ = false;
   Clock::time_point paused_at_;
   uint32_t shown_blink_phase_ = 0;
@@ -466,12 +377,6 @@ class SdlFrontEnd final : public pc::FrontEnd {
 };
 
 }  // namespace
-
-// Sanitizer builds: the D-Bus connection SDL opens for the screen saver and input methods is
-// only freed by a D-Bus shutdown SDL does not make; it is not ours to report.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
 
 std::unique_ptr<pc::FrontEnd> CreateSdlFrontEnd(const WindowOptions& options, std::string& error) {
   auto front_end = std::make_unique<SdlFrontEnd>(options);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "frontends/frame_schedule.h"
 #include "frontends/web/page_sound_clock.h"
 #include "frontends/web/web_page.h"
 #include "frontends/web/web_screen.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr double kTurnEveryMilliseconds = 33;
 // Longest sleep in a wait, so that the sound stays fed and keys are seen.
 constexpr double kWaitSliceMilliseconds = 10;
+constexpr uint64_t kMicrosecondsPerSecond = 1'000'000;
 
 std::optional<pc::KeyWord> KeyWordFor(const std::string& name) {
   if (auto key = pc::KeyWordByName(name)) return key;
@@ -34,8 +36,7 @@ class PacedPage final : public pc::FrontEnd {
  public:
   explicit PacedPage(const PageOptions& options)
       : keys_(options.run.keys),
-        frame_period_ms_(options.run.frames_per_second ? 1000.0 / options.run.frames_per_second
-                                                       : 0.0),
+        pacer_(WallClockPace(options.run.frames_per_second, kMicrosecondsPerSecond)),
         clock_(options.sound, options.rate_hz),
         origin_ms_(emscripten_get_now()) {}
 
@@ -48,17 +49,13 @@ class PacedPage final : public pc::FrontEnd {
   void FrameCompleted() override {
     WaitUntil(NextFrameDue());
     Show();
-    page::FrameCompleted(++frames_completed_);
-    for (const auto& scripted : keys_.at_frames) {
-      if (scripted.frame == frames_completed_) pc::QueueKey(scripted.key);
-    }
+    keys_.FrameCompleted();
+    page::FrameCompleted(keys_.frames_completed());
   }
 
   void WaitForKey() override {
-    if (next_wait_key_ < keys_.at_waits.size()) {
-      pc::QueueKey(keys_.at_waits[next_wait_key_++]);
-      return;
-    }
+    pacer_.ProgramWaited();
+    if (keys_.AnswerWait()) return;
     page::SetWaitingForKey(true);
     const uint64_t keys_before = keys_typed_;
     while (keys_typed_ == keys_before) {
@@ -70,7 +67,10 @@ class PacedPage final : public pc::FrontEnd {
     page::SetWaitingForKey(false);
   }
 
-  void Delay(uint16_t milliseconds) override { WaitUntil(emscripten_get_now() + milliseconds); }
+  void Delay(uint16_t milliseconds) override {
+    pacer_.ProgramWaited();
+    WaitUntil(emscripten_get_now() + milliseconds);
+  }
 
   void KeyPolled() override {
     TakeKeys();
@@ -82,18 +82,11 @@ class PacedPage final : public pc::FrontEnd {
   void ScreenChanged() override { dirty_ = true; }
 
  private:
-  // Frame k after the anchor is due at anchor + k periods, so that the browser's late timers
-  // do not add up; a frame later than a whole period starts the schedule again from itself.
+  // The frame schedule counts microseconds of the page's clock.
   double NextFrameDue() {
-    const double now = emscripten_get_now();
-    const double due = schedule_anchor_ms_ + ++frames_since_anchor_ * frame_period_ms_;
-    if (!scheduled_ || due + frame_period_ms_ < now) {
-      scheduled_ = true;
-      schedule_anchor_ms_ = now;
-      frames_since_anchor_ = 0;
-      return now;
-    }
-    return due;
+    if (!pacer_.paced()) return emscripten_get_now();
+    const auto now = static_cast<uint64_t>(emscripten_get_now() * 1000);
+    return static_cast<double>(pacer_.Due(now)) / 1000;
   }
 
   uint32_t Refresh() const {
@@ -134,19 +127,14 @@ class PacedPage final : public pc::FrontEnd {
     }
   }
 
-  KeyScript keys_;
-  double frame_period_ms_;
+  ScriptedKeys keys_;
+  FramePacer pacer_;
   PageSoundClock clock_;
   double origin_ms_;
   WebScreen screen_;
-  uint32_t frames_completed_ = 0;
-  size_t next_wait_key_ = 0;
   uint64_t keys_typed_ = 0;
   bool dirty_ = true;
   uint32_t shown_blink_phase_ = 0;
-  bool scheduled_ = false;
-  double schedule_anchor_ms_ = 0;
-  uint64_t frames_since_anchor_ = 0;
   double last_turn_ms_ = 0;
 };
 

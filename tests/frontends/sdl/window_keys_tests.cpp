@@ -109,14 +109,14 @@ TEST_F(WindowKeysTest, TitleNamesTheWindowKeys) {
   }
 }
 
-TEST_F(WindowKeysTest, CtrlQQuitsAsCtrlCDoes) {
+TEST_F(WindowKeysTest, CtrlQEndsTheShowNormally) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         Push(KeyDown(SDL_SCANCODE_Q, KMOD_LCTRL));
         TakeEvents();
       },
-      testing::ExitedWithCode(255), "");
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WindowKeysTest, KeysTypedBeforeTheFlushAreDiscardedWithIt) {

@@ -339,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(Drivers, WindowAudioTest,
                            return std::string(info.param.device_expected ? "Disk" : "NoDevice");
                          });
 
-TEST_F(WindowTest, ClosingTheWindowOrASignalIsAUserInterrupt) {
+// Closing the window is the user's normal way out, as the end of the show; a signal is not.
+TEST_F(WindowTest, ClosingTheWindowEndsNormallyAndASignalIsAUserInterrupt) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -349,7 +350,7 @@ TEST_F(WindowTest, ClosingTheWindowOrASignalIsAUserInterrupt) {
         SDL_PushEvent(&quit);
         front_end_->KeyPolled();
       },
-      testing::ExitedWithCode(255), "");
+      testing::ExitedWithCode(0), "");
   for (const int signal : {SIGINT, SIGTERM}) {
     EXPECT_EXIT(
         {

@@ -5,23 +5,32 @@ JOBS ?= $(shell nproc)
 # The build's own make need not announce every directory it enters.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps configure build run test asan tsan bench fuzz package format clean web serve
+.PHONY: deps program-deps configure configure-program build run test asan tsan bench fuzz \
+	package format clean web serve
 
 deps:
 	@scripts/install-deps
 
+program-deps:
+	@scripts/install-deps --program
+
+# The tests and benchmarks need packages of their own; the program alone does not. A build
+# that make run configured for the program alone gets them back here.
+WITH_TESTS = $(if $(filter default asan tsan,$(PRESET)),-DVGASHOW_BUILD_TESTS=ON -DVGASHOW_BUILD_BENCH=ON)
 configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@cmake --preset $(PRESET) $(WITH_TESTS) >/dev/null
+
+configure-program: program-deps
+	@cmake --preset $(PRESET) -DVGASHOW_BUILD_TESTS=OFF -DVGASHOW_BUILD_BENCH=OFF >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Only the program: the show needs none of the tests. make reports a failing recipe with a line
-# of its own, and exits 2 whatever the program said; the program's own line is enough, so a run
-# that fails ends make by SIGPIPE, which no shell reports.
-run: configure
+# Only the program, and what building it needs. Its status is make's: a failing run ends with
+# the program's own line and make's one line after it.
+run: configure-program
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target vgashow_program
-	@$(BUILD_DIR)/vgashow $(ARGS) || kill -PIPE $$PPID
+	@$(BUILD_DIR)/vgashow $(ARGS)
 
 # The normal build's tests include the page's, in Chromium.
 test: build $(if $(filter default,$(PRESET)),web)

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/stream_layout/stream_blocks.h"
+#include "tools/stream_layout/block_table.h"
 
 namespace bench_support {
 

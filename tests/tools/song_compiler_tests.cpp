@@ -5,7 +5,7 @@
 
 #include "tools/media_files/media_files.h"
 #include "tools/song_compiler/song.h"
-#include "tools/stream_layout/stream_blocks.h"
+#include "tools/stream_layout/block_table.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "gfx/picture_codec.h"
 #include "tools/media_files/media_files.h"
 #include "tools/packer/picture_packer.h"
-#include "tools/stream_layout/stream_blocks.h"
+#include "tools/stream_layout/block_table.h"
 #include "tools/stream_layout/stream_checks.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "tools/pictures/pictures.h"
-#include "tools/stream_layout/stream_blocks.h"
+#include "tools/stream_layout/block_table.h"
 
 namespace tools {
 

@@ -9,7 +9,7 @@
 #include "gfx/picture_codec.h"
 #include "tools/media_files/media_files.h"
 #include "tools/preview/contact_sheet.h"
-#include "tools/stream_layout/stream_blocks.h"
+#include "tools/stream_layout/block_table.h"
 
 namespace {
 

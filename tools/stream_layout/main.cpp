@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "tools/media_files/media_files.h"
-#include "tools/stream_layout/stream_blocks.h"
+#include "tools/stream_layout/block_table.h"
 #include "tools/stream_layout/stream_checks.h"
 
 int main(int argc, char** argv) {

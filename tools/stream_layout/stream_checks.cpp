@@ -1,6 +1,6 @@
 #include "tools/stream_layout/stream_checks.h"
 
-#include "tools/stream_layout/stream_blocks.h"
+#include "tools/stream_layout/block_table.h"
 
 namespace tools {
 

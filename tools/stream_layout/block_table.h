@@ -1,4 +1,5 @@
-// The blocks of the data stream appended to the executable, in the order the show reads them.
+// What each block of the data stream is, for the tools that build, check and show it, in the
+// order the show reads them; the sizes are the program's own (runtime/stream_blocks.h).
 #pragma once
 
 #include <array>

@@ -19,6 +19,8 @@
 #include "pc/process.h"
 #include "pc/sound_volume.h"
 #include "pc/text_renderer.h"
+#include "pc/vga_state.h"
+#include "pc/video.h"
 
 namespace frontends {
 
@@ -36,6 +38,7 @@ constexpr Nanoseconds kEventWaitMargin = std::chrono::milliseconds(2);
 constexpr Nanoseconds kKeyPollInterval = std::chrono::milliseconds(2);
 
 constexpr uint32_t kVolumeStepPercent = 10;
+constexpr uint8_t kEscCharacter = 27;
 // While paused nothing is due: events are looked at this often, for Ctrl-C.
 constexpr int kPausedEventWaitMilliseconds = 100;
 constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
@@ -320,6 +323,10 @@ class SdlFrontEnd final : public pc::FrontEnd {
     if (const std::optional<pc::KeyWord> word = BiosKeyFor(key.scancode, key.mod)) {
       pc::QueueKey(*word);
       ++keys_queued_;
+      if (word->character == kEscCharacter && pc::CurrentVideoMode() == pc::kGraphicsMode) {
+        ending_after_effect_ = true;
+        ShowTitle();
+      }
     }
   }
 
@@ -330,7 +337,9 @@ class SdlFrontEnd final : public pc::FrontEnd {
     ShowTitle();
   }
 
-  void ShowTitle() { screen_.SetTitle(WindowTitle(paused_, pc::SoundVolume())); }
+  void ShowTitle() {
+    screen_.SetTitle(WindowTitle(paused_, pc::SoundVolume(), ending_after_effect_));
+  }
 
   void TogglePause() {
     if (paused_) {
@@ -371,6 +380,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
   bool shown_once_ = false;
   bool paused_ = false;
   Clock::time_point paused_at_;
+  bool ending_after_effect_ = false;
   uint32_t shown_blink_phase_ = 0;
   bool dirty_ = false;
   uint64_t keys_queued_ = 0;

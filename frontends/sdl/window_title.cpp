@@ -2,8 +2,10 @@
 
 namespace frontends {
 
-std::string WindowTitle(bool paused, uint32_t volume_percent) {
-  std::string title = paused ? "vgashow (paused) - P resume" : "vgashow - P pause";
+std::string WindowTitle(bool paused, uint32_t volume_percent, bool ending_after_effect) {
+  std::string title = "vgashow";
+  if (ending_after_effect) title += " - Esc: the show ends after this effect";
+  title += paused ? " (paused) - P resume" : " - P pause";
   title += ", +/- volume " + std::to_string(volume_percent) + "%";
   title += ", F11 full screen, Ctrl+Q quit";
   return title;

@@ -6,6 +6,8 @@
 
 namespace frontends {
 
-std::string WindowTitle(bool paused, uint32_t volume_percent);
+// `ending_after_effect`: Esc was taken during an effect, and the show reads it only between
+// effects.
+std::string WindowTitle(bool paused, uint32_t volume_percent, bool ending_after_effect);
 
 }  // namespace frontends

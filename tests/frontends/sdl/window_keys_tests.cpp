@@ -16,6 +16,7 @@
 #include "pc/machine.h"
 #include "pc/machine_time.h"
 #include "pc/sound_volume.h"
+#include "pc/video.h"
 #include "tests/support/sdl_key_event.h"
 #include "tests/support/window_capture.h"
 
@@ -107,6 +108,18 @@ TEST_F(WindowKeysTest, TitleNamesTheWindowKeys) {
   for (const char* key : {"P ", "+/-", "F11", "Ctrl+Q"}) {
     EXPECT_NE(Title().find(key), std::string::npos) << Title();
   }
+}
+
+// The show reads Esc only between effects: the title says that the one running goes on.
+TEST_F(WindowKeysTest, EscDuringAnEffectSaysTheShowEndsAfterIt) {
+  Push(KeyDown(SDL_SCANCODE_ESCAPE));
+  TakeEvents();
+  EXPECT_EQ(Title().find("after this effect"), std::string::npos) << "on the text screen";
+  pc::SetVideoMode(pc::kGraphicsMode);
+  Push(KeyDown(SDL_SCANCODE_ESCAPE));
+  TakeEvents();
+  EXPECT_NE(Title().find("Esc: the show ends after this effect"), std::string::npos) << Title();
+  EXPECT_EQ(pc::ReadKeyCode(), 27) << "the show still reads the key";
 }
 
 TEST_F(WindowKeysTest, CtrlQEndsTheShowNormally) {

@@ -9,6 +9,10 @@
 namespace tools {
 
 inline constexpr uint8_t kRestNote = 13;
+// The sequencer keeps the system's timer going from a tick of at least 19 a second.
+inline constexpr int kLowestTempo = 19;
+inline constexpr int kHighestTempo = 255;
+inline constexpr int kLongestDuration = 65535;
 
 struct SongInstrument {
   std::string name;  // at most 8 characters; stored padded with spaces
@@ -47,6 +51,11 @@ bool ParseSong(const std::string& text, const std::string& file, Song& song, std
 // The shape every song of the show has (instruments, tempo, tracks, counts, ranges). On the
 // first rule broken returns false with "file:line: reason" in `error`.
 bool CheckSongShape(const Song& song, const std::string& file, std::string& error);
+
+// The limits of any song the show can play: tempo, at most 64 instruments and 9 tracks, every
+// track at least one event, durations that fit 16 bits, all events in the song buffer. On the
+// first broken returns false with "file:line: reason" in `error`.
+bool CheckSongLimits(const Song& song, const std::string& file, std::string& error);
 
 // The stored song format: header, instrument records, tracks of 5-byte events.
 std::vector<uint8_t> EncodeSong(const Song& song);

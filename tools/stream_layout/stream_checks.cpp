@@ -25,7 +25,7 @@ size_t SongBlockLength(const uint8_t* block, size_t available) {
   return at;
 }
 
-bool CheckPictureBlock(const uint8_t* block, size_t bytes, std::string& problem) {
+bool CheckPictureBlock(const uint8_t* block, size_t bytes, std::string& problem, PictureEnd end) {
   if (bytes < 6) {
     problem = "too short for a picture";
     return false;
@@ -55,6 +55,7 @@ bool CheckPictureBlock(const uint8_t* block, size_t bytes, std::string& problem)
     problem = "its tokens produce " + std::to_string(out) + " bytes, not 64768";
     return false;
   }
+  if (end == PictureEnd::kPadded && in + 4 <= bytes) in = bytes - 4;
   if (in + 4 != bytes) {
     problem =
         "its tokens end " + std::to_string(bytes - in) + " bytes before the block's end, not 4";
@@ -88,6 +89,28 @@ std::vector<std::string> CheckStream(const std::vector<uint8_t>& stream) {
     } else if (!CheckPictureBlock(bytes, block.bytes, problem)) {
       problems.push_back(std::string(block.name) + ": " + problem);
     }
+    offset += block.bytes;
+  }
+  return problems;
+}
+
+}  // namespace tools
+
+namespace tools {
+
+std::vector<std::string> CheckMadeStream(const std::vector<uint8_t>& stream) {
+  std::vector<std::string> problems;
+  size_t offset = SongBlockLength(stream.data(), stream.size());
+  if (!offset) problems.push_back("song: not a song block, or the stream ends inside it");
+  for (size_t i = 1; i < kStreamBlocks.size() && offset; ++i) {
+    const StreamBlock& block = kStreamBlocks[i];
+    std::string problem;
+    if (offset + block.bytes > stream.size()) {
+      problems.push_back(std::string(block.name) + ": the stream ends inside it");
+      return problems;
+    }
+    if (!CheckPictureBlock(stream.data() + offset, block.bytes, problem, PictureEnd::kPadded))
+      problems.push_back(std::string(block.name) + ": " + problem);
     offset += block.bytes;
   }
   return problems;

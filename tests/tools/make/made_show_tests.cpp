@@ -1,0 +1,154 @@
+// vgashow-make end to end: pictures of the test's own making into a stream, a program and
+// previews; the program plays the made show and shows each picture as its preview does.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "capture/png_writer.h"
+#include "gfx/frames.h"
+#include "gfx/picture_codec.h"
+#include "pc/elf_image.h"
+#include "pc/vga_state.h"
+#include "tests/support/child_process.h"
+#include "tests/support/png_reading.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/tools/make/test_pictures.h"
+#include "tools/make/show_outputs.h"
+#include "tools/media_files/media_files.h"
+#include "tools/stream_layout/stream_blocks.h"
+#include "tools/stream_layout/stream_checks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShowInputs {
+  std::string title, wave1, wave2, ribbon, song;
+};
+
+// The four kinds of picture the show must take, and a song in the notation.
+ShowInputs MakeInputs(const support::ScratchDirectory& scratch) {
+  ShowInputs inputs;
+  const auto photo = support::PhotoLike(900, 700, 1);
+  inputs.wave1 = scratch.File("photo.png");
+  EXPECT_TRUE(capture::WriteRgbPng(inputs.wave1, photo.data(), 900, 700));
+  const auto drawing = support::DrawingWithText(640, 480);
+  inputs.title = scratch.File("drawing.png");
+  EXPECT_TRUE(capture::WriteRgbPng(inputs.title, drawing.data(), 640, 480));
+  const auto big = support::PhotoLike(4000, 3000, 2);
+  inputs.wave2 = scratch.File("camera.jpg");
+  EXPECT_TRUE(support::WriteJpeg(inputs.wave2, big, 4000, 3000));
+  std::vector<uint8_t> rgba(400 * 300 * 4);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) {
+      uint8_t* p = &rgba[(y * 400 + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 255 / 399), p[1] = 180, p[2] = static_cast<uint8_t>(y);
+      p[3] = static_cast<uint8_t>((x / 50 + y / 50) % 2 ? 255 : 0);  // a checkerboard of holes
+    }
+  inputs.ribbon = scratch.File("alpha.png");
+  EXPECT_TRUE(capture::WriteRgbaPng(inputs.ribbon, rgba.data(), 400, 300));
+  inputs.song = scratch.File("tune.txt");
+  std::ofstream(inputs.song) << "title \"Test tune\"\ncomposer \"the tests\"\ntempo 70\nbar 96\n"
+                                "instrument lead 21 21 1A 00 F2 F2 54 54 00 00 06\n"
+                                "instrument bass 01 01 10 00 F5 F5 33 33 00 00 0A\n"
+                                "track 1 lead volume 60\n  c4:q e4:q g4:h |\nend\n"
+                                "track 2 bass volume 50\n  c2:h g2:h |\nend\n";
+  return inputs;
+}
+
+std::vector<uint8_t> StreamOfProgram(const std::string& program) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_TRUE(tools::ReadWholeFile(program, bytes, error)) << error;
+  const uint64_t image = pc::ElfImageLength(program);
+  return std::vector<uint8_t>(bytes.begin() + static_cast<long>(image), bytes.end());
+}
+
+// Palette then Picture of each picture block, as the program decodes them.
+std::vector<std::vector<uint8_t>> DecodedPictures(const std::vector<uint8_t>& stream) {
+  static uint8_t packed[gfx::kPackedBufferBytes], decoded[gfx::kDecodeBufferBytes];
+  std::vector<std::vector<uint8_t>> pictures;
+  size_t at = tools::SongBlockLength(stream.data(), stream.size());
+  for (size_t i = 1; i < tools::kStreamBlocks.size(); ++i) {
+    std::memset(packed, 0, sizeof packed);
+    std::memcpy(packed, stream.data() + at, tools::kStreamBlocks[i].bytes);
+    at += tools::kStreamBlocks[i].bytes;
+    gfx::PackedBuffer = packed;
+    gfx::DecodeBuffer = decoded;
+    gfx::DecodePicture();
+    pictures.emplace_back(decoded, decoded + gfx::kDecodedBytes);
+  }
+  return pictures;
+}
+
+TEST(MadeShow, FourPicturesAndASongMakeAStreamAProgramAndPreviewsThatAgree) {
+  const support::ScratchDirectory scratch;
+  const ShowInputs in = MakeInputs(scratch);
+  const std::string stream = scratch.File("show.bin"), program = scratch.File("show");
+  const std::string previews = scratch.File("previews");
+  const support::ChildEnd made = support::RunChild(
+      {VGASHOW_MAKE, "--title", in.title, "--wave1", in.wave1, "--wave2", in.wave2, "--ribbon",
+       in.ribbon, "--song", in.song, "-o", stream, "--program", program, "--preview", previews});
+  ASSERT_EQ(made.code, 0) << made.Output();
+
+  std::vector<uint8_t> written;
+  std::string error;
+  ASSERT_TRUE(tools::ReadWholeFile(stream, written, error)) << error;
+  EXPECT_EQ(StreamOfProgram(program), written);
+  EXPECT_TRUE(tools::CheckMadeStream(written).empty());
+
+  const auto pictures = DecodedPictures(written);
+  const char* names[] = {"title", "wave1", "wave2", "ribbon"};
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    const support::PngPicture preview = support::ReadPng(previews + "/" + names[i] + ".png");
+    ASSERT_TRUE(preview.read);
+    ASSERT_EQ(preview.width, tools::kPreviewWidth);
+    ASSERT_EQ(preview.height, tools::kPreviewHeight);
+    // The first wave picture is shown in the second's palette.
+    const uint8_t* palette = pictures[i == 1 ? 2 : i].data();
+    const uint8_t* screen = pictures[i].data() + gfx::kPaletteBytes;
+    int differing = 0;
+    for (int y = 0; y < preview.height; ++y)
+      for (int x = 0; x < preview.width; ++x) {
+        const uint8_t index = screen[tools::PreviewSourceY(y) * 320 + tools::PreviewSourceX(x)];
+        for (int c = 0; c < 3; ++c)
+          differing += preview.Pixel(x, y)[c] != pc::WidenDacValue(palette[index * 3 + c]);
+      }
+    EXPECT_EQ(differing, 0);
+  }
+  // The ribbon shows rows 0-140 only; below them its picture is black.
+  const uint8_t* ribbon = pictures[3].data() + gfx::kPaletteBytes;
+  for (int y = 141; y < 200; ++y) ASSERT_EQ(ribbon[y * 320 + 100], 0) << y;
+
+  for (const std::vector<std::string>& run :
+       {std::vector<std::string>{program, "--headless", "--fps", "0", "--keys", "wait:space",
+                                 "--frame-digests", scratch.File("own.txt")},
+        std::vector<std::string>{VGASHOW_PROGRAM, "--headless", "--fps", "0", "--keys",
+                                 "wait:space", "--data", stream, "--frame-digests",
+                                 scratch.File("data.txt")}}) {
+    const support::ChildEnd played = support::RunChild(run);
+    EXPECT_EQ(played.code, 0) << played.Output();
+  }
+  std::vector<uint8_t> own, data;
+  ASSERT_TRUE(tools::ReadWholeFile(scratch.File("own.txt"), own, error));
+  ASSERT_TRUE(tools::ReadWholeFile(scratch.File("data.txt"), data, error));
+  EXPECT_EQ(own, data);
+  EXPECT_GT(own.size(), 2000u * 64);
+}
+
+TEST(MadeShow, WhatIsNotGivenIsTheBuiltInShowByteForByte) {
+  const support::ScratchDirectory scratch;
+  const std::string stream = scratch.File("ours.bin");
+  const support::ChildEnd made = support::RunChild({VGASHOW_MAKE, "-o", stream});
+  ASSERT_EQ(made.code, 0) << made.Output();
+  std::vector<uint8_t> ours, builtin;
+  std::string error;
+  ASSERT_TRUE(tools::ReadWholeFile(stream, ours, error));
+  ASSERT_TRUE(tools::ReadWholeFile(MEDIA_STREAM, builtin, error));
+  EXPECT_EQ(ours, builtin);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// vgashow-make refuses bad input with one line naming it, exit code 2, and nothing written.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "capture/png_writer.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/tools/make/test_pictures.h"
+#include "tools/media_files/media_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_TRUE(tools::ReadWholeFile(path, bytes, error)) << error;
+  return bytes;
+}
+
+// A PNG whose header says width x height, its checksum made right so that only the size is wrong.
+std::vector<uint8_t> PngClaiming(std::vector<uint8_t> png, uint32_t width, uint32_t height) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+  }
+  const uLong crc = crc32(0, png.data() + 12, 17);
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  return png;
+}
+
+std::set<std::string> Listing(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(directory))
+    names.insert(entry.path().string());
+  return names;
+}
+
+std::string SongWith(const std::string& body) {
+  return "title \"t\"\ncomposer \"c\"\ntempo 60\nbar 96\n"
+         "instrument lead 21 21 1A 00 F2 F2 54 54 00 00 06\n" +
+         body;
+}
+
+TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
+  const support::ScratchDirectory scratch;
+  const auto drawing = support::DrawingWithText(64, 48);
+  const std::string good_png = scratch.File("good.png"), good_jpeg = scratch.File("good.jpg");
+  ASSERT_TRUE(capture::WriteRgbPng(good_png, drawing.data(), 64, 48));
+  ASSERT_TRUE(support::WriteJpeg(good_jpeg, drawing, 64, 48));
+  const auto png = Bytes(good_png), jpeg = Bytes(good_jpeg);
+  const auto half = [](std::vector<uint8_t> bytes) {
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+  };
+  const std::string text = scratch.Write("notes.png", {'h', 'e', 'l', 'l', 'o', '\n'});
+  const std::string empty = scratch.Write("empty.png", {});
+  const std::string cut_png = scratch.Write("cut.png", half(png));
+  const std::string cut_jpeg = scratch.Write("cut.jpg", half(jpeg));
+  const std::string zero = scratch.Write("zero.png", PngClaiming(png, 0, 0));
+  const std::string huge = scratch.Write("huge.png", PngClaiming(png, 9000, 9000));
+  fs::create_directory(scratch.File("folder.png"));
+  const std::string taken = scratch.Write("taken.bin", {1, 2, 3});
+  auto song = [&](const std::string& name, const std::string& body) {
+    const std::string path = scratch.File(name);
+    std::ofstream(path) << body;
+    return path;
+  };
+  const std::string out = scratch.File("out.bin");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string says;
+  } cases[] = {
+      {{"--title", text, "-o", out}, "notes.png: not a PNG or JPEG"},
+      {{"--title", empty, "-o", out}, "empty.png: the file is empty"},
+      {{"--wave1", cut_png, "-o", out}, "cut.png: not a readable PNG"},
+      {{"--wave2", cut_jpeg, "-o", out}, "cut.jpg: the JPEG is cut short"},
+      {{"--ribbon", zero, "-o", out}, "zero.png"},
+      {{"--title", huge, "-o", out}, "huge.png: the picture is 9000 x 9000 pixels; the largest"},
+      {{"--title", scratch.File("missing.png"), "-o", out}, "missing.png does not exist"},
+      {{"--title", scratch.File("folder.png"), "-o", out}, "folder.png is not a regular file"},
+      {{"--title", good_png, "-o", taken}, "taken.bin exists; add --overwrite"},
+      {{"--title", good_png}, "nothing to write"},
+      {{"--fit", "squash", "-o", out}, "--fit squash: needs contain, cover or stretch"},
+      {{"--song", song("a.txt", SongWith("bogus\n")), "-o", out}, "a.txt:6: unknown directive"},
+      {{"--song", song("b.txt", "tempo 12\n"), "-o", out}, "b.txt:1: the tempo is 12"},
+      {{"--song", song("c.txt", SongWith("track 1 lead volume 9\n c4:x\nend\n")), "-o", out},
+       "c.txt:7: \"c4:x\" is not a note"},
+      {{"--song", song("d.txt", SongWith("track 1 organ volume 9\nend\n")), "-o", out},
+       "d.txt:6: no instrument \"organ\""},
+      {{"--song", song("e.txt", SongWith("track 1 lead volume 9\n c4:q\n")), "-o", out},
+       "e.txt:6: track has no \"end\""},
+      {{"--song", song("f.txt", SongWith("track 1 lead volume 9\nend\n")), "-o", out},
+       "f.txt:6: track 1 has no note or rest"},
+  };
+  for (const auto& c : cases) {
+    const auto before = Listing(scratch.path());
+    std::vector<std::string> command = {VGASHOW_MAKE};
+    command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+    const support::ChildEnd run = support::RunChild(command);
+    SCOPED_TRACE(c.says);
+    EXPECT_EQ(run.code, 2) << run.Output();
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(Listing(scratch.path()), before);
+  }
+}
+
+TEST(RefusedMake, APictureTooDetailedForItsBlockSaysTheSizes) {
+  const support::ScratchDirectory scratch;
+  std::vector<uint8_t> noise(320 * 200 * 3);
+  uint32_t state = 1;
+  for (uint8_t& v : noise) v = static_cast<uint8_t>((state = state * 1103515245 + 12345) >> 24);
+  const std::string path = scratch.File("noise.png");
+  ASSERT_TRUE(capture::WriteRgbPng(path, noise.data(), 320, 200));
+  const support::ChildEnd run =
+      support::RunChild({VGASHOW_MAKE, "--ribbon", path, "-o", scratch.File("out.bin")});
+  EXPECT_EQ(run.code, 2) << run.Output();
+  EXPECT_NE(run.err.find("its block holds 6644"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(scratch.File("out.bin")));
+}
+
+}  // namespace

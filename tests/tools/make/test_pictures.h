@@ -1,0 +1,19 @@
+// Pictures of the tests' own making, written as users would hand them in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace support {
+
+// width x height RGB: smooth colour gradients with fine noise on them, like a photograph.
+std::vector<uint8_t> PhotoLike(int width, int height, uint32_t seed);
+// width x height RGB: flat shapes and the word "VGA" in block letters, like a drawing.
+std::vector<uint8_t> DrawingWithText(int width, int height);
+
+// A baseline JPEG of `rgb`; with `orientation` other than 1, an EXIF block that says so.
+bool WriteJpeg(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height,
+               int orientation = 1, int quality = 90);
+
+}  // namespace support

@@ -1,0 +1,269 @@
+#include "tools/make/image_reader.h"
+
+#include <jpeglib.h>
+// jerror.h needs jpeglib.h first.
+#include <jerror.h>
+#include <libexif/exif-data.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "tools/media_files/media_files.h"
+
+namespace tools {
+
+namespace {
+
+constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool TooLarge(uint64_t width, uint64_t height, const std::string& name, std::string& error) {
+  if (width == 0 || height == 0) {
+    error = name + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels; it has nothing to show";
+    return true;
+  }
+  if (width * height <= kMaxImagePixels) return false;
+  error = name + ": the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+          " pixels; the largest read is " + std::to_string(kMaxImagePixels / 1'000'000) +
+          " million pixels: scale it down first";
+  return true;
+}
+
+// Alpha over black: what shows through a transparent part is the show's black.
+void LayOverBlack(const std::vector<uint8_t>& rgba, RgbImage& image) {
+  const size_t pixels = static_cast<size_t>(image.width) * image.height;
+  image.rgb.resize(pixels * 3);
+  for (size_t i = 0; i < pixels; ++i) {
+    const unsigned alpha = rgba[i * 4 + 3];
+    for (int c = 0; c < 3; ++c)
+      image.rgb[i * 3 + c] = static_cast<uint8_t>((rgba[i * 4 + c] * alpha + 127) / 255);
+  }
+}
+
+struct PngSource {
+  const std::vector<uint8_t>& bytes;
+  size_t at = 0;
+};
+
+struct PngFailure {
+  std::jmp_buf jump;
+  char message[200] = "";
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, png_size_t count) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (source->bytes.size() - source->at < count) png_error(png, "the file is cut short");
+  std::memcpy(out, source->bytes.data() + source->at, count);
+  source->at += count;
+}
+
+void PngError(png_structp png, png_const_charp message) {
+  auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+  std::snprintf(failure->message, sizeof failure->message, "%s", message);
+  std::longjmp(failure->jump, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+bool DecodePng(const std::vector<uint8_t>& bytes, const std::string& name, RgbImage& image,
+               std::string& error) {
+  PngSource source{bytes};
+  PngFailure failure;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    error = name + ": out of memory reading the PNG";
+    return false;
+  }
+  std::vector<uint8_t> rgba;
+  std::vector<png_bytep> rows;
+  if (setjmp(failure.jump)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (error.empty()) error = name + ": not a readable PNG: " + failure.message;
+    return false;
+  }
+  png_set_read_fn(png, &source, ReadPngBytes);
+  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (TooLarge(width, height, name, error)) png_error(png, "too large");
+  // Every kind of PNG to 8-bit RGBA: palettes and grey expanded, 16 bits cut to 8.
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y)
+    rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  LayOverBlack(rgba, image);
+  return true;
+}
+
+struct JpegFailure {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+  bool cut_short = false;
+};
+
+void JpegError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
+}
+
+// A warning is kept quiet, but data that ends too soon makes the picture unusable.
+void JpegMessage(j_common_ptr info, int level) {
+  auto* failure = reinterpret_cast<JpegFailure*>(info->err);
+  if (level < 0 && failure->manager.msg_code == JWRN_JPEG_EOF) failure->cut_short = true;
+}
+
+// EXIF orientation 1..8, 1 (as stored) when the file says nothing.
+int ExifOrientation(jpeg_decompress_struct& info) {
+  for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+    if (marker->marker != JPEG_APP0 + 1) continue;
+    ExifData* exif = exif_data_new_from_data(marker->data, marker->data_length);
+    if (!exif) continue;
+    int orientation = 1;
+    if (ExifEntry* entry = exif_data_get_entry(exif, EXIF_TAG_ORIENTATION)) {
+      if (entry->format == EXIF_FORMAT_SHORT && entry->components == 1)
+        orientation = exif_get_short(entry->data, exif_data_get_byte_order(exif));
+    }
+    exif_data_unref(exif);
+    return orientation >= 1 && orientation <= 8 ? orientation : 1;
+  }
+  return 1;
+}
+
+// Turns the stored pixels so that they stand as the camera saw them.
+void Orient(RgbImage& image, int orientation) {
+  if (orientation == 1) return;
+  const bool swap = orientation >= 5;
+  const int w = image.width, h = image.height;
+  RgbImage turned;
+  turned.width = swap ? h : w;
+  turned.height = swap ? w : h;
+  turned.rgb.resize(image.rgb.size());
+  for (int y = 0; y < turned.height; ++y)
+    for (int x = 0; x < turned.width; ++x) {
+      int sx = x, sy = y;
+      switch (orientation) {
+        case 2:
+          sx = w - 1 - x;
+          break;
+        case 3:
+          sx = w - 1 - x;
+          sy = h - 1 - y;
+          break;
+        case 4:
+          sy = h - 1 - y;
+          break;
+        case 5:
+          sx = y;
+          sy = x;
+          break;
+        case 6:
+          sx = y;
+          sy = h - 1 - x;
+          break;
+        case 7:
+          sx = w - 1 - y;
+          sy = h - 1 - x;
+          break;
+        case 8:
+          sx = w - 1 - y;
+          sy = x;
+          break;
+      }
+      std::memcpy(&turned.rgb[(static_cast<size_t>(y) * turned.width + x) * 3],
+                  &image.rgb[(static_cast<size_t>(sy) * w + sx) * 3], 3);
+    }
+  image = std::move(turned);
+}
+
+bool DecodeJpeg(const std::vector<uint8_t>& bytes, const std::string& name,
+                const ImageRequest& request, RgbImage& image, std::string& error) {
+  jpeg_decompress_struct info;
+  JpegFailure failure;
+  info.err = jpeg_std_error(&failure.manager);
+  failure.manager.error_exit = JpegError;
+  failure.manager.emit_message = JpegMessage;
+  if (setjmp(failure.jump)) {
+    char message[JMSG_LENGTH_MAX];
+    failure.manager.format_message(reinterpret_cast<j_common_ptr>(&info), message);
+    jpeg_destroy_decompress(&info);
+    if (error.empty()) error = name + ": not a readable JPEG: " + message;
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_read_header(&info, TRUE);
+  if (TooLarge(info.image_width, info.image_height, name, error)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  const int orientation = ExifOrientation(info);
+  const bool swap = orientation >= 5;
+  const unsigned across = swap ? info.image_height : info.image_width;
+  const unsigned down = swap ? info.image_width : info.image_height;
+  unsigned denominator = 1;
+  while (denominator < 8 &&
+         across / (denominator * 2) >= static_cast<unsigned>(request.wanted_width) &&
+         down / (denominator * 2) >= static_cast<unsigned>(request.wanted_height))
+    denominator *= 2;
+  info.scale_num = 1;
+  info.scale_denom = denominator;
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  image.width = static_cast<int>(info.output_width);
+  image.height = static_cast<int>(info.output_height);
+  image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = image.rgb.data() + static_cast<size_t>(info.output_scanline) * image.width * 3;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  if (failure.cut_short) {
+    error = name + ": the JPEG is cut short";
+    return false;
+  }
+  Orient(image, orientation);
+  return true;
+}
+
+}  // namespace
+
+bool DecodeImage(const std::vector<uint8_t>& bytes, const std::string& name,
+                 const ImageRequest& request, RgbImage& image, std::string& error) {
+  image = RgbImage{};
+  if (bytes.empty()) {
+    error = name + ": the file is empty";
+    return false;
+  }
+  if (bytes.size() >= sizeof kPngSignature &&
+      std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0)
+    return DecodePng(bytes, name, image, error);
+  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+    return DecodeJpeg(bytes, name, request, image, error);
+  error = name + ": not a PNG or JPEG picture";
+  return false;
+}
+
+bool ReadImage(const std::string& path, const ImageRequest& request, RgbImage& image,
+               std::string& error) {
+  std::vector<uint8_t> bytes;
+  return ReadWholeFile(path, bytes, error) && DecodeImage(bytes, path, request, image, error);
+}
+
+}  // namespace tools

@@ -1,0 +1,103 @@
+#include "tools/make/show_outputs.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "capture/png_writer.h"
+#include "pc/elf_image.h"
+#include "tools/media_files/media_files.h"
+#include "tools/preview/contact_sheet.h"
+
+namespace tools {
+
+namespace fs = std::filesystem;
+
+std::string CheckOutputFile(const std::string& path, bool overwrite) {
+  std::error_code failed;
+  const fs::file_status status = fs::symlink_status(path, failed);
+  if (fs::is_directory(status)) return path + " is a directory; name a file to write";
+  if (fs::exists(status) && !overwrite) return path + " exists; add --overwrite to replace it";
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty() && !fs::is_directory(parent, failed))
+    return "cannot write " + path + ": the directory " + parent.string() + " does not exist";
+  return {};
+}
+
+std::string CheckOutputDirectory(const std::string& path, bool overwrite) {
+  std::error_code failed;
+  const fs::file_status status = fs::status(path, failed);
+  if (!fs::exists(status)) {
+    const fs::path parent = fs::path(path).lexically_normal().parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, failed))
+      return "cannot make " + path + ": the directory " + parent.string() + " does not exist";
+    return {};
+  }
+  if (!fs::is_directory(status)) return path + " exists and is not a directory";
+  if (!overwrite && !fs::is_empty(path, failed))
+    return path + " holds files already; add --overwrite to replace them";
+  return {};
+}
+
+bool WriteStream(const std::string& path, const std::vector<uint8_t>& stream, std::string& error) {
+  return WriteFileAtomically(path, stream, error);
+}
+
+bool WriteProgram(const std::string& path, const std::string& program,
+                  const std::vector<uint8_t>& stream, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(program, bytes, error)) return false;
+  const uint64_t image = pc::ElfImageLength(program);
+  if (image == 0 || image > bytes.size()) {
+    error = program + " is not a vgashow program (no ELF image); reinstall vgashow";
+    return false;
+  }
+  bytes.resize(image);
+  bytes.insert(bytes.end(), stream.begin(), stream.end());
+  if (!WriteFileAtomically(path, bytes, error)) return false;
+  if (chmod(path.c_str(), 0755) != 0) {
+    error = "cannot make " + path + " executable: " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool WritePreviews(const std::string& directory,
+                   const std::array<std::vector<uint8_t>, kShowPictures>& displayed,
+                   std::string& error) {
+  std::error_code failed;
+  fs::create_directories(directory, failed);
+  if (failed) {
+    error = "cannot make " + directory + ": " + failed.message();
+    return false;
+  }
+  std::vector<SheetPicture> sheet;
+  std::vector<uint8_t> pixels(kPreviewWidth * kPreviewHeight);
+  for (size_t i = 0; i < kShowPictures; ++i) {
+    const uint8_t* palette = displayed[i].data();
+    const uint8_t* screen = palette + 768;
+    for (int y = 0; y < kPreviewHeight; ++y)
+      for (int x = 0; x < kPreviewWidth; ++x)
+        pixels[y * kPreviewWidth + x] = screen[PreviewSourceY(y) * 320 + PreviewSourceX(x)];
+    const std::string path =
+        (fs::path(directory) / (std::string(kPictureNames[i]) + ".png")).string();
+    if (!capture::WriteIndexedPng(path, pixels.data(), kPreviewWidth, kPreviewHeight, palette,
+                                  false)) {
+      error = "cannot write " + path + ": " + std::strerror(errno);
+      return false;
+    }
+    sheet.push_back({displayed[i]});
+  }
+  int width, height;
+  const auto rgb = ContactSheet(sheet, width, height);
+  const std::string path = (fs::path(directory) / "contact_sheet.png").string();
+  if (!capture::WriteRgbPng(path, rgb.data(), width, height)) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tools

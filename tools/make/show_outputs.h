@@ -1,0 +1,46 @@
+// Where a made show goes: a media stream, a program with the stream appended, previews of its
+// pictures. Everything is looked at before anything is written, and each file is written
+// whole or not at all.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/make/show_maker.h"
+
+namespace tools {
+
+// One line saying why `path` cannot take a new file, or empty: it exists and `overwrite` is
+// off, it is a directory, or its directory does not exist.
+std::string CheckOutputFile(const std::string& path, bool overwrite);
+// The same for a directory of outputs: one that holds anything needs `overwrite`.
+std::string CheckOutputDirectory(const std::string& path, bool overwrite);
+
+bool WriteStream(const std::string& path, const std::vector<uint8_t>& stream, std::string& error);
+
+// The program's own image (its file up to the end of its ELF image, whatever was appended cut
+// off), the stream appended, executable.
+bool WriteProgram(const std::string& path, const std::string& program,
+                  const std::vector<uint8_t>& stream, std::string& error);
+
+// The preview's size: 320 x 200 at 5:6 pixels, doubled, is 640 x 480.
+inline constexpr int kPreviewWidth = 640;
+inline constexpr int kPreviewHeight = 480;
+
+// The screen pixel a preview pixel shows.
+constexpr int PreviewSourceX(int x) {
+  return x * 320 / kPreviewWidth;
+}
+constexpr int PreviewSourceY(int y) {
+  return y * 200 / kPreviewHeight;
+}
+
+// DIRECTORY/<name>.png for each picture (640 x 480, indexed, the palette it is displayed
+// with) and DIRECTORY/contact_sheet.png of all four.
+bool WritePreviews(const std::string& directory,
+                   const std::array<std::vector<uint8_t>, kShowPictures>& displayed,
+                   std::string& error);
+
+}  // namespace tools

@@ -7,7 +7,7 @@
 #include "tools/make/block_fitting.h"
 #include "tools/make/image_reader.h"
 #include "tools/make/song_source.h"
-#include "tools/stream_layout/stream_blocks.h"
+#include "tools/stream_layout/block_table.h"
 #include "tools/stream_layout/stream_checks.h"
 
 namespace tools {

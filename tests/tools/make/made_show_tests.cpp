@@ -17,7 +17,7 @@
 #include "tests/tools/make/test_pictures.h"
 #include "tools/make/show_outputs.h"
 #include "tools/media_files/media_files.h"
-#include "tools/stream_layout/stream_blocks.h"
+#include "tools/stream_layout/block_table.h"
 #include "tools/stream_layout/stream_checks.h"
 
 namespace {

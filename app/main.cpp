@@ -17,6 +17,7 @@
 #include "capture/wav_recording.h"
 #include "frontends/headless/headless_front_end.h"
 #include "pc/front_end.h"
+#include "pc/hooks.h"
 #include "pc/machine.h"
 #include "pc/process.h"
 #include "shell/program.h"
@@ -71,40 +72,58 @@ void CheckFiles(const app::CommandLine& command_line) {
   if (!missing.empty()) std::fprintf(stderr, "vgashow: %s\n", missing.c_str());
 }
 
-// The recorders listen on the machine's hooks; the text screen is captured at key waits only in
-// headless runs, whose waits take no time. ffmpeg, the one that can still fail for reasons of
-// its own, starts first, before any file is made.
-void StartRecorders(const app::CommandLine& command_line) {
+// What the run records, each recorder listening on the machine's hooks for as long as it lives.
+struct Recorders {
+  std::unique_ptr<capture::VideoExport> video;
+  std::unique_ptr<capture::RecordingProgress> progress;
+  std::unique_ptr<capture::FrameCapture> frames;
+  std::unique_ptr<capture::TextDump> text_dump;
+  std::unique_ptr<capture::FrameDigests> frame_digests;
+  std::unique_ptr<capture::OplLog> opl_log;
+  std::unique_ptr<capture::WavRecording> wav;
+};
+
+// The text screen is captured at key waits only in headless runs, whose waits take no time.
+// ffmpeg, the one that can still fail for reasons of its own, starts first, before any file is
+// made. A recorder that cannot start ends the run with those before it put away, their empty
+// files removed.
+void StartRecorders(const app::CommandLine& command_line, pc::MachineHooks& hooks,
+                    Recorders& recorders) {
   std::string error;
-  if (!command_line.video_path.empty() &&
-      !capture::StartVideoExport(VideoSettings(command_line), error)) {
+  const auto started = [&error, &recorders](const auto& recorder) {
+    if (recorder) return;
+    recorders = Recorders{};
     Fail(error);
+  };
+  if (!command_line.video_path.empty()) {
+    recorders.video = capture::VideoExport::Start(hooks, VideoSettings(command_line), error);
+    started(recorders.video);
   }
   if (!command_line.video_path.empty() || !command_line.frames_directory.empty()) {
-    capture::ShowRecordingProgress(shell::kShowFrames);
+    recorders.progress = capture::RecordingProgress::Show(hooks, shell::kShowFrames);
   }
   if (!command_line.frames_directory.empty()) {
-    if (!capture::StartFrameCapture(command_line.frames_directory, command_line.overwrite_frames,
-                                    error)) {
-      Fail(error);
-    }
-    if (command_line.headless) capture::CaptureTextScreensAtKeyWaits(command_line.frames_directory);
+    recorders.frames =
+        capture::FrameCapture::Start(hooks, command_line.frames_directory,
+                                     command_line.overwrite_frames, command_line.headless, error);
+    started(recorders.frames);
   }
   if (command_line.headless && !command_line.text_dump_path.empty()) {
-    capture::DumpTextScreenAtFirstKeyWait(command_line.text_dump_path);
+    recorders.text_dump = std::make_unique<capture::TextDump>(hooks, command_line.text_dump_path);
   }
-  if (!command_line.frame_digests_path.empty() &&
-      !capture::StartFrameDigests(command_line.frame_digests_path, error)) {
-    Fail(error);
+  if (!command_line.frame_digests_path.empty()) {
+    recorders.frame_digests =
+        capture::FrameDigests::Start(hooks, command_line.frame_digests_path, error);
+    started(recorders.frame_digests);
   }
-  if (!command_line.opl_log_path.empty() &&
-      !capture::StartOplLog(command_line.opl_log_path, error)) {
-    Fail(error);
+  if (!command_line.opl_log_path.empty()) {
+    recorders.opl_log = capture::OplLog::Start(hooks, command_line.opl_log_path, error);
+    started(recorders.opl_log);
   }
-  if (!command_line.wav_path.empty() &&
-      !capture::StartWavRecording(command_line.wav_path, command_line.machine.sound_rate_hz,
-                                  error)) {
-    Fail(error);
+  if (!command_line.wav_path.empty()) {
+    recorders.wav = capture::WavRecording::Start(hooks, command_line.wav_path,
+                                                 command_line.machine.sound_rate_hz, error);
+    started(recorders.wav);
   }
 }
 
@@ -149,7 +168,8 @@ int main(int argc, char** argv) {
   CheckFiles(command_line);
   pc::WatchUserInterrupts();
   auto front_end = CreateFrontEnd(command_line);
-  StartRecorders(command_line);
+  Recorders recorders;
+  StartRecorders(command_line, pc::Hooks(), recorders);
   pc::ResetMachine(command_line.machine);
   pc::InstallFrontEnd(std::move(front_end));
   shell::RunProgram();

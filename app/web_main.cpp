@@ -59,9 +59,10 @@ frontends::PageOptions FrontEndOptions(const app::CommandLine& options) {
 }
 
 void PrintFrameDigests() {
-  pc::Hooks().frame_completed.Listen([frames = uint32_t{0}]() mutable {
-    frontends::page::Log("frame " + capture::FrameDigestLine(++frames));
-  });
+  pc::Hooks().frame_completed.Listen(
+      [frames = uint32_t{0}](pc::Cycles, const pc::ScreenView& screen) mutable {
+        frontends::page::Log("frame " + capture::FrameDigestLine(++frames, screen));
+      });
 }
 
 capture::Sha256 sound_digest;
@@ -73,7 +74,7 @@ void PrintSoundDigest() {
     sound_digest.Add(reinterpret_cast<const uint8_t*>(interleaved_stereo), 4 * size_t{frames});
     sound_frames += frames;
   });
-  pc::Hooks().shutting_down.Listen([](bool&) {
+  pc::Hooks().shutting_down.Listen([](pc::Cycles, bool&) {
     frontends::page::Log("audio " + std::to_string(sound_frames) + " " +
                          capture::HexDigest(sound_digest.Finish()));
   });

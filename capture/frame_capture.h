@@ -1,15 +1,41 @@
-// Every completed frame written as an indexed PNG, whatever front end runs.
+// --frames: every completed frame written as an indexed PNG, whatever front end runs, and, in a
+// run whose key waits take no time, the text screen at each wait.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+
+#include "pc/hooks.h"
 
 namespace capture {
 
-// Creates `directory` when missing. False, with `error` set to one line, when it cannot be
-// written to. From then on each completed frame goes to DIR/000001.png, DIR/000002.png, ...:
-// the video memory and the DAC as they stand. With `overwrite`, the frames and text screens of
-// an earlier run numbered beyond this run's last are removed when the run ends.
-bool StartFrameCapture(const std::string& directory, bool overwrite, std::string& error);
-void StopFrameCapture();
+class FrameCapture {
+ public:
+  // Creates `directory` when missing. Null, with `error` set to one line, when it cannot be
+  // written to. From then on each completed frame goes to DIR/000001.png, DIR/000002.png, ...,
+  // and with `text_screens_at_key_waits` each key wait's text screen to DIR/text-000001.png,
+  // ... With `overwrite`, the frames and text screens of an earlier run numbered beyond this
+  // run's last are removed when the run ends.
+  static std::unique_ptr<FrameCapture> Start(pc::MachineHooks& hooks, const std::string& directory,
+                                             bool overwrite, bool text_screens_at_key_waits,
+                                             std::string& error);
+
+ private:
+  FrameCapture(pc::MachineHooks& hooks, const std::string& directory, bool overwrite,
+               bool text_screens_at_key_waits);
+  void CaptureFrame(const pc::ScreenView& screen);
+  void CaptureTextScreen(const pc::ScreenView& screen);
+  void RemoveEarlierCaptures();
+
+  std::string directory_;
+  bool overwrite_;
+  bool text_screens_at_key_waits_;
+  uint32_t frames_written_ = 0;
+  uint32_t text_screens_written_ = 0;
+  pc::ScopedListener<pc::ScreenHook> frame_listener_;
+  pc::ScopedListener<pc::ScreenHook> key_wait_listener_;
+  pc::ScopedListener<decltype(pc::MachineHooks::shutting_down)> shutdown_listener_;
+};
 
 }  // namespace capture

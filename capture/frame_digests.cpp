@@ -1,71 +1,53 @@
 #include "capture/frame_digests.h"
 
-#include <cstdio>
-
-#include "capture/output_file.h"
 #include "capture/recording_failure.h"
 #include "capture/sha256.h"
-#include "pc/hooks.h"
-#include "pc/machine_lock.h"
-#include "pc/process.h"
-#include "pc/vga_state.h"
-#include "pc/video.h"
 
 namespace capture {
 
-namespace {
-
-constexpr size_t kPaletteBytes = 256 * 3;
-
-struct FrameDigests {
-  OutputFile file;
-  uint32_t frames = 0;
-};
-
-FrameDigests digests;
-
-std::string FailureLine() {
-  return "cannot write the frame digests " + digests.file.path() + ": " + digests.file.Failure() +
-         "; the lines of the " + std::to_string(digests.frames - 1) + " frames before are kept";
-}
-
-void WriteFrameDigest() {
-  if (!digests.file.is_open()) return;
-  const std::string line = FrameDigestLine(++digests.frames) + "\n";
-  if (digests.file.Write(line.data(), line.size())) return;
-  const std::string failure = FailureLine();
-  digests.file.Close();
-  EndRunForFailedRecording(failure);
-}
-
-bool FinishFrameDigests() {
-  if (!digests.file.is_open()) return true;
-  if (digests.file.Close()) return true;
-  EndRunForFailedRecording(FailureLine());
-  return false;
-}
-
-}  // namespace
-
-std::string FrameDigestLine(uint32_t number) {
+std::string FrameDigestLine(uint32_t number, const pc::ScreenView& screen) {
   Sha256 hash;
-  hash.Add(pc::VideoMemory(), pc::kVideoMemoryBytes);
-  hash.Add(pc::DacPalette(), kPaletteBytes);
+  hash.Add(screen.pixels.data(), screen.pixels.size());
+  hash.Add(screen.dac_palette.data(), screen.dac_palette.size());
   return std::to_string(number) + " " + HexDigest(hash.Finish());
 }
 
-bool StartFrameDigests(const std::string& path, std::string& error) {
-  if (!digests.file.Create(path)) {
-    error = "cannot create the frame digests " + path + ": " + digests.file.Failure();
-    return false;
+std::unique_ptr<FrameDigests> FrameDigests::Start(pc::MachineHooks& hooks, const std::string& path,
+                                                  std::string& error) {
+  std::unique_ptr<FrameDigests> digests(new FrameDigests(hooks));
+  if (!digests->file_.Create(path)) {
+    error = "cannot create the frame digests " + path + ": " + digests->file_.Failure();
+    return nullptr;
   }
-  digests.frames = 0;
-  pc::MachineLock lock;
-  pc::Hooks().frame_completed.Listen(WriteFrameDigest);
-  pc::Hooks().shutting_down.Listen([](bool& finished) {
-    if (!FinishFrameDigests()) finished = false;
-  });
-  return true;
+  return digests;
+}
+
+FrameDigests::FrameDigests(pc::MachineHooks& hooks)
+    : frame_listener_(hooks.frame_completed,
+                      [this](pc::Cycles, const pc::ScreenView& screen) { Write(screen); }),
+      shutdown_listener_(hooks.shutting_down, [this](pc::Cycles, bool& finished) {
+        if (!Finish()) finished = false;
+      }) {}
+
+std::string FrameDigests::FailureLine() const {
+  return "cannot write the frame digests " + file_.path() + ": " + file_.Failure() +
+         "; the lines of the " + std::to_string(frames_ - 1) + " frames before are kept";
+}
+
+void FrameDigests::Write(const pc::ScreenView& screen) {
+  if (!file_.is_open()) return;
+  const std::string line = FrameDigestLine(++frames_, screen) + "\n";
+  if (file_.Write(line.data(), line.size())) return;
+  const std::string failure = FailureLine();
+  file_.Close();
+  EndRunForFailedRecording(failure);
+}
+
+bool FrameDigests::Finish() {
+  if (!file_.is_open()) return true;
+  if (file_.Close()) return true;
+  EndRunForFailedRecording(FailureLine());
+  return false;
 }
 
 }  // namespace capture

@@ -1,16 +1,36 @@
-// One line per completed frame, "N HEX": HEX is the SHA-256 of the frame's 64000 pixel bytes
-// followed by the 768 bytes of the palette (6-bit DAC values) at that moment. Two runs, or two
-// front ends, that draw the same show print the same lines.
+// --frame-digests: one line per completed frame, "N HEX": HEX is the SHA-256 of the frame's
+// 64000 pixel bytes followed by the 768 bytes of the palette (6-bit DAC values) at that moment.
+// Two runs, or two front ends, that draw the same show print the same lines.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+
+#include "capture/output_file.h"
+#include "pc/hooks.h"
 
 namespace capture {
 
-// The digest line of frame `number` as the screen stands now, without the newline.
-std::string FrameDigestLine(uint32_t number);
-// From now on each completed frame's line goes to `path`. False, with `error` set to one line,
-// when the file cannot be made.
-bool StartFrameDigests(const std::string& path, std::string& error);
+// The digest line of frame `number` showing `screen`, without the newline.
+std::string FrameDigestLine(uint32_t number, const pc::ScreenView& screen);
+
+class FrameDigests {
+ public:
+  // Null, with `error` set to one line, when the file cannot be made.
+  static std::unique_ptr<FrameDigests> Start(pc::MachineHooks& hooks, const std::string& path,
+                                             std::string& error);
+
+ private:
+  explicit FrameDigests(pc::MachineHooks& hooks);
+  void Write(const pc::ScreenView& screen);
+  bool Finish();
+  std::string FailureLine() const;
+
+  OutputFile file_;
+  uint32_t frames_ = 0;
+  pc::ScopedListener<pc::ScreenHook> frame_listener_;
+  pc::ScopedListener<decltype(pc::MachineHooks::shutting_down)> shutdown_listener_;
+};
 
 }  // namespace capture

@@ -5,200 +5,158 @@
 #include <vector>
 
 #include "capture/opl_log_dro.h"
-#include "capture/opl_log_vgm.h"
-#include "capture/output_file.h"
 #include "capture/recording_failure.h"
-#include "pc/hooks.h"
-#include "pc/machine_lock.h"
 
 namespace capture {
 
 namespace {
 
-enum class LogFormat { kDro, kVgm };
-
-// A .vgm file grows by its commands, its header rewritten over them; a .dro file names its
-// registers ahead of the writes, so it is written again whole, over what it was.
-struct OplLog {
-  OutputFile file;
-  LogFormat format = LogFormat::kDro;
-  bool failed = false;
-  pc::Cycles last_write = 0;
-  // A .dro file's writes, all of them.
-  std::vector<TimedOplWrite> writes;
-  VgmEncoder vgm;
-  std::vector<uint8_t> unwritten_commands;
-  // What the file holds as a whole log: its bytes and the time they reach.
-  std::vector<uint8_t> stored_dro;
-  uint64_t stored_vgm_commands = 0;
-  uint64_t stored_vgm_samples = 0;
-  pc::Cycles stored_until = 0;
-  pc::ListenerId write_listener = 0;
-  pc::ListenerId shutdown_listener = 0;
-};
-
-OplLog opl_log;
-
 // Room for the writes of a whole show without growing in the middle of a tick.
 constexpr size_t kExpectedWrites = 1 << 17;
 
-bool FormatOf(const std::string& path, LogFormat& format) {
+bool FormatOf(const std::string& path, OplLog::Format& format) {
   const size_t dot = path.rfind('.');
   if (dot == std::string::npos) return false;
   std::string extension = path.substr(dot + 1);
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (extension == "dro") {
-    format = LogFormat::kDro;
+    format = OplLog::Format::kDro;
     return true;
   }
   if (extension == "vgm") {
-    format = LogFormat::kVgm;
+    format = OplLog::Format::kVgm;
     return true;
   }
   return false;
 }
 
-bool StoreVgm(bool ended) {
-  OutputFile& file = opl_log.file;
-  if (!file.Write(opl_log.unwritten_commands.data(), opl_log.unwritten_commands.size())) {
+}  // namespace
+
+bool OplLog::StoreVgm(bool ended) {
+  if (!file_.Write(unwritten_commands_.data(), unwritten_commands_.size())) {
     // The header keeps counting only the commands written whole before.
-    const auto header = VgmHeader(opl_log.stored_vgm_samples, opl_log.stored_vgm_commands);
-    if (file.seekable()) file.WriteAt(0, header.data(), header.size());
+    const auto header = VgmHeader(stored_vgm_samples_, stored_vgm_commands_);
+    if (file_.seekable()) file_.WriteAt(0, header.data(), header.size());
     return false;
   }
-  opl_log.stored_vgm_commands += opl_log.unwritten_commands.size();
-  opl_log.stored_vgm_samples = opl_log.vgm.samples();
-  opl_log.unwritten_commands.clear();
-  if (!file.seekable()) return true;
+  stored_vgm_commands_ += unwritten_commands_.size();
+  stored_vgm_samples_ = vgm_.samples();
+  unwritten_commands_.clear();
+  if (!file_.seekable()) return true;
   // A log cut off before its end marker still plays up to its last whole command.
-  const auto header = VgmHeader(opl_log.stored_vgm_samples, opl_log.stored_vgm_commands);
-  return file.WriteAt(0, header.data(), header.size()) || ended;
+  const auto header = VgmHeader(stored_vgm_samples_, stored_vgm_commands_);
+  return file_.WriteAt(0, header.data(), header.size()) || ended;
 }
 
-bool StoreDro(pc::Cycles until, bool ended, std::string& error) {
-  OutputFile& file = opl_log.file;
+bool OplLog::StoreDro(pc::Cycles until, bool ended, std::string& error) {
   // A pipe cannot be written again from its start: it gets the log once, at the end.
-  if (!file.seekable() && !ended) return true;
+  if (!file_.seekable() && !ended) return true;
   std::vector<uint8_t> bytes;
-  if (!EncodeDro(opl_log.writes, until, bytes, error)) return false;
-  const bool stored = file.seekable() ? file.WriteAt(0, bytes.data(), bytes.size())
-                                      : file.Write(bytes.data(), bytes.size());
+  if (!EncodeDro(writes_, until, bytes, error)) return false;
+  const bool stored = file_.seekable() ? file_.WriteAt(0, bytes.data(), bytes.size())
+                                       : file_.Write(bytes.data(), bytes.size());
   if (!stored) {
     // The earlier log fits where it was; the bytes after it are beyond its pair count.
-    file.WriteAt(0, opl_log.stored_dro.data(), opl_log.stored_dro.size());
-    error = file.Failure();
+    file_.WriteAt(0, stored_dro_.data(), stored_dro_.size());
+    error = file_.Failure();
     return false;
   }
-  opl_log.stored_dro = std::move(bytes);
+  stored_dro_ = std::move(bytes);
   return true;
 }
 
 // Brings the file up to `until`; the line that says what failed and what is kept, or empty.
-std::string Store(pc::Cycles until, bool ended) {
+std::string OplLog::Store(pc::Cycles until, bool ended) {
   std::string error;
   bool stored;
-  if (opl_log.format == LogFormat::kVgm) {
-    if (ended) opl_log.vgm.End(until, opl_log.unwritten_commands);
+  if (format_ == OplLog::Format::kVgm) {
+    if (ended) vgm_.End(until, unwritten_commands_);
     stored = StoreVgm(ended);
-    error = opl_log.file.Failure();
+    error = file_.Failure();
   } else {
     stored = StoreDro(until, ended, error);
   }
   if (stored) {
-    opl_log.stored_until = until;
+    stored_until_ = until;
     return {};
   }
-  const bool kept = opl_log.format == LogFormat::kVgm ? opl_log.stored_vgm_commands > 0
-                                                      : !opl_log.stored_dro.empty();
-  const double seconds = kept ? static_cast<double>(opl_log.stored_until) / pc::kTimerInputHz : 0;
-  std::string line = "cannot write the OPL log " + opl_log.file.path() + ": " + error +
-                     WhatIsKept(seconds, opl_log.format == LogFormat::kVgm ? "VGM" : "DRO");
+  const bool kept =
+      format_ == OplLog::Format::kVgm ? stored_vgm_commands_ > 0 : !stored_dro_.empty();
+  const double seconds = kept ? static_cast<double>(stored_until_) / pc::kTimerInputHz : 0;
+  std::string line = "cannot write the OPL log " + file_.path() + ": " + error +
+                     WhatIsKept(seconds, format_ == OplLog::Format::kVgm ? "VGM" : "DRO");
   if (kept) {
-    opl_log.file.Close();
+    file_.Close();
   } else {
-    opl_log.file.Discard();
+    file_.Discard();
   }
   return line;
 }
 
-void EndLog(const std::string& line) {
-  opl_log.failed = true;
-  pc::Hooks().opl_write.Forget(opl_log.write_listener);
+void OplLog::EndLog(const std::string& line) {
+  failed_ = true;
   EndRunForFailedRecording(line);
 }
 
 // A write is never placed before the one heard ahead of it, so the log's waits stay whole.
-void RecordWrite(pc::Cycles when, uint8_t reg, uint8_t value) {
-  if (opl_log.failed) return;
-  when = std::max(when, opl_log.last_write);
-  opl_log.last_write = when;
+void OplLog::RecordWrite(pc::Cycles when, uint8_t reg, uint8_t value) {
+  if (failed_ || !file_.is_open()) return;
+  when = std::max(when, last_write_);
+  last_write_ = when;
   const TimedOplWrite write{when, reg, value};
-  if (opl_log.format == LogFormat::kVgm) {
-    opl_log.vgm.Add(write, opl_log.unwritten_commands);
+  if (format_ == OplLog::Format::kVgm) {
+    vgm_.Add(write, unwritten_commands_);
   } else {
-    opl_log.writes.push_back(write);
+    writes_.push_back(write);
   }
-  if (when - opl_log.stored_until < pc::kTimerInputHz) return;
+  if (when - stored_until_ < pc::kTimerInputHz) return;
   const std::string line = Store(when, false);
   if (!line.empty()) EndLog(line);
 }
 
-}  // namespace
-
-bool StartOplLog(const std::string& path, std::string& error) {
-  LogFormat format;
+std::unique_ptr<OplLog> OplLog::Start(pc::MachineHooks& hooks, const std::string& path,
+                                      std::string& error) {
+  Format format;
   if (!FormatOf(path, format)) {
     error = "--opl-log " + path + ": the name must end in .dro or .vgm";
-    return false;
+    return nullptr;
   }
-  opl_log.failed = false;
-  opl_log.last_write = 0;
-  opl_log.writes.clear();
-  opl_log.vgm = {};
-  opl_log.unwritten_commands.clear();
-  opl_log.stored_dro.clear();
-  opl_log.stored_vgm_commands = 0;
-  opl_log.stored_vgm_samples = 0;
-  opl_log.stored_until = 0;
-  if (!opl_log.file.Create(path)) {
-    error = "cannot create the OPL log " + path + ": " + opl_log.file.Failure();
-    return false;
+  std::unique_ptr<OplLog> log(new OplLog(hooks, format));
+  if (!log->file_.Create(path)) {
+    error = "cannot create the OPL log " + path + ": " + log->file_.Failure();
+    return nullptr;
   }
-  opl_log.format = format;
-  if (format == LogFormat::kDro) opl_log.writes.reserve(kExpectedWrites);
-  if (format == LogFormat::kVgm) {
+  if (format == Format::kDro) log->writes_.reserve(kExpectedWrites);
+  if (format == Format::kVgm) {
     const auto header = VgmHeader(0, 0);
-    if (!opl_log.file.Write(header.data(), header.size())) {
-      error = "cannot write the OPL log " + path + ": " + opl_log.file.Failure();
-      opl_log.file.Discard();
-      return false;
+    if (!log->file_.Write(header.data(), header.size())) {
+      error = "cannot write the OPL log " + path + ": " + log->file_.Failure();
+      log->file_.Discard();
+      return nullptr;
     }
   }
-  pc::MachineLock lock;
-  opl_log.write_listener = pc::Hooks().opl_write.Listen(RecordWrite);
-  opl_log.shutdown_listener = pc::Hooks().shutting_down.Listen([](bool& finished) {
-    if (!FinishOplLog()) finished = false;
-  });
-  return true;
+  return log;
 }
 
-bool FinishOplLog() {
-  if (!opl_log.file.is_open()) return !opl_log.failed;
-  {
-    pc::MachineLock lock;
-    pc::Hooks().opl_write.Forget(opl_log.write_listener);
-    pc::Hooks().shutting_down.Forget(opl_log.shutdown_listener);
-  }
-  const std::string line = Store(pc::MachineNow(), true);
+OplLog::OplLog(pc::MachineHooks& hooks, Format format)
+    : format_(format),
+      write_listener_(hooks.opl_write, [this](pc::Cycles when, uint8_t reg,
+                                              uint8_t value) { RecordWrite(when, reg, value); }),
+      shutdown_listener_(hooks.shutting_down, [this](pc::Cycles end, bool& finished) {
+        if (!Finish(end)) finished = false;
+      }) {}
+
+bool OplLog::Finish(pc::Cycles end) {
+  if (!file_.is_open()) return !failed_;
+  const std::string line = Store(end, true);
   if (!line.empty()) {
-    opl_log.failed = true;
+    failed_ = true;
     EndRunForFailedRecording(line);
     return false;
   }
-  if (!opl_log.file.Close()) {
-    EndRunForFailedRecording("cannot finish the OPL log " + opl_log.file.path() + ": " +
-                             opl_log.file.Failure());
+  if (!file_.Close()) {
+    EndRunForFailedRecording("cannot finish the OPL log " + file_.path() + ": " + file_.Failure());
     return false;
   }
   return true;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "capture/output_file.h"
-#include "pc/vga_state.h"
+#include "pc/screen_view.h"
 
 namespace capture {
 

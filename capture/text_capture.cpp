@@ -1,26 +1,17 @@
 #include "capture/text_capture.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
-#include "capture/capture_directory.h"
 #include "capture/output_file.h"
 #include "capture/png_writer.h"
-#include "pc/hooks.h"
-#include "pc/machine_lock.h"
 #include "pc/process.h"
 #include "pc/text_renderer.h"
-#include "pc/text_screen_state.h"
 
 namespace capture {
 
 namespace {
-
-std::vector<pc::ListenerId> listeners;
-uint32_t text_screens_captured = 0;
 
 void AddCharacterLines(const pc::TextScreenState& screen, std::string& text) {
   for (const auto& row : screen.cells) {
@@ -42,9 +33,8 @@ void AddAttributeLines(const pc::TextScreenState& screen, std::string& text) {
 
 }  // namespace
 
-bool WriteTextDump(const std::string& path, std::string& error) {
+bool WriteTextDump(const std::string& path, const pc::TextScreenState& screen, std::string& error) {
   std::string text;
-  const pc::TextScreenState& screen = pc::CurrentTextScreen();
   AddCharacterLines(screen, text);
   AddAttributeLines(screen, text);
   OutputFile file;
@@ -55,46 +45,25 @@ bool WriteTextDump(const std::string& path, std::string& error) {
 }
 
 // A still picture shows blinking characters in their visible phase, with the cursor drawn.
-bool WriteTextPng(const std::string& path) {
+bool WriteTextPng(const std::string& path, const pc::TextScreenState& screen) {
   std::vector<uint8_t> rgb(static_cast<size_t>(pc::kTextPixelWidth) * pc::kTextPixelHeight * 3);
-  pc::RenderTextScreen(pc::CurrentTextScreen(), 0, rgb.data());
+  pc::RenderTextScreen(screen, 0, rgb.data());
   return WriteRgbPng(path, rgb.data(), pc::kTextPixelWidth, pc::kTextPixelHeight, true);
 }
 
-void DumpTextScreenAtFirstKeyWait(const std::string& path) {
-  pc::MachineLock lock;
-  listeners.push_back(pc::Hooks().key_wait.Listen([path, dumped = false]() mutable {
-    if (dumped) return;
-    dumped = true;
-    std::string error;
-    if (!WriteTextDump(path, error)) {
-      pc::EndProgramEarly(pc::kExitFailure,
-                          "vgashow: cannot write the text dump " + path + ": " + error);
-    }
-  }));
-}
+TextDump::TextDump(pc::MachineHooks& hooks, const std::string& path)
+    : path_(path),
+      key_wait_listener_(hooks.key_wait,
+                         [this](pc::Cycles, const pc::ScreenView& screen) { Write(screen); }) {}
 
-void CaptureTextScreensAtKeyWaits(const std::string& directory) {
-  pc::MachineLock lock;
-  text_screens_captured = 0;
-  listeners.push_back(pc::Hooks().key_wait.Listen([directory] {
-    const std::string path = directory + "/" + TextScreenFileName(text_screens_captured + 1);
-    if (!WriteTextPng(path)) {
-      pc::EndProgramEarly(pc::kExitFailure, "vgashow: cannot write the text screen " + path + ": " +
-                                                std::strerror(errno));
-    }
-    ++text_screens_captured;
-  }));
-}
-
-uint32_t TextScreensCaptured() {
-  return text_screens_captured;
-}
-
-void StopTextCaptures() {
-  pc::MachineLock lock;
-  for (const pc::ListenerId id : listeners) pc::Hooks().key_wait.Forget(id);
-  listeners.clear();
+void TextDump::Write(const pc::ScreenView& screen) {
+  if (dumped_) return;
+  dumped_ = true;
+  std::string error;
+  if (!WriteTextDump(path_, screen.text, error)) {
+    pc::EndProgramEarly(pc::kExitFailure,
+                        "vgashow: cannot write the text dump " + path_ + ": " + error);
+  }
 }
 
 }  // namespace capture

@@ -10,15 +10,8 @@
 #include <vector>
 
 #include "capture/video_export_frame.h"
-#include "capture/video_export_pipe.h"
-#include "pc/hooks.h"
-#include "pc/machine_lock.h"
-#include "pc/machine_time.h"
 #include "pc/process.h"
 #include "pc/text_renderer.h"
-#include "pc/text_screen_state.h"
-#include "pc/vga_state.h"
-#include "pc/video.h"
 
 namespace capture {
 
@@ -28,150 +21,6 @@ namespace {
 // the screen, and the two pipes could wait on each other.
 constexpr uint32_t kMostFramesPerSecond = 120;
 constexpr uint32_t kSoundFrameBytes = 4;
-
-struct HeldScreen {
-  bool text = true;
-  std::array<uint8_t, pc::kVideoMemoryBytes> pixels{};
-  std::array<uint8_t, 256 * 3> dac{};
-  pc::TextScreenState text_screen{};
-};
-
-struct VideoExport {
-  bool active = false;
-  bool failed = false;
-  VideoExportSettings settings;
-  FfmpegPipe ffmpeg;
-  // Virtual time the video has shown beyond the machine's: the holds at key waits.
-  pc::Cycles held_cycles = 0;
-  uint64_t next_frame = 0;
-  HeldScreen screen;
-  std::vector<uint8_t> frame;
-  size_t frame_bytes = 0;
-  bool frame_current = false;
-  uint64_t frame_blink_phase = 0;
-  uint64_t sound_frames_sent = 0;
-  std::vector<std::function<void()>> forget_listeners;
-};
-
-VideoExport video;
-
-pc::Cycles FrameStart(uint64_t frame) {
-  return frame * pc::kTimerInputHz / video.settings.frames_per_second;
-}
-
-uint64_t SoundFramesBy(pc::Cycles video_time) {
-  return video_time * video.settings.sound_rate_hz / pc::kTimerInputHz;
-}
-
-void TakeSound(const int16_t* interleaved_stereo, uint32_t frames) {
-  if (video.failed) return;
-  video.sound_frames_sent += frames;
-  if (!video.ffmpeg.QueueSound(reinterpret_cast<const uint8_t*>(interleaved_stereo),
-                               size_t{frames} * kSoundFrameBytes)) {
-    video.failed = true;
-  }
-}
-
-void QueueSilenceUntil(uint64_t sound_frames) {
-  static const std::array<int16_t, 2 * 1024> kSilence{};
-  while (video.sound_frames_sent < sound_frames && !video.failed) {
-    const auto frames = static_cast<uint32_t>(
-        std::min<uint64_t>(sound_frames - video.sound_frames_sent, kSilence.size() / 2));
-    TakeSound(kSilence.data(), frames);
-  }
-}
-
-void RenderFrame(uint64_t number) {
-  if (!video.screen.text) {
-    if (!video.frame_current) {
-      video.frame_bytes = MakeGraphicsVideoFrame(video.screen.pixels.data(),
-                                                 video.screen.dac.data(), video.frame.data());
-    }
-    video.frame_current = true;
-    return;
-  }
-  const uint64_t refresh = FrameStart(number) * pc::kTextRefreshHz / pc::kTimerInputHz;
-  const uint64_t phase = refresh / pc::kRefreshesPerBlinkPhase;
-  if (video.frame_current && phase == video.frame_blink_phase) return;
-  video.frame_bytes = MakeTextVideoFrame(video.screen.text_screen, static_cast<uint32_t>(refresh),
-                                         video.frame.data());
-  video.frame_current = true;
-  video.frame_blink_phase = phase;
-}
-
-void SendFrame() {
-  RenderFrame(video.next_frame++);
-  if (!video.ffmpeg.WriteVideo(video.frame.data(), video.frame_bytes)) video.failed = true;
-}
-
-// Each frame shows the screen as it stands at the frame's end, so that a frame completed
-// anywhere within its time is the one shown.
-void SendFramesEndingBy(pc::Cycles video_time) {
-  while (!video.failed && FrameStart(video.next_frame + 1) <= video_time) SendFrame();
-}
-
-void TakeScreen() {
-  HeldScreen& screen = video.screen;
-  screen.text = pc::CurrentVideoMode() != pc::kGraphicsMode;
-  if (screen.text) {
-    screen.text_screen = pc::CurrentTextScreen();
-  } else {
-    std::memcpy(screen.pixels.data(), pc::VideoMemory(), screen.pixels.size());
-    std::memcpy(screen.dac.data(), pc::DacPalette(), screen.dac.size());
-  }
-  video.frame_current = false;
-}
-
-pc::Cycles VideoNow() {
-  return pc::MachineNow() + video.held_cycles;
-}
-
-void CatchUpSilentSound() {
-  if (!video.settings.sound) QueueSilenceUntil(SoundFramesBy(VideoNow()));
-}
-
-template <typename HookType, typename Listener>
-void ListenWhileRecording(HookType& hook, Listener listener) {
-  const pc::ListenerId id = hook.Listen(std::move(listener));
-  video.forget_listeners.push_back([&hook, id] { hook.Forget(id); });
-}
-
-void ListenToMachine() {
-  pc::MachineLock lock;
-  pc::MachineHooks& hooks = pc::Hooks();
-  ListenWhileRecording(hooks.frame_completed, ExportScreen);
-  ListenWhileRecording(hooks.screen_changed, ExportScreen);
-  ListenWhileRecording(hooks.key_wait, HoldScreenAtKeyWait);
-  if (video.settings.sound) ListenWhileRecording(hooks.sound_rendered, TakeSound);
-  ListenWhileRecording(hooks.shutting_down, [](bool& finished) {
-    if (!FinishVideoExport()) finished = false;
-  });
-}
-
-void StopListening() {
-  pc::MachineLock lock;
-  for (const auto& forget : video.forget_listeners) forget();
-  video.forget_listeners.clear();
-}
-
-// A video ffmpeg never got to write anything into is not left behind as an empty file.
-void RemoveIfEmpty() {
-  struct stat status {};
-  if (stat(video.settings.path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-      status.st_size == 0) {
-    unlink(video.settings.path.c_str());
-  }
-}
-
-void EndIfFfmpegFailed() {
-  if (!video.failed) return;
-  video.active = false;
-  StopListening();
-  video.ffmpeg.Abort();
-  RemoveIfEmpty();
-  pc::EndProgramEarly(pc::kExitFailure, "vgashow: ffmpeg stopped taking the video for " +
-                                            video.settings.path + "; the video is incomplete");
-}
 
 // The screens come at their own sizes, each frame's size in its own header, and ffmpeg enlarges
 // them with sharp pixels: 5 x 6 for mode 13h, and each text-mode pixel to the video pixels whose
@@ -243,66 +92,171 @@ bool CheckVideoExport(const VideoExportSettings& settings, std::string& error) {
   return true;
 }
 
-bool StartVideoExport(const VideoExportSettings& settings, std::string& error) {
-  if (!CheckVideoExport(settings, error)) return false;
-  const std::string ffmpeg = FindOnPath("ffmpeg");
-  const std::vector<std::string> arguments = FfmpegArguments(settings);
-  std::string why;
-  if (!video.ffmpeg.Start(ffmpeg, arguments, why)) {
-    error = "cannot start " + ffmpeg + " for the video " + settings.path + ": " + why;
-    return false;
+pc::Cycles VideoExport::FrameStart(uint64_t frame) const {
+  return frame * pc::kTimerInputHz / settings_.frames_per_second;
+}
+
+uint64_t VideoExport::SoundFramesBy(pc::Cycles video_time) const {
+  return video_time * settings_.sound_rate_hz / pc::kTimerInputHz;
+}
+
+void VideoExport::TakeSound(const int16_t* interleaved_stereo, uint32_t frames) {
+  if (failed_) return;
+  sound_frames_sent_ += frames;
+  if (!ffmpeg_.QueueSound(reinterpret_cast<const uint8_t*>(interleaved_stereo),
+                          size_t{frames} * kSoundFrameBytes)) {
+    failed_ = true;
   }
-  video.settings = settings;
-  video.active = true;
-  video.failed = false;
-  video.held_cycles = 0;
-  video.next_frame = 0;
-  video.sound_frames_sent = 0;
-  video.frame.assign(kLargestVideoFrameBytes, 0);
-  TakeScreen();
-  ListenToMachine();
-  return true;
 }
 
-void ExportScreen() {
-  if (!video.active) return;
-  CatchUpSilentSound();
-  SendFramesEndingBy(VideoNow());
+void VideoExport::QueueSilenceUntil(uint64_t sound_frames) {
+  static const std::array<int16_t, 2 * 1024> kSilence{};
+  while (sound_frames_sent_ < sound_frames && !failed_) {
+    const auto frames = static_cast<uint32_t>(
+        std::min<uint64_t>(sound_frames - sound_frames_sent_, kSilence.size() / 2));
+    TakeSound(kSilence.data(), frames);
+  }
+}
+
+void VideoExport::RenderFrame(uint64_t number) {
+  if (!screen_.text) {
+    if (!frame_current_) {
+      frame_bytes_ =
+          MakeGraphicsVideoFrame(screen_.pixels.data(), screen_.dac.data(), frame_.data());
+    }
+    frame_current_ = true;
+    return;
+  }
+  const uint64_t refresh = FrameStart(number) * pc::kTextRefreshHz / pc::kTimerInputHz;
+  const uint64_t phase = refresh / pc::kRefreshesPerBlinkPhase;
+  if (frame_current_ && phase == frame_blink_phase_) return;
+  frame_bytes_ =
+      MakeTextVideoFrame(screen_.text_screen, static_cast<uint32_t>(refresh), frame_.data());
+  frame_current_ = true;
+  frame_blink_phase_ = phase;
+}
+
+void VideoExport::SendFrame() {
+  RenderFrame(next_frame_++);
+  if (!ffmpeg_.WriteVideo(frame_.data(), frame_bytes_)) failed_ = true;
+}
+
+// Each frame shows the screen as it stands at the frame's end, so that a frame completed
+// anywhere within its time is the one shown.
+void VideoExport::SendFramesEndingBy(pc::Cycles video_time) {
+  while (!failed_ && FrameStart(next_frame_ + 1) <= video_time) SendFrame();
+}
+
+void VideoExport::TakeScreen(const pc::ScreenView& screen) {
+  HeldScreen& held = screen_;
+  held.text = !screen.graphics();
+  if (held.text) {
+    held.text_screen = screen.text;
+  } else {
+    std::memcpy(held.pixels.data(), screen.pixels.data(), held.pixels.size());
+    std::memcpy(held.dac.data(), screen.dac_palette.data(), held.dac.size());
+  }
+  frame_current_ = false;
+}
+
+void VideoExport::CatchUpSilentSound(pc::Cycles video_now) {
+  if (!settings_.sound) QueueSilenceUntil(SoundFramesBy(video_now));
+}
+
+// A video ffmpeg never got to write anything into is not left behind as an empty file.
+void VideoExport::RemoveIfEmpty() const {
+  struct stat status {};
+  if (stat(settings_.path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+      status.st_size == 0) {
+    unlink(settings_.path.c_str());
+  }
+}
+
+void VideoExport::EndIfFfmpegFailed() {
+  if (!failed_) return;
+  active_ = false;
+  ffmpeg_.Abort();
+  RemoveIfEmpty();
+  pc::EndProgramEarly(pc::kExitFailure, "vgashow: ffmpeg stopped taking the video for " +
+                                            settings_.path + "; the video is incomplete");
+}
+
+std::unique_ptr<VideoExport> VideoExport::Start(pc::MachineHooks& hooks,
+                                                const VideoExportSettings& settings,
+                                                std::string& error) {
+  if (!CheckVideoExport(settings, error)) return nullptr;
+  std::unique_ptr<VideoExport> video(new VideoExport(settings));
+  const std::string ffmpeg = FindOnPath("ffmpeg");
+  std::string why;
+  if (!video->ffmpeg_.Start(ffmpeg, FfmpegArguments(settings), why)) {
+    error = "cannot start " + ffmpeg + " for the video " + settings.path + ": " + why;
+    return nullptr;
+  }
+  video->Listen(hooks);
+  return video;
+}
+
+VideoExport::VideoExport(const VideoExportSettings& settings)
+    : settings_(settings), frame_(kLargestVideoFrameBytes, 0) {}
+
+void VideoExport::Listen(pc::MachineHooks& hooks) {
+  const auto export_screen = [this](pc::Cycles at, const pc::ScreenView& screen) {
+    ExportScreen(at, screen);
+  };
+  frame_listener_.emplace(hooks.frame_completed, export_screen);
+  screen_listener_.emplace(hooks.screen_changed, export_screen);
+  key_wait_listener_.emplace(hooks.key_wait, [this](pc::Cycles at, const pc::ScreenView& screen) {
+    HoldScreenAtKeyWait(at, screen);
+  });
+  if (settings_.sound) {
+    sound_listener_.emplace(hooks.sound_rendered,
+                            [this](const int16_t* interleaved_stereo, uint32_t frames) {
+                              if (active_) TakeSound(interleaved_stereo, frames);
+                            });
+  }
+  shutdown_listener_.emplace(hooks.shutting_down, [this](pc::Cycles end, bool& finished) {
+    if (!Finish(end)) finished = false;
+  });
+}
+
+void VideoExport::ExportScreen(pc::Cycles at, const pc::ScreenView& screen) {
+  if (!active_) return;
+  CatchUpSilentSound(at + held_cycles_);
+  SendFramesEndingBy(at + held_cycles_);
   EndIfFfmpegFailed();
-  TakeScreen();
+  TakeScreen(screen);
 }
 
-void HoldScreenAtKeyWait() {
-  if (!video.active) return;
-  ExportScreen();
-  const uint64_t held_sound_before = SoundFramesBy(video.held_cycles);
-  video.held_cycles += pc::Cycles{kKeyWaitHoldSeconds} * pc::kTimerInputHz;
+void VideoExport::HoldScreenAtKeyWait(pc::Cycles at, const pc::ScreenView& screen) {
+  if (!active_) return;
+  ExportScreen(at, screen);
+  const uint64_t held_sound_before = SoundFramesBy(held_cycles_);
+  held_cycles_ += pc::Cycles{kKeyWaitHoldSeconds} * pc::kTimerInputHz;
   // The silence goes in first: ffmpeg reads the sound and the pictures in step.
-  QueueSilenceUntil(video.sound_frames_sent + SoundFramesBy(video.held_cycles) - held_sound_before);
-  SendFramesEndingBy(VideoNow());
+  QueueSilenceUntil(sound_frames_sent_ + SoundFramesBy(held_cycles_) - held_sound_before);
+  SendFramesEndingBy(at + held_cycles_);
   EndIfFfmpegFailed();
 }
 
-bool FinishVideoExport() {
-  if (!video.active) return true;
-  video.active = false;
-  StopListening();
-  const pc::Cycles end = VideoNow();
+bool VideoExport::Finish(pc::Cycles machine_end) {
+  if (!active_) return true;
+  active_ = false;
+  const pc::Cycles end = machine_end + held_cycles_;
   QueueSilenceUntil(SoundFramesBy(end));
   SendFramesEndingBy(end);
-  if (!video.failed && FrameStart(video.next_frame) < end) SendFrame();
-  if (video.failed) {
-    video.ffmpeg.Abort();
+  if (!failed_ && FrameStart(next_frame_) < end) SendFrame();
+  if (failed_) {
+    ffmpeg_.Abort();
     RemoveIfEmpty();
     std::fprintf(stderr, "vgashow: ffmpeg stopped taking the video for %s; it is incomplete\n",
-                 video.settings.path.c_str());
+                 settings_.path.c_str());
     return false;
   }
-  const int status = video.ffmpeg.Close();
+  const int status = ffmpeg_.Close();
   if (status != 0) {
     RemoveIfEmpty();
     std::fprintf(stderr, "vgashow: ffmpeg could not make the video %s (exit code %d)\n",
-                 video.settings.path.c_str(), status);
+                 settings_.path.c_str(), status);
     return false;
   }
   return true;

@@ -2,8 +2,15 @@
 // pace and the run's sound.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "capture/video_export_pipe.h"
+#include "pc/hooks.h"
 
 namespace capture {
 
@@ -33,16 +40,62 @@ inline constexpr uint32_t kKeyWaitHoldSeconds = 3;
 // False, with `error` set to one line, when ffmpeg is not installed or the settings cannot
 // make a video (a lossless one is made only in an .mkv); nothing is started.
 bool CheckVideoExport(const VideoExportSettings& settings, std::string& error);
-// Starts ffmpeg. False, with `error` set to one line, when ffmpeg is not installed or cannot
-// be started, or the settings cannot make a video.
-bool StartVideoExport(const VideoExportSettings& settings, std::string& error);
-// The screen as it stands is what the video shows from the machine's present time on.
-void ExportScreen();
-// The program waits for a key on the screen as it stands: the video holds it.
-void HoldScreenAtKeyWait();
-// Ends the video at the machine's present time and waits for ffmpeg to finish the file.
-// False, after one line on stderr, when the video could not be made. Does nothing when no
-// video was started.
-bool FinishVideoExport();
+class VideoExport {
+ public:
+  // Starts ffmpeg, the video showing the power-on screen until the screen changes. Null, with
+  // `error` set to one line, when ffmpeg is not installed or cannot be started, or the settings
+  // cannot make a video.
+  static std::unique_ptr<VideoExport> Start(pc::MachineHooks& hooks,
+                                            const VideoExportSettings& settings,
+                                            std::string& error);
+
+ private:
+  struct HeldScreen {
+    bool text = true;
+    std::array<uint8_t, pc::kVideoMemoryBytes> pixels{};
+    std::array<uint8_t, pc::kDacBytes> dac{};
+    pc::TextScreenState text_screen{};
+  };
+
+  explicit VideoExport(const VideoExportSettings& settings);
+  void Listen(pc::MachineHooks& hooks);
+  // The screen as it stands is what the video shows from machine time `at` on.
+  void ExportScreen(pc::Cycles at, const pc::ScreenView& screen);
+  // The program waits for a key on the screen as it stands: the video holds it.
+  void HoldScreenAtKeyWait(pc::Cycles at, const pc::ScreenView& screen);
+  // Ends the video at machine time `end` and waits for ffmpeg to finish the file. False, after
+  // one line on stderr, when the video could not be made.
+  bool Finish(pc::Cycles end);
+  pc::Cycles FrameStart(uint64_t frame) const;
+  uint64_t SoundFramesBy(pc::Cycles video_time) const;
+  void TakeSound(const int16_t* interleaved_stereo, uint32_t frames);
+  void QueueSilenceUntil(uint64_t sound_frames);
+  void RenderFrame(uint64_t number);
+  void SendFrame();
+  void SendFramesEndingBy(pc::Cycles video_time);
+  void TakeScreen(const pc::ScreenView& screen);
+  void CatchUpSilentSound(pc::Cycles video_now);
+  void RemoveIfEmpty() const;
+  void EndIfFfmpegFailed();
+
+  bool active_ = true;
+  bool failed_ = false;
+  VideoExportSettings settings_;
+  FfmpegPipe ffmpeg_;
+  // Virtual time the video has shown beyond the machine's: the holds at key waits.
+  pc::Cycles held_cycles_ = 0;
+  uint64_t next_frame_ = 0;
+  HeldScreen screen_;
+  std::vector<uint8_t> frame_;
+  size_t frame_bytes_ = 0;
+  bool frame_current_ = false;
+  uint64_t frame_blink_phase_ = 0;
+  uint64_t sound_frames_sent_ = 0;
+  std::optional<pc::ScopedListener<pc::ScreenHook>> frame_listener_;
+  std::optional<pc::ScopedListener<pc::ScreenHook>> screen_listener_;
+  std::optional<pc::ScopedListener<pc::ScreenHook>> key_wait_listener_;
+  std::optional<pc::ScopedListener<decltype(pc::MachineHooks::sound_rendered)>> sound_listener_;
+  std::optional<pc::ScopedListener<decltype(pc::MachineHooks::shutting_down)>> shutdown_listener_;
+};
 
 }  // namespace capture

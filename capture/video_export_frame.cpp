@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "pc/vga_state.h"
-#include "pc/video.h"
+#include "pc/screen_view.h"
 
 namespace capture {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/screen_view.h"
 #include "pc/text_renderer.h"
-#include "pc/text_screen_state.h"
 
 namespace capture {
 

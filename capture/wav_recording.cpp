@@ -1,53 +1,49 @@
 #include "capture/wav_recording.h"
 
 #include "capture/recording_failure.h"
-#include "capture/wav_writer.h"
-#include "pc/hooks.h"
-#include "pc/machine_lock.h"
 
 namespace capture {
 
-namespace {
+std::unique_ptr<WavRecording> WavRecording::Start(pc::MachineHooks& hooks, const std::string& path,
+                                                  uint32_t rate_hz, std::string& error) {
+  std::unique_ptr<WavRecording> recording(new WavRecording(hooks));
+  if (!recording->wav_.Open(path, rate_hz)) {
+    error = "cannot write the sound file " + path + ": " + recording->wav_.Failure();
+    recording->wav_.Close();
+    return nullptr;
+  }
+  return recording;
+}
 
-WavWriter wav;
-bool failed = false;
+WavRecording::WavRecording(pc::MachineHooks& hooks)
+    : sound_listener_(hooks.sound_rendered,
+                      [this](const int16_t* interleaved_stereo, uint32_t frames) {
+                        Take(interleaved_stereo, frames);
+                      }),
+      shutdown_listener_(hooks.shutting_down,
+                         [this](pc::Cycles, bool& finished) { Finish(finished); }) {}
 
 // Closes the file; the line that says what failed and what is kept, or empty.
-std::string CloseWav() {
-  const std::string path = wav.path();
-  if (wav.Close()) return {};
-  return "cannot write the sound file " + path + ": " + wav.Failure() +
-         WhatIsKept(wav.SecondsStored(), "WAV");
+std::string WavRecording::Close() {
+  const std::string path = wav_.path();
+  if (wav_.Close()) return {};
+  return "cannot write the sound file " + path + ": " + wav_.Failure() +
+         WhatIsKept(wav_.SecondsStored(), "WAV");
 }
 
-void TakeSound(const int16_t* interleaved_stereo, uint32_t frames) {
-  if (failed || wav.Append(interleaved_stereo, frames)) return;
-  failed = true;
-  EndRunForFailedRecording(CloseWav());
+void WavRecording::Take(const int16_t* interleaved_stereo, uint32_t frames) {
+  if (failed_ || !wav_.is_open() || wav_.Append(interleaved_stereo, frames)) return;
+  failed_ = true;
+  EndRunForFailedRecording(Close());
 }
 
-void FinishWav(bool& finished) {
-  if (!failed && wav.is_open()) {
-    const std::string line = CloseWav();
-    failed = !line.empty();
-    if (failed) EndRunForFailedRecording(line);
+void WavRecording::Finish(bool& finished) {
+  if (!failed_ && wav_.is_open()) {
+    const std::string line = Close();
+    failed_ = !line.empty();
+    if (failed_) EndRunForFailedRecording(line);
   }
-  if (failed) finished = false;
-}
-
-}  // namespace
-
-bool StartWavRecording(const std::string& path, uint32_t rate_hz, std::string& error) {
-  failed = false;
-  if (!wav.Open(path, rate_hz)) {
-    error = "cannot write the sound file " + path + ": " + wav.Failure();
-    wav.Close();
-    return false;
-  }
-  pc::MachineLock lock;
-  pc::Hooks().sound_rendered.Listen(TakeSound);
-  pc::Hooks().shutting_down.Listen(FinishWav);
-  return true;
+  if (failed_) finished = false;
 }
 
 }  // namespace capture

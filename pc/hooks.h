@@ -1,7 +1,8 @@
 // What the PC does that others may watch: recorders, tests and front ends listen here, and the
-// PC knows none of them. Each hook takes any number of listeners, told in the order they came.
-// Listeners run on the thread that does the thing, under the machine lock; a listener may
-// forget itself or others while it is told (a recorder that finishes on the way out).
+// PC knows none of them. Each hook carries what happened, so that a listener needs nothing else
+// of the machine. Each takes any number of listeners, told in the order they came. Listeners
+// run on the thread that does the thing, under the machine lock; a listener may forget itself
+// or others while it is told (a recorder that finishes on the way out).
 #pragma once
 
 #include <cstddef>
@@ -10,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "pc/machine_lock.h"
 #include "pc/machine_time.h"
 #include "pc/port_bus.h"
+#include "pc/screen_view.h"
 
 namespace pc {
 
@@ -51,30 +54,43 @@ class Hook {
   int telling_ = 0;
 };
 
-// Listens for as long as it lives.
+// Listens for as long as it lives, from any thread: it holds the machine while it starts and
+// stops listening.
 template <typename HookType>
 class ScopedListener {
  public:
   template <typename Listener>
   ScopedListener(HookType& hook, Listener listener)
-      : hook_(hook), id_(hook.Listen(std::move(listener))) {}
-  ~ScopedListener() { hook_.Forget(id_); }
+      : hook_(hook), id_(Listen(std::move(listener))) {}
+  ~ScopedListener() {
+    MachineLock lock;
+    hook_.Forget(id_);
+  }
   ScopedListener(const ScopedListener&) = delete;
   ScopedListener& operator=(const ScopedListener&) = delete;
 
  private:
+  template <typename Listener>
+  ListenerId Listen(Listener listener) {
+    MachineLock lock;
+    return hook_.Listen(std::move(listener));
+  }
+
   HookType& hook_;
   ListenerId id_;
 };
 
+// The screen hooks carry the machine's time and the screen as it stands then.
+using ScreenHook = Hook<Cycles, const ScreenView&>;
+
 struct MachineHooks {
   // A whole frame is in video memory; told before the front end shows it.
-  Hook<> frame_completed;
+  ScreenHook frame_completed;
   // The video mode, the palette or the text screen changed outside a frame.
-  Hook<> screen_changed;
+  ScreenHook screen_changed;
   // The program waits for a key and none is queued; told once a wait, before the front end
   // is asked for a key.
-  Hook<> key_wait;
+  ScreenHook key_wait;
   // Every access to the port bus, with the byte written or read.
   Hook<const PortAccess&> port_access;
   // An OPL2 register write, at the machine cycle the chip hears it.
@@ -84,9 +100,9 @@ struct MachineHooks {
   // The program begins to leave, before anything it says on the way out: a line kept up to
   // date in place on the terminal is taken away first. Told once.
   Hook<> leaving;
-  // The run ends and the sound is all rendered; a listener that could not finish what it
-  // wrote says so by clearing the flag.
-  Hook<bool&> shutting_down;
+  // The run ends at the machine time given and the sound is all rendered; a listener that
+  // could not finish what it wrote says so by clearing the flag.
+  Hook<Cycles, bool&> shutting_down;
 };
 
 MachineHooks& Hooks();

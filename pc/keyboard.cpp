@@ -5,6 +5,8 @@
 #include "pc/front_end.h"
 #include "pc/hooks.h"
 #include "pc/internal/device_reset.h"
+#include "pc/machine_time.h"
+#include "pc/video.h"
 
 namespace pc {
 
@@ -63,7 +65,7 @@ uint8_t ReadKeyCode() {
     return pending_scan_code;
   }
   waiting_for_key = true;
-  if (QueueEmpty()) Hooks().key_wait.Tell();
+  if (QueueEmpty()) Hooks().key_wait.Tell(MachineNow(), CurrentScreen());
   while (QueueEmpty()) CurrentFrontEnd().WaitForKey();
   waiting_for_key = false;
   const KeyWord key = TakeKey();

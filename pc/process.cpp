@@ -7,6 +7,7 @@
 #include "pc/front_end.h"
 #include "pc/hooks.h"
 #include "pc/keyboard.h"
+#include "pc/machine_time.h"
 #include "pc/timed_devices.h"
 
 namespace pc {
@@ -39,7 +40,7 @@ void TellLeaving() {
   ending = true;
   ShutDownTimedDevices();
   bool recordings_finished = true;
-  Hooks().shutting_down.Tell(recordings_finished);
+  Hooks().shutting_down.Tell(MachineNow(), recordings_finished);
   if (!recordings_finished && code == 0) code = kExitFailure;
   ReleaseFrontEnd();
   std::fflush(stdout);

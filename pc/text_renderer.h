@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "pc/text_screen_state.h"
+#include "pc/screen_view.h"
 
 namespace pc {
 

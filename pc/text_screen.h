@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace pc {
+#include "pc/screen_view.h"
 
-inline constexpr int kTextColumns = 80;
-inline constexpr int kTextRows = 25;
+namespace pc {
 
 void ClearScreen();
 void SetTextColor(uint8_t value);

@@ -7,18 +7,19 @@
 #include "pc/hooks.h"
 #include "pc/internal/device_reset.h"
 #include "pc/internal/screen_changed.h"
+#include "pc/machine_time.h"
+#include "pc/text_screen_state.h"
 #include "pc/vga_state.h"
 
 namespace pc {
 
 namespace {
 
-constexpr int kDacEntries = 256;
 constexpr uint8_t kDacValueMask = 0x3F;
 
 uint8_t video_mode = kTextMode;
 std::array<uint8_t, kVideoMemoryBytes> video_memory{};
-std::array<uint8_t, kDacEntries * 3> dac{};
+std::array<uint8_t, kDacBytes> dac{};
 
 }  // namespace
 
@@ -51,8 +52,12 @@ uint8_t* VideoMemory() {
   return video_memory.data();
 }
 
+ScreenView CurrentScreen() {
+  return ScreenView{video_mode, video_memory, dac, CurrentTextScreen()};
+}
+
 void FrameCompleted() {
-  Hooks().frame_completed.Tell();
+  Hooks().frame_completed.Tell(MachineNow(), CurrentScreen());
   CurrentFrontEnd().FrameCompleted();
 }
 

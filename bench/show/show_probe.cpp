@@ -12,6 +12,7 @@
 #include "capture/wav_recording.h"
 #include "frontends/headless/headless_front_end.h"
 #include "pc/front_end.h"
+#include "pc/hooks.h"
 #include "pc/machine.h"
 #include "pc/machine_time.h"
 #include "pc/process.h"
@@ -71,11 +72,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "show_probe: %s\n", error.c_str());
     return pc::kExitUsage;
   }
-  if (!command_line.wav_path.empty() &&
-      !capture::StartWavRecording(command_line.wav_path, command_line.machine.sound_rate_hz,
-                                  error)) {
-    std::fprintf(stderr, "show_probe: %s\n", error.c_str());
-    return pc::kExitFailure;
+  std::unique_ptr<capture::WavRecording> wav;
+  if (!command_line.wav_path.empty()) {
+    wav = capture::WavRecording::Start(pc::Hooks(), command_line.wav_path,
+                                       command_line.machine.sound_rate_hz, error);
+    if (!wav) {
+      std::fprintf(stderr, "show_probe: %s\n", error.c_str());
+      return pc::kExitFailure;
+    }
   }
   pc::ResetMachine(command_line.machine);
   pc::InstallFrontEnd(std::make_unique<ProbeFrontEnd>(

@@ -60,8 +60,8 @@ double PlayBare(uint64_t total_samples) {
   return sum == INT64_MIN ? 0 : seconds;
 }
 
-void ReportAtEnd(bool&) {
-  const uint64_t total_samples = pc::OplSampleAt(pc::MachineNow(), rate_hz);
+void ReportAtEnd(pc::Cycles end, bool&) {
+  const uint64_t total_samples = pc::OplSampleAt(end, rate_hz);
   const double seconds = PlayBare(total_samples);
   std::printf("{\"core_seconds\": %.6f, \"audio_seconds\": %.6f, \"writes\": %zu}\n", seconds,
               static_cast<double>(total_samples) / rate_hz, writes.size());

@@ -2,11 +2,13 @@
 
 #include "pc/front_end.h"
 #include "pc/hooks.h"
+#include "pc/machine_time.h"
+#include "pc/video.h"
 
 namespace pc {
 
 void TellScreenChanged() {
-  Hooks().screen_changed.Tell();
+  Hooks().screen_changed.Tell(MachineNow(), CurrentScreen());
   CurrentFrontEnd().ScreenChanged();
 }
 

@@ -54,14 +54,14 @@ TEST(FrameDigests, ALineNamesTheFrameAndHashesItsPixelsThenItsPalette) {
   pc::ResetMachine(pc::MachineOptions{});
   pc::SetVideoMode(pc::kGraphicsMode);
   // A black screen and palette: the digest of 64000 + 768 zero bytes.
-  EXPECT_EQ(capture::FrameDigestLine(7),
+  EXPECT_EQ(capture::FrameDigestLine(7, pc::CurrentScreen()),
             "7 b2adac206322fdc0567868996468f13210323b2c85d6d491403277a10e490b8a");
   pc::VideoMemory()[63999] = 1;
-  const std::string pixel_changed = capture::FrameDigestLine(7);
+  const std::string pixel_changed = capture::FrameDigestLine(7, pc::CurrentScreen());
   pc::VideoMemory()[63999] = 0;
   const uint8_t white[3] = {63, 63, 63};
   pc::SetPaletteBlock(255, 1, white);
-  const std::string palette_changed = capture::FrameDigestLine(7);
+  const std::string palette_changed = capture::FrameDigestLine(7, pc::CurrentScreen());
   EXPECT_NE(pixel_changed, palette_changed);
   EXPECT_NE(pixel_changed.substr(2),
             "b2adac206322fdc0567868996468f13210323b2c85d6d491403277a10e490b8a");

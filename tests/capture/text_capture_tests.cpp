@@ -9,6 +9,7 @@
 #include "pc/text_font.h"
 #include "pc/text_renderer.h"
 #include "pc/text_screen.h"
+#include "pc/text_screen_state.h"
 #include "tests/support/png_reading.h"
 #include "tests/support/scratch_directory.h"
 
@@ -44,7 +45,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
 TEST_F(TextCapture, DumpGivesCharactersThenAttributes) {
   const std::string path = TempPath("text_dump.txt");
   std::string error;
-  ASSERT_TRUE(capture::WriteTextDump(path, error)) << error;
+  ASSERT_TRUE(capture::WriteTextDump(path, pc::CurrentTextScreen(), error)) << error;
   const std::vector<std::string> lines = ReadLines(path);
   ASSERT_EQ(lines.size(), 50u);
   for (int row = 0; row < 25; ++row) {
@@ -58,13 +59,14 @@ TEST_F(TextCapture, DumpGivesCharactersThenAttributes) {
 
 TEST_F(TextCapture, DumpToAMissingFolderFails) {
   std::string error;
-  EXPECT_FALSE(capture::WriteTextDump(TempPath("no/such/folder/dump.txt"), error));
+  EXPECT_FALSE(
+      capture::WriteTextDump(TempPath("no/such/folder/dump.txt"), pc::CurrentTextScreen(), error));
 }
 
 // The picture is read back with libpng: the blinking "H" is drawn in its visible phase.
 TEST_F(TextCapture, PngShowsTheCellsGlyphInItsColours) {
   const std::string path = TempPath("text.png");
-  ASSERT_TRUE(capture::WriteTextPng(path));
+  ASSERT_TRUE(capture::WriteTextPng(path, pc::CurrentTextScreen()));
   const support::PngPicture picture = support::ReadPng(path);
   ASSERT_TRUE(picture.read);
   ASSERT_EQ(picture.width, 720);

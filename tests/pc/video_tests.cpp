@@ -45,7 +45,8 @@ TEST_F(VideoTest, CaptureWritesEachCompletedFrameNumberedFromOne) {
   support::ScratchDirectory directory;
   const std::string frames = directory.File("made/on/demand");
   std::string error;
-  ASSERT_TRUE(capture::StartFrameCapture(frames, false, error)) << error;
+  const auto capture = capture::FrameCapture::Start(pc::Hooks(), frames, false, false, error);
+  ASSERT_TRUE(capture) << error;
   const uint8_t dark_red[] = {21, 0, 0};
   const uint8_t white[] = {63, 63, 63};
   pc::VideoMemory()[0] = 1;
@@ -74,7 +75,7 @@ TEST_F(VideoTest, CaptureIntoAPlaceThatCannotBeWrittenIsRefused) {
   support::ScratchDirectory directory;
   const std::string file = directory.Write("a-file", {1});
   std::string error;
-  EXPECT_FALSE(capture::StartFrameCapture(file + "/frames", false, error));
+  EXPECT_FALSE(capture::FrameCapture::Start(pc::Hooks(), file + "/frames", false, false, error));
   EXPECT_NE(error.find(file), std::string::npos) << error;
 }
 

@@ -3,17 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "capture/frame_capture.h"
 #include "pc/front_end.h"
 #include "pc/machine.h"
 
 class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(pc::MachineOptions{}); }
-  void TearDown() override {
-    pc::SetFrontEnd(nullptr);
-    capture::StopFrameCapture();
-  }
+  void TearDown() override { pc::SetFrontEnd(nullptr); }
   void Reset(const pc::MachineOptions& options) {
     pc::SetFrontEnd(nullptr);
     pc::ResetMachine(options);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "capture/frame_capture.h"
 #include "capture/text_capture.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
@@ -34,10 +35,6 @@ class HeadlessTest : public MachineTest {
     ASSERT_TRUE(frontends::ParseKeyScript(keys, options.keys, error)) << error;
     front_end_ = frontends::CreateHeadlessFrontEnd(options);
     pc::SetFrontEnd(front_end_.get());
-  }
-  void TearDown() override {
-    capture::StopTextCaptures();
-    MachineTest::TearDown();
   }
   std::unique_ptr<pc::FrontEnd> front_end_;
 };
@@ -139,7 +136,7 @@ TEST_F(HeadlessTest, AQueuedKeyIsReadWithoutTakingAScriptedAnswer) {
 TEST_F(HeadlessTest, TheTextDumpIsWrittenAtTheFirstWaitOnly) {
   support::ScratchDirectory directory;
   const std::string dump_path = directory.File("page.txt");
-  capture::DumpTextScreenAtFirstKeyWait(dump_path);
+  const capture::TextDump dump_at_wait(pc::Hooks(), dump_path);
   Start();
   pc::WriteText("first page");
   pc::ReadKeyCode();
@@ -155,8 +152,9 @@ TEST_F(HeadlessTest, TheTextDumpIsWrittenAtTheFirstWaitOnly) {
 TEST_F(HeadlessTest, TextScreensGoToTheFramesDirectoryAtEachWait) {
   support::ScratchDirectory directory;
   std::string error;
-  ASSERT_TRUE(capture::StartFrameCapture(directory.path().string(), false, error)) << error;
-  capture::CaptureTextScreensAtKeyWaits(directory.path().string());
+  const auto capture =
+      capture::FrameCapture::Start(pc::Hooks(), directory.path().string(), false, true, error);
+  ASSERT_TRUE(capture) << error;
   Start();
   pc::ReadKeyCode();
   pc::ReadKeyCode();

@@ -19,12 +19,17 @@ constexpr uint16_t kTextureLength = 158;
 void DrawRibbon(int16_t tumble_angle, int16_t swing_angle) {
   const auto centre_x = static_cast<int16_t>(kRestCentreX + RibbonSwingOffset(swing_angle));
   const RibbonFrame frame = TurnRibbonFrame(tumble_angle, centre_x);
+  gfx::ThickLine lines[kRibbonLines];
   for (int16_t line = 0; line < kRibbonLines; ++line) {
     const ScreenLine ends = RibbonLineEnds(frame, line);
-    gfx::DrawThickTexturedLine(static_cast<uint16_t>(line * kTextureBytesPerLine), ends.from.x,
-                               ends.from.y, ends.to.x, ends.to.y, gfx::WorkFrame, gfx::Picture(),
-                               kTextureLength);
+    lines[line] = {static_cast<uint16_t>(line * kTextureBytesPerLine),
+                   ends.from.x,
+                   ends.from.y,
+                   ends.to.x,
+                   ends.to.y,
+                   gfx::Picture()};
   }
+  gfx::DrawThickTexturedLines(lines, kRibbonLines, gfx::WorkFrame, kTextureLength);
 }
 
 }  // namespace effects

@@ -42,14 +42,19 @@ void LoadWavePictures() {
 
 void DrawWaveBand(int16_t phase, int16_t angle) {
   const WaveTurn turn = WaveTurnOf(phase, angle);
+  gfx::ThickLine lines[kWaveLines];
   for (int16_t line = 0; line < kWaveLines; ++line) {
     const ScreenLine ends = WaveLineEnds(turn, line);
     const uint8_t* texture =
         WaveLineShowsSecondPicture(phase, line) ? gfx::Picture() : gfx::SavedFrame;
-    gfx::DrawThickTexturedLine(static_cast<uint16_t>(line * kTextureBytesPerLine), ends.from.x,
-                               ends.from.y, ends.to.x, ends.to.y, gfx::WorkFrame, texture,
-                               kTextureLength);
+    lines[line] = {static_cast<uint16_t>(line * kTextureBytesPerLine),
+                   ends.from.x,
+                   ends.from.y,
+                   ends.to.x,
+                   ends.to.y,
+                   texture};
   }
+  gfx::DrawThickTexturedLines(lines, kWaveLines, gfx::WorkFrame, kTextureLength);
 }
 
 void WaveTwist() {

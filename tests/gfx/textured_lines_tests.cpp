@@ -220,6 +220,52 @@ TEST_F(TexturedLinesTest, ThickLineMatchesItsModelInEveryDirection) {
   }
 }
 
+// A batch against its lines drawn one after another: lines moved up or down by up to three
+// rows, repeated, covered by the line after next, and covers that are not drawn themselves
+// (an end off the screen, texels past the source) or that read the frame they draw into.
+TEST_F(TexturedLinesTest, ThickLineBatchDrawsWhatItsLinesDrawInTurn) {
+  const std::vector<std::vector<Ends>> batches = {
+      {{40, 60, 150, 90}, {40, 61, 150, 91}, {40, 62, 150, 92}, {40, 65, 150, 95}},
+      {{150, 90, 40, 60}, {150, 89, 40, 59}, {150, 87, 40, 57}, {150, 90, 40, 60}},
+      {{100, 20, 110, 120}, {100, 23, 110, 123}, {100, 22, 110, 122}, {101, 21, 110, 121}},
+      {{10, 10, 200, 10}, {10, 11, 200, 12}, {10, 12, 200, 12}, {10, 10, 200, 10}},
+      {{10, 0, 300, 5}, {10, -1, 300, 4}, {10, 1, 300, 6}},
+      {{20, 196, 250, 197}, {20, 197, 250, 198}, {20, 198, 250, 199}},
+      {{5, 5, 5, 5}, {5, 6, 5, 6}, {60, 70, 80, 90}, {60, 71, 80, 91}},
+  };
+  for (const uint16_t length : {158, 160}) {
+    for (const auto& batch : batches) {
+      std::vector<ThickLine> lines;
+      for (size_t k = 0; k < batch.size(); ++k) {
+        const Ends& e = batch[k];
+        const auto offset = static_cast<uint16_t>(k * 640);
+        lines.push_back({offset, e.x1, e.y1, e.x2, e.y2, source_.data()});
+        ModelThickLine(offset, e.x1, e.y1, e.x2, e.y2, expected_.data(), source_.data(), length);
+      }
+      DrawThickTexturedLines(lines.data(), static_cast<uint16_t>(lines.size()), destination_.data(),
+                             length);
+      ASSERT_EQ(FrameDifferences(destination_, expected_), "")
+          << "batch from (" << batch[0].x1 << ", " << batch[0].y1 << "), length " << length;
+    }
+  }
+  // A cover whose texels lie past the source draws nothing, so it covers nothing.
+  const ThickLine unread[] = {{0, 40, 60, 150, 90, source_.data()},
+                              {63900, 40, 61, 150, 91, source_.data()}};
+  ModelThickLine(0, 40, 60, 150, 90, expected_.data(), source_.data(), 160);
+  DrawThickTexturedLines(unread, 2, destination_.data(), 160);
+  ExpectAsBuilt();
+}
+
+// A cover that reads the frame it draws into sees the rows that the line before it wrote.
+TEST_F(TexturedLinesTest, ThickLineBatchDrawsTheRowsThatACoverReads) {
+  const ThickLine lines[] = {{0, 0, 60, 110, 60, source_.data()},
+                             {61 * 320, 0, 61, 110, 61, destination_.data()}};
+  ModelThickLine(0, 0, 60, 110, 60, expected_.data(), source_.data(), 160);
+  ModelThickLine(61 * 320, 0, 61, 110, 61, expected_.data(), expected_.data(), 160);
+  DrawThickTexturedLines(lines, 2, destination_.data(), 160);
+  ExpectAsBuilt();
+}
+
 TEST_F(TexturedLinesTest, SpanSpreadsTheTextureOverItsPixelsAndOneMore) {
   Span(7 * 320, 10, 14, 7);
   const size_t offsets[] = {0, 79, 158, 237, 316, 317};

@@ -14,6 +14,7 @@ class VgashowSound extends AudioWorkletProcessor {
     this.owedFrames = 0;
     this.quanta = 0;
     this.report = { framesPlayed: 0, loudFrames: 0, underruns: 0 };
+    this.startReported = false;
     this.port.onmessage = (message) => this.chunks.push(message.data);
   }
 
@@ -33,6 +34,11 @@ class VgashowSound extends AudioWorkletProcessor {
   process(inputs, outputs) {
     const [left, right] = outputs[0];
     this.skipOwed();
+    // The page shows each picture when its sound plays: it counts from this moment.
+    if (!this.startReported && this.chunks.length) {
+      this.startReported = true;
+      this.port.postMessage({ firstPlayedTime: currentTime });
+    }
     let i = 0;
     while (i < left.length && this.chunks.length) {
       const chunk = this.chunks[0];

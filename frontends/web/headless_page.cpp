@@ -20,7 +20,7 @@ class HeadlessPage final : public pc::FrontEnd {
 
   // The program has ended: the page keeps its last screen and offers to play again.
   ~HeadlessPage() override {
-    page::Present(screen_, 0);
+    page::Present(screen_, 0, page::kShowNow);
     page::Ended();
   }
 
@@ -50,7 +50,7 @@ class HeadlessPage final : public pc::FrontEnd {
   }
 
   void TakeTurn() {
-    page::Present(screen_, 0);
+    page::Present(screen_, 0, page::kShowNow);
     emscripten_sleep(0);
     last_turn_ms_ = emscripten_get_now();
   }

@@ -13,6 +13,7 @@
 #include "frontends/web/web_screen.h"
 #include "pc/key_names.h"
 #include "pc/keyboard.h"
+#include "pc/sound_volume.h"
 #include "pc/text_renderer.h"
 
 namespace frontends {
@@ -96,7 +97,7 @@ class PacedPage final : public pc::FrontEnd {
 
   void Show() {
     const uint32_t refresh = Refresh();
-    page::Present(screen_, refresh);
+    page::Present(screen_, refresh, clock_.PicturePosition());
     shown_blink_phase_ = refresh / pc::kRefreshesPerBlinkPhase;
     dirty_ = false;
   }
@@ -119,12 +120,30 @@ class PacedPage final : public pc::FrontEnd {
   }
 
   void TakeKeys() {
+    if (page::Paused()) HoldWhilePaused();
+    if (const uint32_t volume = page::VolumePercent(); volume != pc::SoundVolume()) {
+      pc::SetSoundVolume(volume);
+    }
     while (const auto name = page::TakeKey()) {
       if (const auto key = KeyWordFor(*name)) {
         pc::QueueKey(*key);
         ++keys_typed_;
       }
     }
+  }
+
+  // The machine's clocks stand still, and with them the show and the music (the page stops its
+  // audio output); everything timed from the page's clock moves on by the pause when it ends.
+  void HoldWhilePaused() {
+    const double paused_at = emscripten_get_now();
+    while (page::Paused()) {
+      if (dirty_) Show();
+      Sleep(kWaitSliceMilliseconds);
+    }
+    const double paused_for = emscripten_get_now() - paused_at;
+    origin_ms_ += paused_for;
+    pacer_.Postpone(static_cast<uint64_t>(paused_for * 1000));
+    clock_.SkipPause();
   }
 
   ScriptedKeys keys_;

@@ -33,6 +33,15 @@ void PageSoundClock::Drive() {
   PullSoundUntil(SoundDue(elapsed_ms, played));
 }
 
+void PageSoundClock::SkipPause() {
+  page_ms_ = emscripten_get_now();
+}
+
+int64_t PageSoundClock::PicturePosition() const {
+  if (!audio_playing_) return page::kShowNow;
+  return static_cast<int64_t>(frames_pulled_ - audio_origin_);
+}
+
 uint64_t PageSoundClock::SoundDue(double elapsed_ms, int64_t played) {
   if (played == page::kNoAudio) {
     page_frames_ += elapsed_ms * rate_hz_ / 1000;

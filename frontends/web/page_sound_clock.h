@@ -16,6 +16,11 @@ class PageSoundClock {
 
   // The clocks count from the first call.
   void Drive();
+  // After a pause: the time it lasted passes for neither clock.
+  void SkipPause();
+  // The sample of the audio output (counted from the first pushed) that goes with the
+  // machine's present moment; page::kShowNow while the output does not play.
+  int64_t PicturePosition() const;
 
  private:
   static constexpr uint32_t kPushFrames = 1024;

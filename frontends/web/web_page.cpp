@@ -28,9 +28,10 @@ EM_JS(void, vgashow_page_log, (const char* line), { console.log(UTF8ToString(lin
 EM_JS(void, vgashow_page_notice, (const char* line),
       { window.vgashowPage.notice(UTF8ToString(line)); });
 
-EM_JS(void, vgashow_page_present, (const uint8_t* rgba, int width, int height, int refresh), {
+EM_JS(void, vgashow_page_present, (const uint8_t* rgba, int width, int height, int refresh,
+                                   double position), {
   window.vgashowPage.present(HEAPU8.subarray(rgba, rgba + 4 * width * height), width, height,
-                             refresh);
+                             refresh, position);
 });
 
 EM_JS(void, vgashow_page_frame_completed, (int count),
@@ -45,6 +46,10 @@ EM_JS(int, vgashow_page_take_key, (char* buffer, int size), {
   stringToUTF8(name, buffer, size);
   return 1;
 });
+
+EM_JS(int, vgashow_page_paused, (), { return window.vgashowPage.paused() ? 1 : 0; });
+
+EM_JS(int, vgashow_page_volume, (), { return window.vgashowPage.volume(); });
 
 EM_JS(double, vgashow_page_audio_frames_played, (),
       { return window.vgashowPage.audioFramesPlayed(); });
@@ -84,10 +89,10 @@ void Log(const std::string& line) {
   vgashow_page_log(line.c_str());
 }
 
-void Present(WebScreen& screen, uint32_t text_refresh) {
+void Present(WebScreen& screen, uint32_t text_refresh, int64_t sound_position) {
   screen.Draw(text_refresh);
   vgashow_page_present(screen.Rgba(), screen.Width(), screen.Height(),
-                       static_cast<int>(text_refresh));
+                       static_cast<int>(text_refresh), static_cast<double>(sound_position));
 }
 
 void FrameCompleted(uint32_t count) {
@@ -101,6 +106,13 @@ std::optional<std::string> TakeKey() {
   std::array<char, 32> name{};
   if (!vgashow_page_take_key(name.data(), static_cast<int>(name.size()))) return std::nullopt;
   return std::string(name.data());
+}
+
+bool Paused() {
+  return vgashow_page_paused() != 0;
+}
+uint32_t VolumePercent() {
+  return static_cast<uint32_t>(vgashow_page_volume());
 }
 
 int64_t AudioFramesPlayed() {

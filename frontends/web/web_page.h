@@ -19,13 +19,19 @@ void Notice(const std::string& line);
 // One line on the browser's console, for tests (stdout goes there too, a byte at a time).
 void Log(const std::string& line);
 
-// Draws what the VGA shows (the text screen at `text_refresh`) on the canvas.
-void Present(WebScreen& screen, uint32_t text_refresh);
+// What the VGA shows (the text screen at `text_refresh`), for the canvas. The page draws it
+// when the output plays sound sample `sound_position` (counted from the first pushed), or at
+// once for kShowNow.
+inline constexpr int64_t kShowNow = -1;
+void Present(WebScreen& screen, uint32_t text_refresh, int64_t sound_position);
 void FrameCompleted(uint32_t count);
 void SetWaitingForKey(bool waiting);
 // The next key typed on the page, by its key-script name (or its character); none when the
 // page's queue is empty.
 std::optional<std::string> TakeKey();
+// The visitor's pause (P or the page's button), and the volume they chose, 0 when muted.
+bool Paused();
+uint32_t VolumePercent();
 
 // Sound: frames the audio output has played since the first push; kNoAudio when the page has
 // none (no gesture yet, refused, or not wanted), kAudioStarting while it starts.

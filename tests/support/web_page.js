@@ -45,6 +45,7 @@ function testSettings() {
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.bin': 'application/octet-stream', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `root` on 127.0.0.1 at a free port; paths outside it are refused.
@@ -79,8 +80,10 @@ async function openBrowser() {
 }
 
 // Opens `query` on the site and collects the console lines until `done` (or `timeoutMs`).
+// The service worker is left out: requests it answers would pass the tests' routes by.
 async function runPage(browser, siteUrl, query, { timeoutMs = 120000, prepare } = {}) {
-  const page = await browser.newPage({ viewport: { width: 960, height: 800 } });
+  const page = await browser.newPage({ viewport: { width: 960, height: 800 },
+                                       serviceWorkers: 'block' });
   if (prepare) await prepare(page);
   const lines = [];
   let finish;

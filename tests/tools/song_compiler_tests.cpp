@@ -113,10 +113,61 @@ TEST(SongCompiler, RefusesEveryBrokenRuleWithTheLineAndTheReason) {
     broken.replace(at, std::strlen(c.from), c.to);
     const int line = c.anchor ? LineOf(broken, c.anchor) : LineOf(broken, c.to);
     const std::string error = Compile(broken);
-    EXPECT_EQ(error.rfind("song.txt:" + std::to_string(line) + ": ", 0), 0u)
+    EXPECT_EQ(error.rfind("song.txt:" + std::to_string(line) + ":", 0), 0u)
         << c.what << ": " << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SongNotation, ReadableOperatorParametersGiveTheRegisterBytesAndPlayRepeats) {
+  const std::string source =
+      "tempo 100\n"
+      "instrument vox\n"
+      "  modulator multiplier 1 vibrato scaling 1 level 48 attack 15 decay 1 sustain 7 "
+      "release 3 waveform 1\n"
+      "  carrier multiplier 1 vibrato level 63 attack 15 decay 2 sustain 7 release 4\n"
+      "  feedback 3\n"
+      "  connection fm\n"
+      "end\n"
+      "pattern two\n  c4:e d4:e\nend\n"
+      "track 1 vox volume 40\n  play two 3 r:7\nend\n";
+  tools::Song song;
+  std::string error;
+  ASSERT_TRUE(tools::ParseSong(source, "t", song, error)) << error;
+  ASSERT_TRUE(tools::CheckSongLimits(song, "t", error)) << error;
+  const std::array<uint8_t, 11> voxsynth = {0x41, 0x41, 0x4F, 0x00, 0xF1, 0xF2,
+                                            0x73, 0x74, 0x01, 0x00, 0x06};
+  EXPECT_EQ(song.instruments.at(0).registers, voxsynth);
+  ASSERT_EQ(song.tracks.at(0).events.size(), 7u);
+  EXPECT_EQ(song.tracks[0].events[6].duration, 7);
+}
+
+TEST(SongNotation, ErrorsNameLineColumnAndRule) {
+  const struct {
+    const char* source;
+    const char* error;
+  } cases[] = {
+      {"instrument a\n  carrier attack 16\nend\n", "t:2:18: attack needs a number from 0 to 15"},
+      {"instrument a\n  carrier loud 1\nend\n", "t:2:11: \"loud\" is no operator parameter"},
+      {"instrument a\n  connection serial\nend\n", "t:2:14: connection is fm"},
+      {"instrument a 00 00 00 00 00 00 00 00 00 00 0G\n", "t:1:44: \"0G\" is not a two-digit"},
+      {"instrument a 00 00 00 00 00 00 00 00 00 00 00\ntrack 1 a volume 9\n  c4:q  d9:q\nend\n",
+       "t:3:9: \"d9:q\" is not a note"},
+  };
+  for (const auto& c : cases) {
+    tools::Song song;
+    std::string error;
+    EXPECT_FALSE(tools::ParseSong(c.source, "t", song, error)) << c.source;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+  tools::Song song;
+  std::string error;
+  ASSERT_TRUE(tools::ParseSong("tempo 300\n", "t", song, error) == false);
+  EXPECT_EQ(error.rfind("t:1:7: tempo needs one number", 0), 0u) << error;
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ struct SongEvent {
   uint8_t note = 0;  // 1..12 for C..B, kRestNote for a rest
   uint8_t octave = 0;
   int duration = 0;  // ticks
+  int volume = -1;   // 0..63, or -1 for the track's
   int line = 0;
+  int column = 0;
 };
 
 struct SongTrack {
@@ -45,16 +47,17 @@ struct Song {
   int last_line = 0;
 };
 
-// Reads the song notation. On failure returns false with "file:line: reason" in `error`.
+// Reads the song notation. On failure returns false with "file:line:column: reason" in
+// `error`.
 bool ParseSong(const std::string& text, const std::string& file, Song& song, std::string& error);
 
 // The shape every song of the show has (instruments, tempo, tracks, counts, ranges). On the
-// first rule broken returns false with "file:line: reason" in `error`.
+// first rule broken returns false with "file:line:column: reason" in `error`.
 bool CheckSongShape(const Song& song, const std::string& file, std::string& error);
 
 // The limits of any song the show can play: tempo, at most 64 instruments and 9 tracks, every
 // track at least one event, durations that fit 16 bits, all events in the song buffer. On the
-// first broken returns false with "file:line: reason" in `error`.
+// first broken returns false with "file:line:column: reason" in `error`.
 bool CheckSongLimits(const Song& song, const std::string& file, std::string& error);
 
 // The stored song format: header, instrument records, tracks of 5-byte events.

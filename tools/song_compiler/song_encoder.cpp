@@ -30,7 +30,7 @@ std::vector<uint8_t> EncodeSong(const Song& song) {
     AppendBigEndian16(out, static_cast<int>(track.events.size() * 5));
     for (const SongEvent& event : track.events) {
       out.push_back(static_cast<uint8_t>(track.instrument));
-      out.push_back(static_cast<uint8_t>(track.volume));
+      out.push_back(static_cast<uint8_t>(event.volume >= 0 ? event.volume : track.volume));
       out.push_back(static_cast<uint8_t>(event.octave << 4 | event.note));
       AppendBigEndian16(out, event.duration);
     }

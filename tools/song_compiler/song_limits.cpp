@@ -5,8 +5,9 @@ namespace tools {
 
 namespace {
 
-bool Fail(const std::string& file, int line, const std::string& reason, std::string& error) {
-  error = file + ":" + std::to_string(line) + ": " + reason;
+bool Fail(const std::string& file, int line, const std::string& reason, std::string& error,
+          int column = 1) {
+  error = file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason;
   return false;
 }
 
@@ -41,7 +42,7 @@ bool CheckSongLimits(const Song& song, const std::string& file, std::string& err
         return Fail(file, event.line,
                     "a duration of " + std::to_string(event.duration) +
                         " ticks; durations run from 1 to " + std::to_string(kLongestDuration),
-                    error);
+                    error, event.column);
     bytes += track.events.size() * 5;
   }
   if (bytes > music::kSongBufferBytes)

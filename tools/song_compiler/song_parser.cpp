@@ -11,16 +11,19 @@ namespace {
 struct Source {
   const std::string& file;
   std::string error;
-  bool Fail(int line, const std::string& reason) {
-    error = file + ":" + std::to_string(line) + ": " + reason;
+  bool Fail(int line, int column, const std::string& reason) {
+    error = file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason;
     return false;
   }
 };
 
-// The words of one line, with "quoted text" as one word (quotes kept) and # comments dropped.
-std::vector<std::string> Words(const std::string& line) {
+// The words of one line, with "quoted text" as one word (quotes kept) and # comments dropped;
+// `columns` gets where each begins, from 1.
+std::vector<std::string> Words(const std::string& line, std::vector<int>& columns) {
   std::vector<std::string> words;
   for (size_t i = 0; i < line.size();) {
+    if (!std::isspace(static_cast<unsigned char>(line[i])) && line[i] != '#')
+      columns.push_back(static_cast<int>(i) + 1);
     if (std::isspace(static_cast<unsigned char>(line[i]))) {
       ++i;
     } else if (line[i] == '#') {
@@ -88,9 +91,14 @@ bool ParsePitch(const std::string& word, uint8_t& note, uint8_t& octave, bool& r
   return true;
 }
 
+// More than the song buffer holds, so a runaway repeat stops early.
+constexpr size_t kMostEvents = 65018 / 5;
+
 struct Line {
   int number;
   std::vector<std::string> words;
+  std::vector<int> columns;
+  int Column(size_t word) const { return word < columns.size() ? columns[word] : 1; }
 };
 
 class Parser {
@@ -103,8 +111,9 @@ class Parser {
     int number = 0;
     while (std::getline(in, raw)) {
       ++number;
-      auto words = Words(raw);
-      if (!words.empty()) lines_.push_back({number, std::move(words)});
+      std::vector<int> columns;
+      auto words = Words(raw, columns);
+      if (!words.empty()) lines_.push_back({number, std::move(words), std::move(columns)});
     }
     song_.last_line = number;
     for (next_ = 0; next_ < lines_.size();)
@@ -115,6 +124,10 @@ class Parser {
   const std::string& Error() const { return source_.error; }
 
  private:
+  bool Fail(const Line& line, size_t word, const std::string& reason) {
+    return source_.Fail(line.number, line.Column(word), reason);
+  }
+
   bool Directive(const Line& line) {
     const auto& w = line.words;
     const std::string& what = w[0];
@@ -122,7 +135,7 @@ class Parser {
     if (what == "tempo" || what == "bar") {
       int value;
       if (w.size() != 2 || !ParseNumber(w[1], value) || value < 1 || value > 255)
-        return source_.Fail(line.number, what + " needs one number from 1 to 255");
+        return Fail(line, 1, what + " needs one number from 1 to 255");
       (what == "tempo" ? song_.tempo : song_.bar_ticks) = value;
       if (what == "tempo") song_.tempo_line = line.number;
       return true;
@@ -130,47 +143,120 @@ class Parser {
     if (what == "instrument") return Instrument(line);
     if (what == "pattern") return Pattern(line);
     if (what == "track") return Track(line);
-    return source_.Fail(line.number, "unknown directive \"" + what + "\"");
+    return Fail(line, 0, "unknown directive \"" + what + "\"");
   }
 
   bool Text(const Line& line, size_t width) {
     const auto& w = line.words;
     if (w.size() != 2 || w[1].size() < 2 || w[1].front() != '"' || w[1].back() != '"')
-      return source_.Fail(line.number, w[0] + " needs one \"quoted\" text");
+      return Fail(line, 1, w[0] + " needs one \"quoted\" text");
     const std::string text = w[1].substr(1, w[1].size() - 2);
     if (text.size() > width)
-      return source_.Fail(line.number,
-                          w[0] + " is longer than " + std::to_string(width) + " characters");
+      return Fail(line, 1, w[0] + " is longer than " + std::to_string(width) + " characters");
     for (char c : text)
-      if (c < 32 || c > 126)
-        return source_.Fail(line.number, w[0] + " must be plain printable text");
+      if (c < 32 || c > 126) return Fail(line, 1, w[0] + " must be plain printable text");
     (w[0] == "title" ? song_.title : song_.composer) = text;
     return true;
   }
 
+  // "instrument NAME" and 11 register bytes in hex, or alone on its line, followed by lines of
+  // operator parameters up to "end".
   bool Instrument(const Line& line) {
     const auto& w = line.words;
-    if (w.size() != 13)
-      return source_.Fail(line.number, "instrument needs a name and 11 register bytes in hex");
-    if (w[1].size() > 8)
-      return source_.Fail(line.number, "instrument names have at most 8 characters");
+    if (w.size() != 13 && w.size() != 2)
+      return Fail(line, 0,
+                  "instrument needs a name and 11 register bytes in hex, or a name alone "
+                  "and its parameters on the lines below");
+    if (w[1].size() > 8) return Fail(line, 1, "instrument names have at most 8 characters");
     SongInstrument instrument{w[1], {}, line.number};
-    for (size_t i = 0; i < 11; ++i)
-      if (!ParseHexByte(w[2 + i], instrument.registers[i]))
-        return source_.Fail(line.number, "\"" + w[2 + i] + "\" is not a two-digit hex byte");
     for (const auto& other : song_.instruments)
       if (other.name == instrument.name)
-        return source_.Fail(line.number,
-                            "instrument \"" + instrument.name + "\" is declared twice");
+        return Fail(line, 1, "instrument \"" + instrument.name + "\" is declared twice");
+    if (w.size() == 13) {
+      for (size_t i = 0; i < 11; ++i)
+        if (!ParseHexByte(w[2 + i], instrument.registers[i]))
+          return Fail(line, 2 + i, "\"" + w[2 + i] + "\" is not a two-digit hex byte");
+    } else {
+      std::vector<Line> body;
+      if (!Body(line, body)) return false;
+      for (const Line& parameters : body)
+        if (!Parameters(parameters, instrument.registers)) return false;
+    }
     song_.instruments.push_back(instrument);
+    return true;
+  }
+
+  // "modulator|carrier NAME VALUE ... [FLAG ...]", "feedback N", "connection fm|additive".
+  bool Parameters(const Line& line, std::array<uint8_t, 11>& r) {
+    const auto& w = line.words;
+    if (w[0] == "feedback" || w[0] == "connection") {
+      int feedback = 0;
+      if (w[0] == "feedback" && (w.size() != 2 || !ParseNumber(w[1], feedback) || feedback > 7))
+        return Fail(line, 1, "feedback needs one number from 0 to 7");
+      if (w[0] == "connection" && (w.size() != 2 || (w[1] != "fm" && w[1] != "additive")))
+        return Fail(line, 1, "connection is fm (the modulator modulates the carrier) or additive");
+      if (w[0] == "feedback")
+        r[10] = static_cast<uint8_t>((r[10] & 1) | feedback << 1);
+      else
+        r[10] = static_cast<uint8_t>((r[10] & 0x0E) | (w[1] == "additive"));
+      return true;
+    }
+    if (w[0] != "modulator" && w[0] != "carrier")
+      return Fail(line, 0,
+                  "\"" + w[0] +
+                      "\": an instrument's lines are modulator, carrier, feedback and "
+                      "connection");
+    const size_t op = w[0] == "carrier";
+    struct Field {
+      const char* name;
+      int most;
+      size_t byte;
+      int shift, bits;
+      bool inverted;  // the chip stores an attenuation: 63 - level
+    };
+    static const Field kFields[] = {
+        {"multiplier", 15, 0, 0, 4, false}, {"scaling", 3, 2, 6, 2, false},
+        {"level", 63, 2, 0, 6, true},       {"attack", 15, 4, 4, 4, false},
+        {"decay", 15, 4, 0, 4, false},      {"sustain", 15, 6, 4, 4, false},
+        {"release", 15, 6, 0, 4, false},    {"waveform", 3, 8, 0, 2, false}};
+    static const std::pair<const char*, int> kFlags[] = {
+        {"tremolo", 7}, {"vibrato", 6}, {"sustained", 5}, {"ksr", 4}};
+    for (size_t i = 1; i < w.size(); ++i) {
+      bool known = false;
+      for (const auto& [flag, bit] : kFlags)
+        if (w[i] == flag) {
+          r[op] = static_cast<uint8_t>(r[op] | 1 << bit);
+          known = true;
+        }
+      if (known) continue;
+      const Field* field = nullptr;
+      for (const Field& f : kFields)
+        if (w[i] == f.name) field = &f;
+      if (!field)
+        return Fail(line, i,
+                    "\"" + w[i] +
+                        "\" is no operator parameter (multiplier, scaling, level, "
+                        "attack, decay, sustain, release, waveform, tremolo, vibrato, sustained, "
+                        "ksr)");
+      int value;
+      if (i + 1 >= w.size() || !ParseNumber(w[i + 1], value) || value > field->most)
+        return Fail(
+            line, i + 1 < w.size() ? i + 1 : i,
+            std::string(field->name) + " needs a number from 0 to " + std::to_string(field->most));
+      ++i;
+      if (field->inverted) value = field->most - value;
+      uint8_t& byte = r[field->byte + op];
+      const int mask = ((1 << field->bits) - 1) << field->shift;
+      byte = static_cast<uint8_t>((byte & ~mask) | value << field->shift);
+    }
     return true;
   }
 
   // The lines up to the matching "end", kept for when the pattern is played.
   bool Pattern(const Line& line) {
-    if (line.words.size() != 2) return source_.Fail(line.number, "pattern needs one name");
+    if (line.words.size() != 2) return Fail(line, 0, "pattern needs one name");
     if (patterns_.count(line.words[1]))
-      return source_.Fail(line.number, "pattern \"" + line.words[1] + "\" is defined twice");
+      return Fail(line, 1, "pattern \"" + line.words[1] + "\" is defined twice");
     std::vector<Line> body;
     if (!Body(line, body)) return false;
     patterns_[line.words[1]] = std::move(body);
@@ -182,18 +268,18 @@ class Parser {
     int number, volume;
     if (w.size() != 5 || !ParseNumber(w[1], number) || w[3] != "volume" ||
         !ParseNumber(w[4], volume))
-      return source_.Fail(line.number, "track needs: track NUMBER INSTRUMENT volume VOLUME");
+      return Fail(line, 0, "track needs: track NUMBER INSTRUMENT volume VOLUME");
     if (number != static_cast<int>(song_.tracks.size()) + 1)
-      return source_.Fail(line.number, "track " + w[1] + " where track " +
-                                           std::to_string(song_.tracks.size() + 1) + " comes next");
-    if (volume > 63) return source_.Fail(line.number, "volumes run from 0 to 63");
+      return Fail(line, 1,
+                  "track " + w[1] + " where track " + std::to_string(song_.tracks.size() + 1) +
+                      " comes next");
+    if (volume > 63) return Fail(line, 4, "volumes run from 0 to 63");
     SongTrack track;
     track.line = line.number;
     track.volume = volume;
     for (size_t i = 0; i < song_.instruments.size(); ++i)
       if (song_.instruments[i].name == w[2]) track.instrument = static_cast<int>(i) + 1;
-    if (!track.instrument)
-      return source_.Fail(line.number, "no instrument \"" + w[2] + "\" is declared above");
+    if (!track.instrument) return Fail(line, 2, "no instrument \"" + w[2] + "\" is declared above");
     std::vector<Line> body;
     if (!Body(line, body)) return false;
     int ticks = 0, octave = 4;
@@ -206,49 +292,60 @@ class Parser {
     while (next_ < lines_.size()) {
       const Line& line = lines_[next_++];
       if (line.words[0] == "end")
-        return line.words.size() == 1 || source_.Fail(line.number, "end stands alone");
-      if (line.words[0] == "track" || line.words[0] == "pattern")
-        return source_.Fail(line.number, "\"" + line.words[0] + "\" inside a " + opening.words[0] +
-                                             " (is an \"end\" missing?)");
+        return line.words.size() == 1 || Fail(line, 1, "end stands alone");
+      if (line.words[0] == "track" || line.words[0] == "pattern" || line.words[0] == "instrument")
+        return Fail(
+            line, 0,
+            "\"" + line.words[0] + "\" inside a " + opening.words[0] + " (is an \"end\" missing?)");
       body.push_back(line);
     }
-    return source_.Fail(opening.number, opening.words[0] + " has no \"end\"");
+    return Fail(opening, 0, opening.words[0] + " has no \"end\"");
   }
 
+  // "play NAME" plays the pattern once, "play NAME 4" four times.
   bool Play(const std::vector<Line>& body, SongTrack& track, int& ticks, int& octave, int depth) {
     for (const Line& line : body)
       for (size_t i = 0; i < line.words.size(); ++i) {
         const std::string& word = line.words[i];
         if (word == "|") {
           if (!song_.bar_ticks || ticks % song_.bar_ticks)
-            return source_.Fail(line.number, "bar line at tick " + std::to_string(ticks) +
-                                                 ", not at the end of a bar of " +
-                                                 std::to_string(song_.bar_ticks) + " ticks");
+            return Fail(line, i,
+                        "bar line at tick " + std::to_string(ticks) +
+                            ", not at the end of a bar of " + std::to_string(song_.bar_ticks) +
+                            " ticks");
         } else if (word == "play") {
-          if (i + 1 >= line.words.size())
-            return source_.Fail(line.number, "play needs a pattern name");
+          if (i + 1 >= line.words.size()) return Fail(line, i, "play needs a pattern name");
           const auto found = patterns_.find(line.words[++i]);
           if (found == patterns_.end())
-            return source_.Fail(line.number,
-                                "no pattern \"" + line.words[i] + "\" is defined above");
-          if (depth > 8) return source_.Fail(line.number, "patterns nest too deep");
-          if (!Play(found->second, track, ticks, octave, depth + 1)) return false;
-        } else if (!Event(line.number, word, track, ticks, octave)) {
+            return Fail(line, i, "no pattern \"" + line.words[i] + "\" is defined above");
+          if (depth > 8) return Fail(line, i, "patterns nest too deep");
+          int times = 1;
+          if (i + 1 < line.words.size() && ParseNumber(line.words[i + 1], times)) {
+            ++i;
+            if (times < 1 || times > 999) return Fail(line, i, "play repeats 1 to 999 times");
+          }
+          for (int time = 0; time < times; ++time)
+            if (!Play(found->second, track, ticks, octave, depth + 1)) return false;
+        } else if (!Event(line, i, track, ticks, octave)) {
           return false;
         }
       }
     return true;
   }
 
-  bool Event(int line, const std::string& word, SongTrack& track, int& ticks, int& octave) {
+  bool Event(const Line& line, size_t at, SongTrack& track, int& ticks, int& octave) {
+    const std::string& word = line.words[at];
     const size_t colon = word.find(':');
     SongEvent event;
-    event.line = line;
+    event.line = line.number;
+    event.column = line.Column(at);
     bool rest;
     if (colon == std::string::npos ||
         !ParsePitch(word.substr(0, colon), event.note, event.octave, rest) ||
         !ParseLength(word.substr(colon + 1), event.duration))
-      return source_.Fail(line, "\"" + word + "\" is not a note like eb4:q or a rest like r:h");
+      return Fail(line, at, "\"" + word + "\" is not a note like eb4:q or a rest like r:h");
+    if (track.events.size() > kMostEvents)
+      return Fail(line, at, "more than " + std::to_string(kMostEvents) + " events in the track");
     if (rest) {
       event.note = kRestNote;
       event.octave = static_cast<uint8_t>(octave);  // a rest stays where the line was

@@ -44,8 +44,8 @@ struct Checker {
   const std::string& file;
   std::string& error;
 
-  bool Fail(int line, const std::string& reason) {
-    error = file + ":" + std::to_string(line) + ": " + reason;
+  bool Fail(int line, const std::string& reason, int column = 1) {
+    error = file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason;
     return false;
   }
 
@@ -88,14 +88,17 @@ struct Checker {
     int ticks = 0;
     for (const SongEvent& event : track.events) {
       if (event.duration < kShortest || event.duration > kLongest)
-        return Fail(event.line, "a duration of " + std::to_string(event.duration) +
-                                    " ticks; durations run from 12 to 72");
+        return Fail(event.line,
+                    "a duration of " + std::to_string(event.duration) +
+                        " ticks; durations run from 12 to 72",
+                    event.column);
       if (event.note != kRestNote &&
           (event.octave < kLowestOctave || event.octave > kHighestOctave))
         return Fail(event.line,
-                    "octave " + std::to_string(event.octave) + "; octaves run from 2 to 5");
+                    "octave " + std::to_string(event.octave) + "; octaves run from 2 to 5",
+                    event.column);
       if (event.note == kUnplayedNote)
-        return Fail(event.line, "F# is a note this song never plays");
+        return Fail(event.line, "F# is a note this song never plays", event.column);
       ticks += event.duration;
     }
     if (track.events.size() != kTracks[t].events)

@@ -87,16 +87,16 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
       {{"--title", good_png, "-o", taken}, "taken.bin exists; add --overwrite"},
       {{"--title", good_png}, "nothing to write"},
       {{"--fit", "squash", "-o", out}, "--fit squash: needs contain, cover or stretch"},
-      {{"--song", song("a.txt", SongWith("bogus\n")), "-o", out}, "a.txt:6: unknown directive"},
-      {{"--song", song("b.txt", "tempo 12\n"), "-o", out}, "b.txt:1: the tempo is 12"},
+      {{"--song", song("a.txt", SongWith("bogus\n")), "-o", out}, "a.txt:6:1: unknown directive"},
+      {{"--song", song("b.txt", "tempo 12\n"), "-o", out}, "b.txt:1:1: the tempo is 12"},
       {{"--song", song("c.txt", SongWith("track 1 lead volume 9\n c4:x\nend\n")), "-o", out},
-       "c.txt:7: \"c4:x\" is not a note"},
+       "c.txt:7:2: \"c4:x\" is not a note"},
       {{"--song", song("d.txt", SongWith("track 1 organ volume 9\nend\n")), "-o", out},
-       "d.txt:6: no instrument \"organ\""},
+       "d.txt:6:9: no instrument \"organ\""},
       {{"--song", song("e.txt", SongWith("track 1 lead volume 9\n c4:q\n")), "-o", out},
-       "e.txt:6: track has no \"end\""},
+       "e.txt:6:1: track has no \"end\""},
       {{"--song", song("f.txt", SongWith("track 1 lead volume 9\nend\n")), "-o", out},
-       "f.txt:6: track 1 has no note or rest"},
+       "f.txt:6:1: track 1 has no note or rest"},
   };
   for (const auto& c : cases) {
     const auto before = Listing(scratch.path());

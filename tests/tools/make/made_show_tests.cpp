@@ -11,11 +11,14 @@
 #include "gfx/picture_codec.h"
 #include "pc/elf_image.h"
 #include "pc/vga_state.h"
+#include "tests/support/adplug_replay.h"
 #include "tests/support/child_process.h"
 #include "tests/support/png_reading.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/tools/make/test_midi.h"
 #include "tests/tools/make/test_pictures.h"
 #include "tools/make/show_outputs.h"
+#include "tools/make/song_source.h"
 #include "tools/media_files/media_files.h"
 #include "tools/stream_layout/block_table.h"
 #include "tools/stream_layout/stream_checks.h"
@@ -149,6 +152,71 @@ TEST(MadeShow, WhatIsNotGivenIsTheBuiltInShowByteForByte) {
   ASSERT_TRUE(tools::ReadWholeFile(stream, ours, error));
   ASSERT_TRUE(tools::ReadWholeFile(MEDIA_STREAM, builtin, error));
   EXPECT_EQ(ours, builtin);
+}
+
+// The notes each channel keys on, as (note, octave), from the OPL2 writes of a VGM log.
+std::vector<std::vector<std::pair<int, int>>> KeyedNotes(const std::string& log) {
+  static constexpr uint16_t kFNumbers[] = {0x157, 0x16B, 0x181, 0x198, 0x1B0, 0x1CA,
+                                           0x1EA, 0x202, 0x220, 0x241, 0x263, 0x287};
+  std::vector<std::vector<std::pair<int, int>>> keyed(9);
+  uint8_t low[9] = {};
+  for (const support::ReplayedWrite& write : support::ReplayWithAdPlug(log).writes) {
+    if (write.reg >= 0xA0 && write.reg <= 0xA8) low[write.reg - 0xA0] = write.value;
+    if (write.reg < 0xB0 || write.reg > 0xB8 || !(write.value & 0x20)) continue;
+    const int channel = write.reg - 0xB0;
+    const int f_number = (write.value & 3) << 8 | low[channel];
+    const auto* found = std::find(std::begin(kFNumbers), std::end(kFNumbers), f_number);
+    keyed[channel].push_back({static_cast<int>(found - kFNumbers) + 1, write.value >> 2 & 7});
+  }
+  return keyed;
+}
+
+// Each track's notes, rests left out, from the stored song block.
+std::vector<std::vector<std::pair<int, int>>> SongNotes(const std::vector<uint8_t>& block) {
+  std::vector<std::vector<std::pair<int, int>>> notes;
+  size_t at = 103 + 19 * block[100];
+  for (int t = 0; t < block[101]; ++t) {
+    const size_t length = block[at] * 256u + block[at + 1];
+    notes.emplace_back();
+    for (size_t e = at + 2; e < at + 2 + length; e += 5)
+      if ((block[e + 2] & 15) != 13) notes.back().push_back({block[e + 2] & 15, block[e + 2] >> 4});
+    at += 2 + length;
+  }
+  return notes;
+}
+
+TEST(MadeShow, ASongInEitherFormPlaysTheNotesItHolds) {
+  const support::ScratchDirectory scratch;
+  const std::string text = MakeInputs(scratch).song;
+  support::MidiTrack tempo, melody, bass;
+  tempo.Tempo(0, 400000);
+  melody.Program(0, 0, 0).Note(0, 0, 72, 100, 48).Note(0, 0, 74, 100, 48).Note(48, 0, 79, 90, 96);
+  bass.Program(0, 1, 32).Note(0, 1, 40, 100, 192).Note(0, 1, 35, 100, 96);
+  const std::string midi =
+      scratch.Write("tune.mid", support::MidiFile(1, 96, {tempo, melody, bass}));
+  for (const std::string& song : {text, midi}) {
+    SCOPED_TRACE(song);
+    const std::string program = scratch.File("show"), log = scratch.File("show.vgm");
+    const support::ChildEnd made =
+        support::RunChild({VGASHOW_MAKE, "--song", song, "--program", program, "--overwrite"});
+    ASSERT_EQ(made.code, 0) << made.Output();
+    const support::ChildEnd played = support::RunChild(
+        {program, "--headless", "--fps", "0", "--keys", "wait:space", "--opl-log", log});
+    ASSERT_EQ(played.code, 0) << played.Output();
+    std::vector<uint8_t> block;
+    std::vector<std::string> notes;
+    std::string error;
+    ASSERT_TRUE(tools::ReadSongSource(song, block, notes, error)) << error;
+    const auto expected = SongNotes(block);
+    const auto keyed = KeyedNotes(log);
+    for (size_t t = 0; t < expected.size(); ++t) {
+      SCOPED_TRACE(t);
+      ASSERT_GT(keyed[t].size(), expected[t].size());
+      for (size_t i = 0; i < keyed[t].size(); ++i)
+        ASSERT_EQ(keyed[t][i], expected[t][i % expected[t].size()]) << i;
+    }
+    EXPECT_TRUE(keyed[expected.size()].empty());
+  }
 }
 
 }  // namespace

@@ -348,7 +348,7 @@ bool SdlScreen::Place(PixelSize source, PixelSize drawable) {
   return true;
 }
 
-void SdlScreen::DrawStaleRows(bool graphics, void* band_target, int pitch) const {
+void SdlScreen::DrawStaleRows(bool graphics, void* band_target, int pitch) {
   if (graphics) {
     scaler_.ScaleIndexed(shown_pixels_.data(), colours_, stale_rows_, band_target, pitch);
   } else {

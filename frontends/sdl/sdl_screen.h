@@ -49,7 +49,7 @@ class SdlScreen {
   void ShowOnSurface(SDL_Surface* surface, bool graphics, bool whole_window);
   void ShowWithRenderer(bool graphics);
   // The window rows of the stale source rows; `band_target` is the first of them.
-  void DrawStaleRows(bool graphics, void* band_target, int pitch) const;
+  void DrawStaleRows(bool graphics, void* band_target, int pitch);
 
   bool square_pixels_ = false;
   int scale_ = 0;

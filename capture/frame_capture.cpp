@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "capture/capture_directory.h"
-#include "capture/png_writer.h"
 #include "capture/text_capture.h"
+#include "image/png_writer.h"
 #include "pc/process.h"
 
 namespace capture {
@@ -44,8 +44,8 @@ FrameCapture::FrameCapture(pc::MachineHooks& hooks, const std::string& directory
 
 void FrameCapture::CaptureFrame(const pc::ScreenView& screen) {
   const std::string path = directory_ + "/" + FrameFileName(frames_written_ + 1);
-  if (!WriteIndexedPng(path, screen.pixels.data(), pc::kScreenWidth, pc::kScreenHeight,
-                       screen.dac_palette.data(), true)) {
+  if (!image::WriteIndexedPng(path, screen.pixels.data(), pc::kScreenWidth, pc::kScreenHeight,
+                              pc::WidenDacPalette(screen.dac_palette.data()).data(), true)) {
     pc::EndProgramEarly(pc::kExitFailure, "vgashow: cannot write the frame " + path + ": " +
                                               std::strerror(errno) + "; the " +
                                               std::to_string(frames_written_) +

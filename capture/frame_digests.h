@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "capture/output_file.h"
+#include "image/output_file.h"
 #include "pc/hooks.h"
 
 namespace capture {
@@ -27,7 +27,7 @@ class FrameDigests {
   bool Finish();
   std::string FailureLine() const;
 
-  OutputFile file_;
+  image::OutputFile file_;
   uint32_t frames_ = 0;
   pc::ScopedListener<pc::ScreenHook> frame_listener_;
   pc::ScopedListener<decltype(pc::MachineHooks::shutting_down)> shutdown_listener_;

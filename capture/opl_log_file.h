@@ -9,7 +9,7 @@
 
 #include "capture/opl_log_vgm.h"
 #include "capture/opl_log_writes.h"
-#include "capture/output_file.h"
+#include "image/output_file.h"
 #include "pc/hooks.h"
 
 namespace capture {
@@ -36,7 +36,7 @@ class OplLog {
 
   // A .vgm file grows by its commands, its header rewritten over them; a .dro file names its
   // registers ahead of the writes, so it is written again whole, over what it was.
-  OutputFile file_;
+  image::OutputFile file_;
   Format format_;
   bool failed_ = false;
   pc::Cycles last_write_ = 0;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "capture/output_file.h"
-#include "capture/png_writer.h"
+#include "image/output_file.h"
+#include "image/png_writer.h"
 #include "pc/process.h"
 #include "pc/text_renderer.h"
 
@@ -37,7 +37,7 @@ bool WriteTextDump(const std::string& path, const pc::TextScreenState& screen, s
   std::string text;
   AddCharacterLines(screen, text);
   AddAttributeLines(screen, text);
-  OutputFile file;
+  image::OutputFile file;
   if (file.Create(path) && file.Write(text.data(), text.size()) && file.Close()) return true;
   error = file.Failure();
   file.Discard();
@@ -48,7 +48,7 @@ bool WriteTextDump(const std::string& path, const pc::TextScreenState& screen, s
 bool WriteTextPng(const std::string& path, const pc::TextScreenState& screen) {
   std::vector<uint8_t> rgb(static_cast<size_t>(pc::kTextPixelWidth) * pc::kTextPixelHeight * 3);
   pc::RenderTextScreen(screen, 0, rgb.data());
-  return WriteRgbPng(path, rgb.data(), pc::kTextPixelWidth, pc::kTextPixelHeight, true);
+  return image::WriteRgbPng(path, rgb.data(), pc::kTextPixelWidth, pc::kTextPixelHeight, true);
 }
 
 TextDump::TextDump(pc::MachineHooks& hooks, const std::string& path)

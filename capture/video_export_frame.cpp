@@ -18,11 +18,10 @@ uint8_t* StartFrame(int width, int height, uint8_t* frame) {
 }  // namespace
 
 size_t MakeGraphicsVideoFrame(const uint8_t* pixels, const uint8_t* dac_palette, uint8_t* frame) {
-  uint8_t widened[256 * 3];
-  for (int i = 0; i < 256 * 3; ++i) widened[i] = pc::WidenDacValue(dac_palette[i]);
+  const auto widened = pc::WidenDacPalette(dac_palette);
   uint8_t* out = StartFrame(pc::kScreenWidth, pc::kScreenHeight, frame);
   for (int i = 0; i < pc::kScreenWidth * pc::kScreenHeight; ++i, out += 3) {
-    const uint8_t* colour = widened + pixels[i] * 3;
+    const uint8_t* colour = widened.data() + pixels[i] * 3;
     out[0] = colour[0];
     out[1] = colour[1];
     out[2] = colour[2];

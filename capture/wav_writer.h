@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "capture/output_file.h"
+#include "image/output_file.h"
 
 namespace capture {
 
@@ -37,7 +37,7 @@ class WavWriter {
   bool Flush();
   bool UpdateHeader();
 
-  OutputFile file_;
+  image::OutputFile file_;
   uint32_t rate_hz_ = 0;
   uint64_t frames_stored_ = 0;
   uint64_t frames_at_header_ = 0;

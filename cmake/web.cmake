@@ -20,12 +20,7 @@ foreach(made_natively "${VGASHOW_STREAM}" "${native_text_font}" "${VGASHOW_RESAM
 endforeach()
 add_library(vgashow_text_font STATIC "${native_text_font}")
 
-foreach(folder pc runtime gfx effects music shell frontends app)
+foreach(folder pc image capture runtime gfx effects music shell frontends app)
   add_subdirectory(${folder})
 endforeach()
 
-# The recorders but the one that needs libpng: the page takes the frame digests from here.
-file(GLOB capture_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/capture/*.cpp")
-list(FILTER capture_sources EXCLUDE REGEX "/png_writer\\.cpp$")
-add_library(vgashow_capture STATIC ${capture_sources})
-target_link_libraries(vgashow_capture PUBLIC vgashow_pc)

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "capture/png_writer.h"
 #include "capture/wav_writer.h"
 
 namespace {
@@ -80,9 +79,9 @@ void WritePng(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(768 + pixel_bytes);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = size > 4 ? data[4 + i % (size - 4)] : 0;
   const bool written =
-      indexed ? capture::WriteIndexedPng(ScratchFile(), bytes.data() + 768, width, height,
-                                         bytes.data(), data[3] & 2)
-              : capture::WriteRgbPng(ScratchFile(), bytes.data() + 768, width, height, data[3] & 2);
+      indexed ? image::WriteIndexedPng(ScratchFile(), bytes.data() + 768, width, height,
+                                       bytes.data(), data[3] & 2)
+              : image::WriteRgbPng(ScratchFile(), bytes.data() + 768, width, height, data[3] & 2);
   Expect(written);
   const std::string file = ReadWhole(ScratchFile());
   Expect(file.size() > 33 && file.compare(1, 3, "PNG") == 0 && file.compare(12, 4, "IHDR") == 0);

@@ -2,6 +2,8 @@
 // hooks carry a view of it to whoever records or shows the screen.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -22,6 +24,13 @@ inline constexpr int kTextRows = 25;
 // A 6-bit DAC value as 8 bits: 63 becomes 255 (a plain shift would leave white grey).
 constexpr uint8_t WidenDacValue(uint8_t value) {
   return static_cast<uint8_t>((value * 255 + 31) / 63);
+}
+
+// A whole DAC palette as 8-bit values.
+constexpr std::array<uint8_t, kDacBytes> WidenDacPalette(const uint8_t* dac) {
+  std::array<uint8_t, kDacBytes> widened{};
+  for (size_t i = 0; i < widened.size(); ++i) widened[i] = WidenDacValue(dac[i]);
+  return widened;
 }
 
 struct TextCell {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "capture/png_writer.h"
+#include "image/png_writer.h"
 #include "pc/text_renderer.h"
 #include "pc/vga_state.h"
 #include "pc/video.h"
@@ -43,10 +43,11 @@ void SaveScreenshot(const uint8_t* text_rgb) {
     path = InCurrentDirectory(ScreenshotFileName(local_time, count));
     saved =
         pc::CurrentVideoMode() == pc::kGraphicsMode
-            ? capture::WriteIndexedPng(path, pc::VideoMemory(), pc::kScreenWidth, pc::kScreenHeight,
-                                       pc::DacPalette(), true, capture::FileCreation::kNewOnly)
-            : capture::WriteRgbPng(path, text_rgb, pc::kTextPixelWidth, pc::kTextPixelHeight, false,
-                                   capture::FileCreation::kNewOnly);
+            ? image::WriteIndexedPng(path, pc::VideoMemory(), pc::kScreenWidth, pc::kScreenHeight,
+                                     pc::WidenDacPalette(pc::DacPalette()).data(), true,
+                                     image::FileCreation::kNewOnly)
+            : image::WriteRgbPng(path, text_rgb, pc::kTextPixelWidth, pc::kTextPixelHeight, false,
+                                 image::FileCreation::kNewOnly);
     if (!saved && errno != EEXIST) break;
   }
   if (saved) {

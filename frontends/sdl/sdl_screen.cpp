@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "capture/png_writer.h"
 #include "frontends/sdl/display_loss.h"
 #include "frontends/sdl/window_manager.h"
 #include "pc/text_renderer.h"

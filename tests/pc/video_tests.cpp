@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -11,6 +12,20 @@
 #include "tests/support/scratch_directory.h"
 
 namespace {
+
+TEST(WidenDacValue, EverySixBitValueGoesToTheNearestEightBitValue) {
+  for (int value = 0; value < 64; ++value) {
+    EXPECT_EQ(pc::WidenDacValue(static_cast<uint8_t>(value)),
+              static_cast<int>(std::lround(value * 255.0 / 63.0)))
+        << value;
+  }
+  EXPECT_EQ(pc::WidenDacValue(63), 255);
+  const uint8_t dac[768] = {0, 31, 63};
+  const auto palette = pc::WidenDacPalette(dac);
+  EXPECT_EQ(palette[1], pc::WidenDacValue(31));
+  EXPECT_EQ(palette[2], 255);
+  EXPECT_EQ(palette[767], 0);
+}
 
 class VideoTest : public MachineTest {};
 

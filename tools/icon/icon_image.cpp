@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pc/vga_state.h"
+#include "pc/screen_view.h"
 
 namespace tools {
 

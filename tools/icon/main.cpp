@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "capture/png_writer.h"
+#include "image/png_writer.h"
 #include "tools/icon/icon_image.h"
 #include "tools/pictures/pictures.h"
 
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto rgba = tools::IconImage(title, size);
-  if (!capture::WriteRgbaPng(argv[3], rgba.data(), size, size)) {
+  if (!image::WriteRgbaPng(argv[3], rgba.data(), size, size)) {
     std::fprintf(stderr, "make_icon: cannot write %s: %s\n", argv[3], std::strerror(errno));
     return 1;
   }

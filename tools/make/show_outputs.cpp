@@ -6,8 +6,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "capture/png_writer.h"
+#include "image/png_writer.h"
 #include "pc/elf_image.h"
+#include "pc/screen_view.h"
 #include "tools/media_files/media_files.h"
 #include "tools/preview/contact_sheet.h"
 
@@ -83,8 +84,8 @@ bool WritePreviews(const std::string& directory,
         pixels[y * kPreviewWidth + x] = screen[PreviewSourceY(y) * 320 + PreviewSourceX(x)];
     const std::string path =
         (fs::path(directory) / (std::string(kPictureNames[i]) + ".png")).string();
-    if (!capture::WriteIndexedPng(path, pixels.data(), kPreviewWidth, kPreviewHeight, palette,
-                                  false)) {
+    if (!image::WriteIndexedPng(path, pixels.data(), kPreviewWidth, kPreviewHeight,
+                                pc::WidenDacPalette(palette).data(), false)) {
       error = "cannot write " + path + ": " + std::strerror(errno);
       return false;
     }
@@ -93,7 +94,7 @@ bool WritePreviews(const std::string& directory,
   int width, height;
   const auto rgb = ContactSheet(sheet, width, height);
   const std::string path = (fs::path(directory) / "contact_sheet.png").string();
-  if (!capture::WriteRgbPng(path, rgb.data(), width, height)) {
+  if (!image::WriteRgbPng(path, rgb.data(), width, height)) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }

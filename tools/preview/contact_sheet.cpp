@@ -1,7 +1,8 @@
 #include "tools/preview/contact_sheet.h"
 
-#include "capture/png_writer.h"
-#include "pc/vga_state.h"
+#include <cstddef>
+
+#include "pc/screen_view.h"
 
 namespace tools {
 

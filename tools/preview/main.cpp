@@ -4,9 +4,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "capture/png_writer.h"
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
+#include "image/png_writer.h"
+#include "pc/screen_view.h"
 #include "tools/media_files/media_files.h"
 #include "tools/preview/contact_sheet.h"
 #include "tools/stream_layout/block_table.h"
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
     offset += block.bytes;
     const std::string path = (directory / (std::string(block.name) + ".png")).string();
     const uint8_t* unpacked = sheet.back().unpacked.data();
-    if (!capture::WriteIndexedPng(path, unpacked + gfx::kPaletteBytes, 320, 200, unpacked, true)) {
+    if (!image::WriteIndexedPng(path, unpacked + gfx::kPaletteBytes, 320, 200,
+                                pc::WidenDacPalette(unpacked).data(), true)) {
       std::fprintf(stderr, "preview: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
       return 1;
     }
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
   int width, height;
   const auto rgb = tools::ContactSheet(sheet, width, height);
   const std::string path = (directory / "contact_sheet.png").string();
-  if (!capture::WriteRgbPng(path, rgb.data(), width, height)) {
+  if (!image::WriteRgbPng(path, rgb.data(), width, height)) {
     std::fprintf(stderr, "preview: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
     return 1;
   }

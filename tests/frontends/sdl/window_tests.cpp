@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "capture/png_writer.h"
 #include "frontends/sdl/sdl_front_end.h"
 #include "pc/bios_timer.h"
 #include "pc/clock.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "capture/png_writer.h"
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
+#include "image/png_writer.h"
 #include "pc/elf_image.h"
 #include "pc/vga_state.h"
 #include "tests/support/adplug_replay.h"
@@ -36,10 +36,10 @@ ShowInputs MakeInputs(const support::ScratchDirectory& scratch) {
   ShowInputs inputs;
   const auto photo = support::PhotoLike(900, 700, 1);
   inputs.wave1 = scratch.File("photo.png");
-  EXPECT_TRUE(capture::WriteRgbPng(inputs.wave1, photo.data(), 900, 700));
+  EXPECT_TRUE(image::WriteRgbPng(inputs.wave1, photo.data(), 900, 700));
   const auto drawing = support::DrawingWithText(640, 480);
   inputs.title = scratch.File("drawing.png");
-  EXPECT_TRUE(capture::WriteRgbPng(inputs.title, drawing.data(), 640, 480));
+  EXPECT_TRUE(image::WriteRgbPng(inputs.title, drawing.data(), 640, 480));
   const auto big = support::PhotoLike(4000, 3000, 2);
   inputs.wave2 = scratch.File("camera.jpg");
   EXPECT_TRUE(support::WriteJpeg(inputs.wave2, big, 4000, 3000));
@@ -51,7 +51,7 @@ ShowInputs MakeInputs(const support::ScratchDirectory& scratch) {
       p[3] = static_cast<uint8_t>((x / 50 + y / 50) % 2 ? 255 : 0);  // a checkerboard of holes
     }
   inputs.ribbon = scratch.File("alpha.png");
-  EXPECT_TRUE(capture::WriteRgbaPng(inputs.ribbon, rgba.data(), 400, 300));
+  EXPECT_TRUE(image::WriteRgbaPng(inputs.ribbon, rgba.data(), 400, 300));
   inputs.song = scratch.File("tune.txt");
   std::ofstream(inputs.song) << "title \"Test tune\"\ncomposer \"the tests\"\ntempo 70\nbar 96\n"
                                 "instrument lead 21 21 1A 00 F2 F2 54 54 00 00 06\n"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <set>
 
-#include "capture/png_writer.h"
+#include "image/png_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/tools/make/test_pictures.h"
@@ -51,7 +51,7 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
   const support::ScratchDirectory scratch;
   const auto drawing = support::DrawingWithText(64, 48);
   const std::string good_png = scratch.File("good.png"), good_jpeg = scratch.File("good.jpg");
-  ASSERT_TRUE(capture::WriteRgbPng(good_png, drawing.data(), 64, 48));
+  ASSERT_TRUE(image::WriteRgbPng(good_png, drawing.data(), 64, 48));
   ASSERT_TRUE(support::WriteJpeg(good_jpeg, drawing, 64, 48));
   const auto png = Bytes(good_png), jpeg = Bytes(good_jpeg);
   const auto half = [](std::vector<uint8_t> bytes) {
@@ -118,7 +118,7 @@ TEST(RefusedMake, APictureTooDetailedForItsBlockSaysTheSizes) {
   uint32_t state = 1;
   for (uint8_t& v : noise) v = static_cast<uint8_t>((state = state * 1103515245 + 12345) >> 24);
   const std::string path = scratch.File("noise.png");
-  ASSERT_TRUE(capture::WriteRgbPng(path, noise.data(), 320, 200));
+  ASSERT_TRUE(image::WriteRgbPng(path, noise.data(), 320, 200));
   const support::ChildEnd run =
       support::RunChild({VGASHOW_MAKE, "--ribbon", path, "-o", scratch.File("out.bin")});
   EXPECT_EQ(run.code, 2) << run.Output();

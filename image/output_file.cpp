@@ -1,4 +1,4 @@
-#include "capture/output_file.h"
+#include "image/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace capture {
+namespace image {
 
 namespace {
 
@@ -94,4 +94,4 @@ bool OutputFile::Fail() {
   return false;
 }
 
-}  // namespace capture
+}  // namespace image

@@ -1,4 +1,4 @@
-#include "capture/png_writer.h"
+#include "image/png_writer.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -6,10 +6,9 @@
 #include <cerrno>
 #include <vector>
 
-#include "capture/output_file.h"
-#include "pc/screen_view.h"
+#include "image/output_file.h"
 
-namespace capture {
+namespace image {
 
 namespace {
 
@@ -32,16 +31,7 @@ struct PixelShape {
 };
 
 // libpng hands over each chunk's length, type, data and check apart, hundreds of pieces a
-// picture; the file takes the whole picture in one write. The buffer is kept for the next one.
-std::vector<uint8_t>& EncodedPicture() {
-  static std::vector<uint8_t> bytes = [] {
-    std::vector<uint8_t> reserved;
-    reserved.reserve(size_t{1} << 20);
-    return reserved;
-  }();
-  return bytes;
-}
-
+// picture; the file takes the whole picture in one write.
 void AppendToPicture(png_structp png, png_bytep bytes, size_t size) {
   auto& picture = *static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
   picture.insert(picture.end(), bytes, bytes + size);
@@ -56,35 +46,23 @@ void NothingToFlush(png_structp) {}
 
 void QuietWarning(png_structp, png_const_charp) {}
 
-// A picture that could not be written whole is not left behind; errno still says why.
-bool Abandon(OutputFile& file) {
-  const int reason = errno;
-  file.Discard();
-  errno = reason;
-  return false;
-}
-
-// libpng reports errors by longjmp; every write below goes through here.
-bool WritePng(const std::string& path, FileCreation creation, int width, int height, int color_type,
-              const png_color* palette, int palette_entries, PixelShape shape,
-              const std::vector<png_const_bytep>& rows) {
-  OutputFile file;
-  if (!file.Create(path, creation == FileCreation::kNewOnly)) return false;
+// libpng reports errors by longjmp; every encoding below goes through here.
+bool EncodePng(int width, int height, int color_type, const png_color* palette, int palette_entries,
+               PixelShape shape, const std::vector<png_const_bytep>& rows,
+               std::vector<uint8_t>& encoded) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    errno = ENOMEM;
-    return Abandon(file);
+    return false;
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return Abandon(file);
+    return false;
   }
-  std::vector<uint8_t>& picture = EncodedPicture();
-  picture.clear();
-  png_set_write_fn(png, &picture, AppendToPicture, NothingToFlush);
+  encoded.clear();
+  png_set_write_fn(png, &encoded, AppendToPicture, NothingToFlush);
   png_set_compression_level(png, kCompressionLevel);
   png_set_compression_strategy(png, kCompressionStrategy);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -98,8 +76,7 @@ bool WritePng(const std::string& path, FileCreation creation, int width, int hei
   png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(height));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  if (!file.Write(picture.data(), picture.size())) return Abandon(file);
-  return file.Close() || Abandon(file);
+  return true;
 }
 
 std::vector<png_const_bytep> RowPointers(const uint8_t* pixels, int height, int row_bytes) {
@@ -108,33 +85,62 @@ std::vector<png_const_bytep> RowPointers(const uint8_t* pixels, int height, int 
   return rows;
 }
 
+bool EncodeAndWrite(const std::string& path, FileCreation creation, int width, int height,
+                    int color_type, PixelShape shape, const uint8_t* pixels, int row_bytes) {
+  std::vector<uint8_t> encoded;
+  if (!EncodePng(width, height, color_type, nullptr, 0, shape,
+                 RowPointers(pixels, height, row_bytes), encoded)) {
+    errno = ENOMEM;
+    return false;
+  }
+  return WritePngFile(path, encoded, creation);
+}
+
 }  // namespace
 
-bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
-                     const uint8_t* dac_palette, bool vga_aspect, FileCreation creation) {
-  png_color palette[256];
+bool EncodeIndexedPng(const uint8_t* pixels, int width, int height, const uint8_t* palette,
+                      bool vga_aspect, std::vector<uint8_t>& png) {
+  png_color entries[256];
   for (int entry = 0; entry < 256; ++entry) {
-    palette[entry] = {pc::WidenDacValue(dac_palette[entry * 3]),
-                      pc::WidenDacValue(dac_palette[entry * 3 + 1]),
-                      pc::WidenDacValue(dac_palette[entry * 3 + 2])};
+    entries[entry] = {palette[entry * 3], palette[entry * 3 + 1], palette[entry * 3 + 2]};
   }
   const PixelShape shape =
       vga_aspect ? PixelShape{kVgaPixelsPerUnitX, kVgaPixelsPerUnitY} : PixelShape{};
-  return WritePng(path, creation, width, height, PNG_COLOR_TYPE_PALETTE, palette, 256, shape,
-                  RowPointers(pixels, height, width));
+  return EncodePng(width, height, PNG_COLOR_TYPE_PALETTE, entries, 256, shape,
+                   RowPointers(pixels, height, width), png);
+}
+
+// A picture that could not be written whole is not left behind; errno still says why.
+bool WritePngFile(const std::string& path, const std::vector<uint8_t>& png, FileCreation creation) {
+  OutputFile file;
+  if (!file.Create(path, creation == FileCreation::kNewOnly)) return false;
+  if (file.Write(png.data(), png.size()) && file.Close()) return true;
+  const int reason = errno;
+  file.Discard();
+  errno = reason;
+  return false;
+}
+
+bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
+                     const uint8_t* palette, bool vga_aspect, FileCreation creation) {
+  std::vector<uint8_t> encoded;
+  if (!EncodeIndexedPng(pixels, width, height, palette, vga_aspect, encoded)) {
+    errno = ENOMEM;
+    return false;
+  }
+  return WritePngFile(path, encoded, creation);
 }
 
 bool WriteRgbPng(const std::string& path, const uint8_t* rgb, int width, int height,
                  bool text_mode_aspect, FileCreation creation) {
   const PixelShape shape =
       text_mode_aspect ? PixelShape{kTextPixelsPerUnitX, kTextPixelsPerUnitY} : PixelShape{};
-  return WritePng(path, creation, width, height, PNG_COLOR_TYPE_RGB, nullptr, 0, shape,
-                  RowPointers(rgb, height, width * 3));
+  return EncodeAndWrite(path, creation, width, height, PNG_COLOR_TYPE_RGB, shape, rgb, width * 3);
 }
 
 bool WriteRgbaPng(const std::string& path, const uint8_t* rgba, int width, int height) {
-  return WritePng(path, FileCreation::kReplace, width, height, PNG_COLOR_TYPE_RGBA, nullptr, 0,
-                  PixelShape{}, RowPointers(rgba, height, width * 4));
+  return EncodeAndWrite(path, FileCreation::kReplace, width, height, PNG_COLOR_TYPE_RGBA,
+                        PixelShape{}, rgba, width * 4);
 }
 
-}  // namespace capture
+}  // namespace image

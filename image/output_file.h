@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace capture {
+namespace image {
 
 class OutputFile {
  public:
@@ -47,4 +47,4 @@ class OutputFile {
   std::string failure_;
 };
 
-}  // namespace capture
+}  // namespace image

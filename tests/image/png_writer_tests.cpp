@@ -1,34 +1,23 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "capture/png_writer.h"
-#include "pc/vga_state.h"
+#include "image/png_writer.h"
 #include "tests/support/png_reading.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
-TEST(WidenDacValue, EverySixBitValueGoesToTheNearestEightBitValue) {
-  for (int value = 0; value < 64; ++value) {
-    EXPECT_EQ(pc::WidenDacValue(static_cast<uint8_t>(value)),
-              static_cast<int>(std::lround(value * 255.0 / 63.0)))
-        << value;
-  }
-  EXPECT_EQ(pc::WidenDacValue(63), 255);
-}
-
-TEST(WriteIndexedPng, KeepsThePixelsAndWidensTheDacPalette) {
+TEST(WriteIndexedPng, KeepsThePixelsAndThePalette) {
   support::ScratchDirectory directory;
   std::vector<uint8_t> pixels(320 * 200);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 % 256);
-  std::vector<uint8_t> dac(768);
-  for (int i = 0; i < 768; ++i) dac[i] = static_cast<uint8_t>(i % 64);
+  std::vector<uint8_t> palette(768);
+  for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(i * 5 % 256);
   const std::string path = directory.File("frame.png");
-  ASSERT_TRUE(capture::WriteIndexedPng(path, pixels.data(), 320, 200, dac.data(), true));
+  ASSERT_TRUE(image::WriteIndexedPng(path, pixels.data(), 320, 200, palette.data(), true));
 
   const support::PngPicture png = support::ReadPng(path);
   EXPECT_EQ(png.width, 320u);
@@ -37,8 +26,9 @@ TEST(WriteIndexedPng, KeepsThePixelsAndWidensTheDacPalette) {
   EXPECT_EQ(png.pixels, pixels);
   ASSERT_EQ(png.palette.size(), 256u);
   for (int entry = 0; entry < 256; ++entry) {
-    EXPECT_EQ(png.palette[entry].red, pc::WidenDacValue(dac[entry * 3])) << entry;
-    EXPECT_EQ(png.palette[entry].blue, pc::WidenDacValue(dac[entry * 3 + 2])) << entry;
+    EXPECT_EQ(png.palette[entry].red, palette[entry * 3]) << entry;
+    EXPECT_EQ(png.palette[entry].green, palette[entry * 3 + 1]) << entry;
+    EXPECT_EQ(png.palette[entry].blue, palette[entry * 3 + 2]) << entry;
   }
   ASSERT_TRUE(png.has_phys);
   EXPECT_EQ(png.phys_x * 5, png.phys_y * 6) << "pixels 5 wide to 6 tall";
@@ -48,7 +38,7 @@ TEST(WriteIndexedPng, WithoutTheAspectThereIsNoPhysChunk) {
   support::ScratchDirectory directory;
   const std::vector<uint8_t> pixels(4 * 2, 1), dac(768, 63);
   const std::string path = directory.File("small.png");
-  ASSERT_TRUE(capture::WriteIndexedPng(path, pixels.data(), 4, 2, dac.data(), false));
+  ASSERT_TRUE(image::WriteIndexedPng(path, pixels.data(), 4, 2, dac.data(), false));
   EXPECT_FALSE(support::ReadPng(path).has_phys);
 }
 
@@ -56,7 +46,7 @@ TEST(WriteRgbPng, KeepsTheColours) {
   support::ScratchDirectory directory;
   const std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 8, 7};
   const std::string path = directory.File("rgb.png");
-  ASSERT_TRUE(capture::WriteRgbPng(path, rgb.data(), 2, 2));
+  ASSERT_TRUE(image::WriteRgbPng(path, rgb.data(), 2, 2));
   const support::PngPicture png = support::ReadPng(path);
   EXPECT_EQ(png.color_type, PNG_COLOR_TYPE_RGB);
   EXPECT_EQ(png.pixels, rgb);
@@ -65,8 +55,8 @@ TEST(WriteRgbPng, KeepsTheColours) {
 TEST(WriteIndexedPng, AnUnwritablePathGivesFalse) {
   support::ScratchDirectory directory;
   const std::vector<uint8_t> pixels(4, 0), dac(768, 0);
-  EXPECT_FALSE(capture::WriteIndexedPng(directory.File("no/such/dir/x.png"), pixels.data(), 2, 2,
-                                        dac.data(), true));
+  EXPECT_FALSE(image::WriteIndexedPng(directory.File("no/such/dir/x.png"), pixels.data(), 2, 2,
+                                      dac.data(), true));
 }
 
 }  // namespace

@@ -1,29 +1,31 @@
-// SHA-256 (FIPS 180-4), small and dependency-free so that the native program and the browser
-// build print the same digests from the same code.
+// SHA-256 (FIPS 180-4) of the frames and the sound. The native program hashes through libcrypto,
+// which uses the CPU's SHA instructions where it has them; the page, which has no libcrypto,
+// has code of its own (capture/sha256/portable.cpp), held to the same digests by the tests.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace capture {
 
 class Sha256 {
  public:
-  Sha256() { Reset(); }
+  Sha256();
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
+  ~Sha256();
+
   void Reset();
   void Add(const uint8_t* bytes, size_t count);
   // The digest of everything added since the last Reset; the hash is reset afterwards.
   std::array<uint8_t, 32> Finish();
 
  private:
-  void Compress(const uint8_t* block);
-
-  std::array<uint32_t, 8> state_{};
-  std::array<uint8_t, 64> block_{};
-  size_t block_used_ = 0;
-  uint64_t total_bytes_ = 0;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // Lower-case hex, two digits a byte.

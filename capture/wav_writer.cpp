@@ -1,5 +1,7 @@
 #include "capture/wav_writer.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace capture {
@@ -34,6 +36,16 @@ std::array<uint8_t, kHeaderBytes> Header(uint32_t rate_hz, uint32_t data_bytes) 
   return header;
 }
 
+// WAV samples are little-endian, as the host's own are almost everywhere: a plain copy then.
+void StoreSamples(const int16_t* samples, size_t count, uint8_t* out) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, samples, count * 2);
+  } else {
+    for (size_t i = 0; i < count; ++i)
+      PutLittleEndian(out + 2 * i, static_cast<uint16_t>(samples[i]), 2);
+  }
+}
+
 }  // namespace
 
 bool WavWriter::Open(const std::string& path, uint32_t rate_hz) {
@@ -51,10 +63,14 @@ bool WavWriter::Open(const std::string& path, uint32_t rate_hz) {
 
 bool WavWriter::Append(const int16_t* interleaved_stereo, uint32_t frames) {
   if (!file_.is_open()) return false;
-  for (uint32_t sample = 0; sample < frames * kChannels; ++sample) {
+  size_t samples_left = size_t{frames} * kChannels;
+  while (samples_left > 0) {
     if (buffered_ == buffer_.size() && !Flush()) return false;
-    PutLittleEndian(&buffer_[buffered_], static_cast<uint16_t>(interleaved_stereo[sample]), 2);
-    buffered_ += 2;
+    const size_t taken = std::min(samples_left, (buffer_.size() - buffered_) / 2);
+    StoreSamples(interleaved_stereo, taken, &buffer_[buffered_]);
+    interleaved_stereo += taken;
+    samples_left -= taken;
+    buffered_ += taken * 2;
   }
   if (frames_stored_ + buffered_ / kBytesPerFrame - frames_at_header_ >= rate_hz_) {
     return Flush() && UpdateHeader();

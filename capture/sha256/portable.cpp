@@ -1,5 +1,6 @@
 #include "capture/sha256.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace capture {
@@ -25,51 +26,68 @@ uint32_t BigEndianWord(const uint8_t* bytes) {
 
 }  // namespace
 
+struct Sha256::State {
+  void Compress(const uint8_t* block);
+
+  std::array<uint32_t, 8> hash{};
+  std::array<uint8_t, 64> block{};
+  size_t block_used = 0;
+  uint64_t total_bytes = 0;
+};
+
+Sha256::Sha256() : state_(std::make_unique<State>()) {
+  Reset();
+}
+
+Sha256::~Sha256() = default;
+
 void Sha256::Reset() {
-  state_ = kInitialState;
-  block_used_ = 0;
-  total_bytes_ = 0;
+  *state_ = State{};
+  state_->hash = kInitialState;
 }
 
 void Sha256::Add(const uint8_t* bytes, size_t count) {
-  total_bytes_ += count;
+  State& s = *state_;
+  s.total_bytes += count;
   while (count > 0) {
-    if (block_used_ == 0 && count >= block_.size()) {
-      Compress(bytes);
-      bytes += block_.size();
-      count -= block_.size();
+    if (s.block_used == 0 && count >= s.block.size()) {
+      s.Compress(bytes);
+      bytes += s.block.size();
+      count -= s.block.size();
       continue;
     }
-    const size_t take = std::min(count, block_.size() - block_used_);
-    std::copy(bytes, bytes + take, block_.begin() + static_cast<std::ptrdiff_t>(block_used_));
-    block_used_ += take;
+    const size_t take = std::min(count, s.block.size() - s.block_used);
+    std::copy(bytes, bytes + take, s.block.begin() + static_cast<std::ptrdiff_t>(s.block_used));
+    s.block_used += take;
     bytes += take;
     count -= take;
-    if (block_used_ == block_.size()) {
-      Compress(block_.data());
-      block_used_ = 0;
+    if (s.block_used == s.block.size()) {
+      s.Compress(s.block.data());
+      s.block_used = 0;
     }
   }
 }
 
 std::array<uint8_t, 32> Sha256::Finish() {
-  const uint64_t total_bits = total_bytes_ * 8;
+  const uint64_t total_bits = state_->total_bytes * 8;
   const uint8_t one_bit = 0x80;
   Add(&one_bit, 1);
   const uint8_t zero = 0;
-  while (block_used_ != 56) Add(&zero, 1);
+  while (state_->block_used != 56) Add(&zero, 1);
   std::array<uint8_t, 8> length{};
   for (int i = 0; i < 8; ++i) length[i] = static_cast<uint8_t>(total_bits >> (56 - 8 * i));
   Add(length.data(), length.size());
   std::array<uint8_t, 32> digest{};
-  for (size_t i = 0; i < state_.size(); ++i) {
-    for (int b = 0; b < 4; ++b) digest[4 * i + b] = static_cast<uint8_t>(state_[i] >> (24 - 8 * b));
+  for (size_t i = 0; i < state_->hash.size(); ++i) {
+    for (int b = 0; b < 4; ++b) {
+      digest[4 * i + b] = static_cast<uint8_t>(state_->hash[i] >> (24 - 8 * b));
+    }
   }
   Reset();
   return digest;
 }
 
-void Sha256::Compress(const uint8_t* block) {
+void Sha256::State::Compress(const uint8_t* block) {
   std::array<uint32_t, 64> w{};
   for (int i = 0; i < 16; ++i) w[i] = BigEndianWord(block + 4 * i);
   for (int i = 16; i < 64; ++i) {
@@ -77,7 +95,7 @@ void Sha256::Compress(const uint8_t* block) {
     const uint32_t s1 = std::rotr(w[i - 2], 17) ^ std::rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
     w[i] = w[i - 16] + s0 + w[i - 7] + s1;
   }
-  auto [a, b, c, d, e, f, g, h] = state_;
+  auto [a, b, c, d, e, f, g, h] = hash;
   for (int i = 0; i < 64; ++i) {
     const uint32_t s1 = std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25);
     const uint32_t choice = (e & f) ^ (~e & g);
@@ -95,18 +113,7 @@ void Sha256::Compress(const uint8_t* block) {
     a = t1 + t2;
   }
   const std::array<uint32_t, 8> rounds = {a, b, c, d, e, f, g, h};
-  for (size_t i = 0; i < state_.size(); ++i) state_[i] += rounds[i];
-}
-
-std::string HexDigest(const std::array<uint8_t, 32>& digest) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(64);
-  for (const uint8_t byte : digest) {
-    text += kHex[byte >> 4];
-    text += kHex[byte & 15];
-  }
-  return text;
+  for (size_t i = 0; i < hash.size(); ++i) hash[i] += rounds[i];
 }
 
 }  // namespace capture

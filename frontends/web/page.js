@@ -271,10 +271,19 @@
   let pictureSize = '';
   let drawScheduled = false;
 
+  // Shown smaller than its pixels (the text screen on a phone), the nearest pixel would drop
+  // whole strokes of the letters: the picture is then smoothed instead.
+  function chooseScaling() {
+    const shrunk = canvas.clientWidth * window.devicePixelRatio < canvas.width;
+    canvas.classList.toggle('smooth', shrunk);
+  }
+  new ResizeObserver(chooseScaling).observe(canvas);
+
   function drawPicture(picture) {
     if (canvas.width !== picture.width || canvas.height !== picture.height) {
       canvas.width = picture.width;
       canvas.height = picture.height;
+      chooseScaling();
     }
     context2d.putImageData(picture, 0, 0);
   }

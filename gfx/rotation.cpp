@@ -8,8 +8,6 @@ int16_t RotationAngle = 0;
 
 namespace {
 
-constexpr int16_t kEyeDistance = 160;
-
 // The remainder alone would index the tables with a negative angle; no caller passes one, so
 // reducing into 0..359 changes nothing the show draws.
 int16_t TableAngle(int16_t angle) {
@@ -26,16 +24,6 @@ RotationFactors RotationFactorsOf(int16_t angle) {
 
 void Rotate(int16_t& x, int16_t& y) {
   Rotate(RotationFactorsOf(RotationAngle), x, y);
-}
-
-// A point at or behind the eye has no projection; it is taken as one unit in front of it, the
-// strongest magnification a real depth gives, which puts any |c| > 1 at least 320 pixels from
-// the centre, off the screen.
-int16_t Project(int16_t c, int16_t depth) {
-  const auto scaled = static_cast<int16_t>(c * kEyeDistance);
-  auto distance = static_cast<int16_t>(depth + kEyeDistance);
-  if (distance <= 0) distance = 1;
-  return static_cast<int16_t>(scaled / distance);
 }
 
 }  // namespace gfx

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "gfx/distance_division.h"
 #include "gfx/scaled_product.h"
 
 namespace gfx {
@@ -28,7 +29,16 @@ inline void Rotate(const RotationFactors& factors, int16_t& x, int16_t& y) {
   y = rotated_y;
 }
 
-// The screen offset of coordinate c at the given depth; the eye sits at depth -160.
-int16_t Project(int16_t c, int16_t depth);
+// The screen offset of coordinate c at the given depth; the eye sits at depth -160. A point at
+// or behind the eye has no projection; it is taken as one unit in front of it, the strongest
+// magnification a real depth gives, which puts any |c| > 1 at least 320 pixels from the centre,
+// off the screen.
+inline int16_t Project(int16_t c, int16_t depth) {
+  constexpr int16_t kEyeDistance = 160;
+  const auto scaled = static_cast<int16_t>(c * kEyeDistance);
+  auto distance = static_cast<int16_t>(depth + kEyeDistance);
+  if (distance <= 0) distance = 1;
+  return static_cast<int16_t>(DivideByDistance(scaled, distance));
+}
 
 }  // namespace gfx

@@ -46,7 +46,9 @@ void DrawUncoveredRows(const ThickLine& line, unsigned covered, uint8_t* destina
   const unsigned uncovered = ~covered & kAllRows;
   if (uncovered == 0) return;
   const int first = std::countr_zero(uncovered);
-  const int rows = std::popcount(uncovered);
+  // The uncovered rows are one stretch from `first`: its length without a population count,
+  // which the baseline instruction set lacks.
+  const int rows = std::bit_width(uncovered) - first;
   const LineWalk walk(line.x1, line.y1, line.x2, line.y2);
   uint8_t* first_row = destination + (line.y1 + first) * kFrameWidth + line.x1;
   const uint8_t* texels = line.source + line.texture_offset;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gfx/angle_tables.h"
 #include "gfx/scaled_product.h"
 
@@ -95,6 +97,20 @@ TEST(Project, DividesByTheDistanceFromTheEye) {
 }
 
 // A depth at or behind the eye (depth + 160 <= 0 in 16 bits) divides by 1 instead.
+// The product with a reciprocal against the division itself, for every depth from behind the
+// eye to far past the effects' points and coordinates over the whole 16-bit range.
+TEST(Project, TruncatesAsTheDivisionDoes) {
+  for (int depth = -170; depth <= 1100; ++depth) {
+    const int distance = std::max(depth + 160, 1);
+    for (int c = -32768; c <= 32767; c += 37) {
+      const auto scaled = static_cast<int16_t>(c * 160);
+      const auto expected = static_cast<int16_t>(scaled / distance);
+      ASSERT_EQ(Project(static_cast<int16_t>(c), static_cast<int16_t>(depth)), expected)
+          << c << " at depth " << depth;
+    }
+  }
+}
+
 TEST(Project, AtOrBehindTheEyeDividesByOne) {
   struct Case {
     int16_t c, depth, offset;

@@ -47,7 +47,7 @@ constexpr std::array kOptions{
            }},
     Option{"--credits", "FILE", "the credits page, in the credits text format",
            [](std::string_view v, MakeCommandLine& c, std::string& e) {
-             return SetPath(v, c.credits_path, e);
+             return SetPath(v, c.sources.credits, e);
            }},
     Option{"--fit", "HOW", "pictures to the screen: contain, cover or stretch (contain)",
            [](std::string_view v, MakeCommandLine& c, std::string& e) {

@@ -13,7 +13,6 @@ struct MakeCommandLine {
   bool show_help = false;
   bool show_version = false;
   tools::ShowSources sources;
-  std::string credits_path;  // empty for ours
   std::string stream_path;   // -o
   std::string program_path;  // --program
   std::string page_directory;

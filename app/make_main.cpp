@@ -40,7 +40,7 @@ std::string VgashowProgram() {
 void CheckInputs(const app::MakeCommandLine& c) {
   std::vector<std::string> inputs(c.sources.pictures.begin(), c.sources.pictures.end());
   inputs.push_back(c.sources.song);
-  inputs.push_back(c.credits_path);
+  inputs.push_back(c.sources.credits);
   for (const std::string& input : inputs) {
     if (input.empty()) continue;
     std::error_code failed;

@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "capture/capture_directory.h"
 #include "pc/elf_image.h"
 #include "runtime/stream_blocks.h"
+#include "runtime/stream_length.h"
 
 namespace app {
 
@@ -171,6 +173,22 @@ std::string CheckDataFile(const std::string& path) {
          " is not a regular file; give --data the stream file (build/default/assets/stream.bin)";
 }
 
+namespace {
+
+// The song block's own length and the pictures', from the stream's first bytes; 0 when they
+// do not hold a song.
+uint64_t ShowStreamBytes(const std::string& path, uint64_t start) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(start));
+  std::vector<uint8_t> head(runtime::kSongHeaderBytes + 64 * runtime::kInstrumentRecordBytes +
+                            9 * 2 + 65018);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  const size_t song = runtime::SongBlockBytes(head.data(), static_cast<size_t>(in.gcount()));
+  return song ? song + runtime::kPictureBlocksBytes : 0;
+}
+
+}  // namespace
+
 std::string DescribeMissingStream(const std::string& path, bool own_file) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return {};
@@ -178,12 +196,15 @@ std::string DescribeMissingStream(const std::string& path, bool own_file) {
   const uint64_t size = static_cast<uint64_t>(status.st_size);
   const uint64_t found = size > start ? size - start : 0;
   const bool program = !own_file && pc::ElfImageLength(path) > 0;
-  if (found >= runtime::kStreamBytes && !program) return {};
+  // A made show's song may be of any length; the pictures after it are not.
+  const uint64_t made = ShowStreamBytes(path, start);
+  const uint64_t needed = made ? made : runtime::kStreamBytes;
+  if (found >= needed && !program) return {};
   const std::string found_there =
       program ? path + " is a program, not the media stream"
               : (own_file ? "the program " + path + " carries " : path + " holds ") +
                     std::to_string(found) + " bytes of media where the stream has " +
-                    std::to_string(runtime::kStreamBytes);
+                    std::to_string(needed);
   return "no media stream: " + found_there +
          "; the show runs black and silent (give --data build/default/assets/stream.bin, or run "
          "the program as built, not stripped)";

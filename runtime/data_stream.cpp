@@ -50,16 +50,21 @@ std::string LocateProgramFile() {
 
 uint32_t DataStreamStart = 0;
 
-void OpenDataStream() {
+void LocateDataStream(std::string& name, uint32_t& start) {
   const std::string& data_path = pc::CurrentMachineOptions().data_path;
   if (!data_path.empty()) {
-    DataStreamStart = 0;
-    pc::OpenFile(DataStream, data_path);
+    name = data_path;
+    start = 0;
   } else {
-    const std::string name = LocateProgramFile();
-    DataStreamStart = static_cast<uint32_t>(pc::ElfImageLength(name));
-    pc::OpenFile(DataStream, name);
+    name = LocateProgramFile();
+    start = static_cast<uint32_t>(pc::ElfImageLength(name));
   }
+}
+
+void OpenDataStream() {
+  std::string name;
+  LocateDataStream(name, DataStreamStart);
+  pc::OpenFile(DataStream, name);
   pc::SeekFile(DataStream, DataStreamStart);
 }
 

@@ -16,6 +16,9 @@ extern uint32_t DataStreamStart;
 
 // The file to open as the program's own, found through the environment block and PATH.
 std::string LocateProgramFile();
+// The file the media are read from (the --data file, or the program's own) and where in it
+// the stream starts.
+void LocateDataStream(std::string& name, uint32_t& start);
 // Opens the program's own file (or the --data file) and positions it at DataStreamStart.
 void OpenDataStream();
 

@@ -1,9 +1,12 @@
 #include "shell/credits_page.h"
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "pc/keyboard.h"
 #include "pc/text_screen.h"
+#include "runtime/credits_block.h"
 #include "runtime/last_key.h"
 #include "shell/credits_text.h"
 
@@ -67,17 +70,46 @@ void WritePrompt() {
   pc::WriteLine();
 }
 
+constexpr int kColumns = 80, kRows = 25;
+constexpr uint8_t kBlinkBit = 0x80;
+
+// A made show's own page, cell by cell. The last cell of the last row stays blank: writing it
+// would scroll the page up.
+void WriteOwnPage(const std::array<uint8_t, runtime::kCreditsCellBytes>& cells) {
+  for (int row = 0; row < kRows; ++row) {
+    pc::MoveCursor(1, static_cast<uint8_t>(row + 1));
+    const int columns = row == kRows - 1 ? kColumns - 1 : kColumns;
+    for (int column = 0; column < columns; ++column) {
+      const uint8_t* cell = &cells[(row * kColumns + column) * 2];
+      const uint8_t attribute = cell[1];
+      pc::SetTextBackground(static_cast<uint8_t>(attribute >> 4 & 7));
+      pc::SetTextColor(static_cast<uint8_t>((attribute & 15) | (attribute & kBlinkBit)));
+      const char character = static_cast<char>(cell[0]);
+      pc::WriteText(std::string_view(&character, 1));
+    }
+  }
+}
+
+void WriteOurPage() {
+  WriteDedication();
+  WriteAddress();
+  WriteRequirement();
+  WriteOffer();
+  WritePrompt();
+}
+
 }  // namespace
 
 void ShowCreditsPage() {
   pc::SetTextColor(kWhite);
   pc::SetTextBackground(kBlack);
   pc::ClearScreen();
-  WriteDedication();
-  WriteAddress();
-  WriteRequirement();
-  WriteOffer();
-  WritePrompt();
+  std::array<uint8_t, runtime::kCreditsCellBytes> own_page;
+  if (runtime::ReadCreditsCells(own_page)) {
+    WriteOwnPage(own_page);
+  } else {
+    WriteOurPage();
+  }
   pc::SetCursorShape(kHiddenCursorLine, kHiddenCursorLine);
   // Keys typed while the page was written do not count.
   pc::FlushKeyboard();

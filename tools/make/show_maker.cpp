@@ -4,9 +4,12 @@
 
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
+#include "runtime/stream_length.h"
 #include "tools/make/block_fitting.h"
+#include "tools/make/credits_text.h"
 #include "tools/make/image_reader.h"
 #include "tools/make/song_source.h"
+#include "tools/media_files/media_files.h"
 #include "tools/stream_layout/block_table.h"
 #include "tools/stream_layout/stream_checks.h"
 
@@ -128,6 +131,16 @@ bool MakeShow(const ShowSources& sources, const std::vector<uint8_t>& builtin_st
   show.stream = blocks.song;
   for (const auto& picture : blocks.pictures)
     show.stream.insert(show.stream.end(), picture.begin(), picture.end());
+  if (!sources.credits.empty()) {
+    std::vector<uint8_t> text;
+    CreditsCells cells;
+    if (!ReadWholeFile(sources.credits, text, error) ||
+        !ParseCredits(std::string(text.begin(), text.end()), sources.credits, cells, error))
+      return false;
+    show.stream.insert(show.stream.end(), std::begin(runtime::kCreditsMark),
+                       std::end(runtime::kCreditsMark));
+    show.stream.insert(show.stream.end(), cells.begin(), cells.end());
+  }
   for (size_t i = 0; i < kShowPictures; ++i)
     show.displayed[i] = Decode(blocks.pictures[i].data(), blocks.pictures[i].size());
   // The show displays the first wave picture with the second's palette.

@@ -18,6 +18,7 @@ inline constexpr size_t kShowPictures = 4;
 struct ShowSources {
   std::array<std::string, kShowPictures> pictures;  // paths; empty for the built-in picture
   std::string song;                                 // .txt notation or .mid; empty for ours
+  std::string credits;                              // the credits text; empty for ours
   FitMode fit = FitMode::kContain;
   Reduction reduction;
 };

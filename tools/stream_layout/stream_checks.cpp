@@ -1,28 +1,21 @@
 #include "tools/stream_layout/stream_checks.h"
 
+#include <algorithm>
+
+#include "runtime/stream_length.h"
+
 #include "tools/stream_layout/block_table.h"
 
 namespace tools {
 
 namespace {
 
-constexpr size_t kSongHeaderBytes = 100;
-constexpr size_t kInstrumentRecordBytes = 19;
 constexpr size_t kUnpackedBytes = 64768;
 
 }  // namespace
 
 size_t SongBlockLength(const uint8_t* block, size_t available) {
-  if (available < kSongHeaderBytes + 3 || block[0] != 'F' || block[1] != 'M' || block[2] != '9' ||
-      block[3] != '@')
-    return 0;
-  const size_t instruments = block[100], tracks = block[101];
-  size_t at = kSongHeaderBytes + 3 + kInstrumentRecordBytes * instruments;
-  for (size_t t = 0; t < tracks; ++t) {
-    if (at + 2 > available) return 0;
-    at += 2 + (block[at] * 256u + block[at + 1]);
-  }
-  return at;
+  return runtime::SongBlockBytes(block, available);
 }
 
 bool CheckPictureBlock(const uint8_t* block, size_t bytes, std::string& problem, PictureEnd end) {
@@ -91,6 +84,13 @@ std::vector<std::string> CheckStream(const std::vector<uint8_t>& stream) {
     }
     offset += block.bytes;
   }
+  const size_t rest = stream.size() - std::min(offset, stream.size());
+  if (offset && rest &&
+      (rest != runtime::kCreditsBlockBytes ||
+       !std::equal(std::begin(runtime::kCreditsMark), std::end(runtime::kCreditsMark),
+                   stream.begin() + static_cast<long>(offset))))
+    problems.push_back(std::to_string(rest) +
+                       " bytes after the pictures that are not a credits page");
   return problems;
 }
 
@@ -113,6 +113,13 @@ std::vector<std::string> CheckMadeStream(const std::vector<uint8_t>& stream) {
       problems.push_back(std::string(block.name) + ": " + problem);
     offset += block.bytes;
   }
+  const size_t rest = stream.size() - std::min(offset, stream.size());
+  if (offset && rest &&
+      (rest != runtime::kCreditsBlockBytes ||
+       !std::equal(std::begin(runtime::kCreditsMark), std::end(runtime::kCreditsMark),
+                   stream.begin() + static_cast<long>(offset))))
+    problems.push_back(std::to_string(rest) +
+                       " bytes after the pictures that are not a credits page");
   return problems;
 }
 

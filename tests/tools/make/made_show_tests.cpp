@@ -142,6 +142,33 @@ TEST(MadeShow, FourPicturesAndASongMakeAStreamAProgramAndPreviewsThatAgree) {
   EXPECT_GT(own.size(), 2000u * 64);
 }
 
+TEST(MadeShow, ACreditsPageOfItsOwnShowsInPlaceOfOursAfterTheFiveBlocks) {
+  const support::ScratchDirectory scratch;
+  const std::string credits = scratch.File("credits.txt");
+  std::ofstream(credits) << "\n{yellow on blue}  OUR OWN INTRO  \n{blink}{white}press a key\n";
+  const std::string stream = scratch.File("show.bin"), dump = scratch.File("page.txt");
+  const support::ChildEnd made =
+      support::RunChild({VGASHOW_MAKE, "--credits", credits, "-o", stream});
+  ASSERT_EQ(made.code, 0) << made.Output();
+  std::vector<uint8_t> written, builtin;
+  std::string error;
+  ASSERT_TRUE(tools::ReadWholeFile(stream, written, error));
+  ASSERT_TRUE(tools::ReadWholeFile(MEDIA_STREAM, builtin, error));
+  // The five blocks as they were, the page after them.
+  ASSERT_EQ(written.size(), builtin.size() + 4 + 4000);
+  EXPECT_TRUE(std::equal(builtin.begin(), builtin.end(), written.begin()));
+  const support::ChildEnd played = support::RunChild(
+      {VGASHOW_PROGRAM, "--headless", "--fps", "0", "--keys", "wait:space", "--data", stream,
+       "--text-dump", dump, "--frame-digests", scratch.File("digests.txt")});
+  ASSERT_EQ(played.code, 0) << played.Output();
+  std::vector<uint8_t> page;
+  ASSERT_TRUE(tools::ReadWholeFile(dump, page, error));
+  const std::string text(page.begin(), page.end());
+  EXPECT_NE(text.find("\n  OUR OWN INTRO  "), std::string::npos) << text;
+  EXPECT_NE(text.find("\npress a key"), std::string::npos) << text;
+  EXPECT_EQ(text.find("PRESS ANY KEY"), std::string::npos) << text;
+}
+
 TEST(MadeShow, WhatIsNotGivenIsTheBuiltInShowByteForByte) {
   const support::ScratchDirectory scratch;
   const std::string stream = scratch.File("ours.bin");

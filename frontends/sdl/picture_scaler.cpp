@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "pc/screen_view.h"
+
 namespace frontends {
 
 namespace {
@@ -92,6 +94,13 @@ AxisFilter SharpBilinearFilter(int source, int target) {
   }
   filter.first.push_back(static_cast<uint32_t>(filter.taps.size()));
   return filter;
+}
+
+void PackDacPalette(const uint8_t* dac, uint32_t* colours) {
+  for (int i = 0; i < 256; ++i) {
+    colours[i] = PackedColour(pc::WidenDacValue(dac[3 * i]), pc::WidenDacValue(dac[3 * i + 1]),
+                              pc::WidenDacValue(dac[3 * i + 2]));
+  }
 }
 
 RowBand Union(RowBand a, RowBand b) {

@@ -36,6 +36,9 @@ inline uint32_t PackedColour(uint8_t red, uint8_t green, uint8_t blue) {
   return 0xFF000000u | uint32_t{red} << 16 | uint32_t{green} << 8 | blue;
 }
 
+// The DAC's 256 x (red, green, blue) 6-bit entries as packed colours.
+void PackDacPalette(const uint8_t* dac, uint32_t* colours);
+
 // Rows [first, first + count) of a picture.
 struct RowBand {
   int first = 0;

@@ -73,7 +73,8 @@ SdlFrontEnd* live_front_end = nullptr;
 class SdlFrontEnd final : public pc::FrontEnd {
  public:
   explicit SdlFrontEnd(const WindowOptions& options)
-      : frame_period_(FramePeriod(options.fps)),
+      : square_pixels_(options.square_pixels),
+        frame_period_(FramePeriod(options.fps)),
         pacer_(WallClockPace(options.fps, kNanosecondsPerSecond)),
         keys_(options.keys) {}
   ~SdlFrontEnd() override { Shutdown(); }
@@ -305,7 +306,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
         dirty_ = true;
         return;
       case WindowAction::kScreenshot:
-        SaveScreenshot(screen_.TextPixels());
+        SaveScreenshot(screen_.TextPixels(), square_pixels_);
         return;
       case WindowAction::kTogglePause:
         TogglePause();
@@ -369,6 +370,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
     ShowTitle();
   }
 
+  const bool square_pixels_;
   const Nanoseconds frame_period_;
   FramePacer pacer_;
   ScriptedKeys keys_;

@@ -16,7 +16,6 @@ namespace frontends {
 namespace {
 
 constexpr int kTextBytesPerPixel = 3;
-constexpr int kDacEntries = 256;
 
 PixelSize UsableRoom(int display) {
   SDL_Rect usable;
@@ -296,10 +295,7 @@ RowBand SdlScreen::TakeGraphicsChange() {
   const uint8_t* dac = pc::DacPalette();
   if (all_changed || std::memcmp(dac, shown_dac_, sizeof shown_dac_) != 0) {
     std::memcpy(shown_dac_, dac, sizeof shown_dac_);
-    for (int i = 0; i < kDacEntries; ++i) {
-      colours_[i] = PackedColour(pc::WidenDacValue(dac[3 * i]), pc::WidenDacValue(dac[3 * i + 1]),
-                                 pc::WidenDacValue(dac[3 * i + 2]));
-    }
+    PackDacPalette(dac, colours_);
     all_changed = true;
   }
   const uint8_t* pixels = pc::VideoMemory();

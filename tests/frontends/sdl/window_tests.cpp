@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "frontends/sdl/screenshot.h"
 #include "frontends/sdl/sdl_front_end.h"
 #include "pc/bios_timer.h"
 #include "pc/clock.h"
@@ -281,7 +284,42 @@ TEST_F(WindowTest, WindowKeysAreNotTyped) {
   for (const auto& entry : fs::directory_iterator(directory_.path())) {
     if (entry.path().filename().string().starts_with("vgashow-")) ++screenshots;
   }
-  EXPECT_EQ(screenshots, 1);
+  EXPECT_EQ(screenshots, 2) << "the screen as captured and as shown";
+}
+
+// Most viewers ignore a PNG's pixel shape: beside the raw screen, the screen as the window
+// shows it, 4:3, each VGA pixel 5 x 6.
+TEST_F(WindowTest, F12SavesTheScreenRawAndAsShown) {
+  Start(Window(1));
+  ShowGraphicsPattern();
+  const fs::path before = fs::current_path();
+  fs::current_path(directory_.path());
+  SDL_Event f12 = KeyDown(SDL_SCANCODE_F12);
+  SDL_PushEvent(&f12);
+  // The window's events are taken in at a key poll 2 ms after the last look.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  pc::KeyWaiting();
+  fs::current_path(before);
+  std::string raw_name;
+  for (const auto& entry : fs::directory_iterator(directory_.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("vgashow-") && !name.ends_with("-shown.png")) raw_name = name;
+  }
+  ASSERT_FALSE(raw_name.empty());
+  const PngPicture raw = support::ReadPng(directory_.File(raw_name));
+  const PngPicture shown = support::ReadPng(directory_.File(ShownScreenshotFileName(raw_name)));
+  ASSERT_TRUE(raw.read && shown.read);
+  EXPECT_EQ(raw.width, 320);
+  EXPECT_EQ(raw.height, 200);
+  ASSERT_EQ(shown.width, 1600);
+  ASSERT_EQ(shown.height, 1200);
+  EXPECT_FALSE(shown.has_phys);
+  for (int y = 0; y < 1200; y += 7) {
+    for (int x = 0; x < 1600; x += 3) {
+      ASSERT_EQ(std::memcmp(shown.Pixel(x, y), raw.Pixel(x / 5, y / 6), 3), 0)
+          << "at " << x << ", " << y;
+    }
+  }
 }
 
 TEST_F(WindowTest, ScriptedKeysAreTypedAfterTheirFrameAndAnswerWaits) {

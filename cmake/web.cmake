@@ -1,6 +1,6 @@
 # The page (make web): the emulated PC, the show and the web front end compiled by Emscripten
-# into VGASHOW_WEB_SITE. The media stream, the embedded text font and the C library's answers
-# to the resampler's design come from the native build in VGASHOW_NATIVE_BUILD, which made them.
+# into VGASHOW_WEB_SITE. The media stream and the embedded text font come from the native build
+# in VGASHOW_NATIVE_BUILD, which made them.
 set(VGASHOW_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build/default" CACHE PATH
     "The native build whose media stream and text font the page takes")
 set(VGASHOW_WEB_SITE "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH
@@ -12,8 +12,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/vgashow.cmake)
 
 set(VGASHOW_STREAM "${VGASHOW_NATIVE_BUILD}/assets/stream.bin")
 set(native_text_font "${VGASHOW_NATIVE_BUILD}/tools/font_embed/text_font.cpp")
-set(VGASHOW_RESAMPLER_MATH "${VGASHOW_NATIVE_BUILD}/frontends/web/resampler_math.txt")
-foreach(made_natively "${VGASHOW_STREAM}" "${native_text_font}" "${VGASHOW_RESAMPLER_MATH}")
+foreach(made_natively "${VGASHOW_STREAM}" "${native_text_font}")
   if(NOT EXISTS "${made_natively}")
     message(FATAL_ERROR "${made_natively} is missing: build the native program first (make build)")
   endif()

@@ -29,7 +29,7 @@ void ResetPulledSound() {
 void PullSound(int16_t* interleaved_stereo, uint32_t frames) {
   MachineLock lock;
   SoundRenderer* sound = Sound();
-  if (!sound || !sound->Produces()) {
+  if (!sound) {
     PullSilence(interleaved_stereo, frames);
     return;
   }

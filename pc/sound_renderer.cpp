@@ -3,36 +3,16 @@
 #include <adplug/emuopl.h>
 #include <adplug/nemuopl.h>
 #include <adplug/wemuopl.h>
-#include <soxr.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cassert>
 
 #include "pc/hooks.h"
 
 namespace pc {
 
-namespace {
-
-soxr* MakeResampler(uint32_t input_rate_hz, uint32_t rate_hz) {
-  soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
-  // soxr dithers 16-bit output with random noise by default; a run must repeat exactly.
-  io.flags |= SOXR_NO_DITHER;
-  const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-  soxr_error_t error = nullptr;
-  soxr* resampler = soxr_create(input_rate_hz, rate_hz, 2, &error, &io, &quality, nullptr);
-  if (error) {
-    std::fprintf(stderr, "vgashow: the resampler refused %u Hz (%s); choose another --rate\n",
-                 rate_hz, error);
-    return nullptr;
-  }
-  return resampler;
-}
-
-}  // namespace
-
 // Nuked's own rate conversion is linear interpolation only, so it runs at the chip's rate for
-// soxr to resample. DOSBox and MAME scale their phase and envelope steps to any rate.
+// our resampler. DOSBox and MAME scale their phase and envelope steps to any rate.
 bool OplCoreResampled(OplCore core) {
   return core == OplCore::kNuked;
 }
@@ -61,20 +41,19 @@ SoundRenderer::SoundRenderer(const MachineOptions& options)
     : chip_rate_hz_(OplCoreRateHz(options.opl_core, options.sound_rate_hz)),
       chip_(MakeOplCore(options.opl_core, chip_rate_hz_)),
       resampler_(OplCoreResampled(options.opl_core)
-                     ? MakeResampler(chip_rate_hz_, options.sound_rate_hz)
+                     ? std::make_unique<Resampler>(chip_rate_hz_, options.sound_rate_hz)
                      : nullptr),
-      produces_(resampler_ || !OplCoreResampled(options.opl_core)),
       pulled_(options.sound_pulled_by_device) {
   chip_->init();
+  assert(!resampler_ || resampler_->MaxOutputFrames() <= resampled_.size() / 2);
 }
 
 SoundRenderer::~SoundRenderer() {
   Finish();
-  if (resampler_) soxr_delete(resampler_);
 }
 
 bool SoundRenderer::Listened() const {
-  return Produces() && (pulled_ || Hooks().sound_rendered.Heard());
+  return pulled_ || Hooks().sound_rendered.Heard();
 }
 
 void SoundRenderer::Write(uint8_t reg, uint8_t value, Cycles when) {
@@ -100,7 +79,6 @@ void SoundRenderer::RenderTo(uint64_t sample) {
 }
 
 void SoundRenderer::Flush(bool end_of_run) {
-  if (!Produces()) return;
   if (resampler_) {
     Resample(chip_output_.data(), chip_output_frames_);
   } else if (chip_output_frames_ > 0) {
@@ -111,25 +89,15 @@ void SoundRenderer::Flush(bool end_of_run) {
 }
 
 void SoundRenderer::DrainResampler() {
-  for (;;) {
-    size_t produced = 0;
-    soxr_process(resampler_, nullptr, 0, nullptr, resampled_.data(), resampled_.size() / 2,
-                 &produced);
-    if (produced == 0) return;
-    Deliver(resampled_.data(), static_cast<uint32_t>(produced));
+  while (const uint32_t produced = resampler_->Drain(resampled_.data())) {
+    Deliver(resampled_.data(), produced);
   }
 }
 
 void SoundRenderer::Resample(const int16_t* input, uint32_t frames) {
-  while (frames > 0) {
-    size_t consumed = 0;
-    size_t produced = 0;
-    soxr_process(resampler_, input, frames, &consumed, resampled_.data(), resampled_.size() / 2,
-                 &produced);
-    Deliver(resampled_.data(), static_cast<uint32_t>(produced));
-    input += 2 * consumed;
-    frames -= static_cast<uint32_t>(consumed);
-  }
+  static_assert(kChunkFrames <= Resampler::kMaxInputFrames);
+  const uint32_t produced = resampler_->Process(input, frames, resampled_.data());
+  if (produced > 0) Deliver(resampled_.data(), produced);
 }
 
 void SoundRenderer::Deliver(int16_t* output, uint32_t frames) {

@@ -1,6 +1,6 @@
 // The OPL2's sound: an AdPlug emulator core handed to the --wav file, a sound sink or the audio
 // device at the output rate. The DOSBox and MAME cores synthesise that rate themselves; Nuked
-// runs at the chip's own rate, 49716 Hz, and libsoxr resamples it.
+// runs at the chip's own rate, 49716 Hz, and our resampler makes the output rate of it.
 #pragma once
 
 #include <array>
@@ -10,10 +10,10 @@
 
 #include "pc/machine.h"
 #include "pc/machine_time.h"
+#include "pc/resampler.h"
 #include "pc/sound_volume.h"
 
 class Copl;
-struct soxr;
 
 namespace pc {
 
@@ -55,8 +55,6 @@ class SoundRenderer {
   Cycles FirstCycleOf(uint64_t sample) const {
     return FirstCycleOfOplSample(sample, chip_rate_hz_);
   }
-  // False when the resampler could not be had: the machine then runs silent.
-  bool Produces() const { return produces_; }
   // Hands on what the emulator has rendered; at the end of the run, with `end_of_run`, the
   // resampler's tail too.
   void Flush(bool end_of_run);
@@ -76,12 +74,12 @@ class SoundRenderer {
   uint32_t chip_rate_hz_;
   std::unique_ptr<Copl> chip_;
   // Only for a core run at the chip's own rate.
-  soxr* resampler_ = nullptr;
-  bool produces_;
+  std::unique_ptr<Resampler> resampler_;
   bool pulled_;
   uint64_t rendered_samples_ = 0;
   std::array<int16_t, 2 * kChunkFrames> chip_output_{};
   uint32_t chip_output_frames_ = 0;
+  // Up to Resampler::MaxOutputFrames(): 512 frames at 49716 Hz make 1979 at 192000 Hz.
   std::array<int16_t, 2 * 4 * kChunkFrames> resampled_{};
   std::array<int16_t, 2 * kQueueFrames> queue_{};
   uint32_t queue_start_ = 0;

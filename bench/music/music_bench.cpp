@@ -5,7 +5,6 @@
 // with the bus are also measured alone. The counter realtime_x is minutes rendered per minute.
 #include <adplug/opl.h>
 #include <benchmark/benchmark.h>
-#include <soxr.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +21,7 @@
 #include "pc/hooks.h"
 #include "pc/machine.h"
 #include "pc/machine_time.h"
+#include "pc/resampler.h"
 #include "pc/sound_renderer.h"
 #include "runtime/data_stream.h"
 #include "runtime/stream_blocks.h"
@@ -122,22 +122,16 @@ void SilentEmulatorMinute(benchmark::State& state) {
 
 // Nuked's resampler alone, 49716 Hz to 48000 Hz, in the renderer's chunks.
 void ResampleMinute(benchmark::State& state) {
-  soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
-  io.flags |= SOXR_NO_DITHER;
-  const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-  soxr_t resampler =
-      soxr_create(pc::kOplSampleRateHz, kOutputRateHz, 2, nullptr, &io, &quality, nullptr);
+  pc::Resampler resampler(pc::kOplSampleRateHz, kOutputRateHz);
   std::array<int16_t, 2 * 512> input{};
-  std::array<int16_t, 2 * 2048> output;
+  std::vector<int16_t> output(2 * resampler.MaxOutputFrames());
   for (uint32_t i = 0; i < input.size(); ++i) input[i] = static_cast<int16_t>(i * 97);
   for (auto _ : state) {
     for (uint64_t done = 0; done < 60ull * pc::kOplSampleRateHz; done += 512) {
-      size_t consumed = 0, produced = 0;
-      soxr_process(resampler, input.data(), 512, &consumed, output.data(), 2048, &produced);
+      resampler.Process(input.data(), 512, output.data());
       benchmark::DoNotOptimize(output.data());
     }
   }
-  soxr_delete(resampler);
   state.counters["realtime_x"] =
       benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
 }

@@ -1,0 +1,56 @@
+// A polyphase windowed-sinc resampler for 16-bit stereo. The filter is designed from the two
+// rates in plain IEEE double arithmetic (+, -, *, / and sqrt, no library mathematics, no fused
+// operations) and run in integers, so every build that compiles this file, the page's
+// WebAssembly included, gives the same samples.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace pc {
+
+class Resampler {
+ public:
+  // The most input frames one Process takes.
+  static constexpr uint32_t kMaxInputFrames = 512;
+
+  Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz);
+
+  // The most output frames one Process or Drain writes.
+  uint32_t MaxOutputFrames() const { return max_output_frames_; }
+  // Taps of each phase of the filter, a measure of its length.
+  uint32_t Taps() const { return taps_; }
+  // Resamples `frames` (at most kMaxInputFrames) interleaved stereo frames into `output`, which
+  // holds MaxOutputFrames(); returns how many it wrote.
+  uint32_t Process(const int16_t* input, uint32_t frames, int16_t* output);
+  // The output still held back for the filter's look-ahead, once the input has ended: writes at
+  // most MaxOutputFrames() and returns how many, 0 when all is out.
+  uint32_t Drain(int16_t* output);
+
+ private:
+  static constexpr uint32_t kChannels = 2;
+
+  void Append(const int16_t* input, uint32_t frames);
+  uint32_t Produce(int16_t* output, uint64_t end_of_input);
+  void DiscardBefore(uint64_t frame);
+
+  uint32_t input_rate_hz_;
+  uint32_t output_rate_hz_;
+  uint32_t taps_;
+  uint32_t half_taps_;
+  uint32_t max_output_frames_;
+  // Row p (0..kPhases) holds the taps for an output kPhases-ths of a frame p after an input.
+  std::vector<int32_t> coefficients_;
+  // Each channel's recent input; line_[c][k] is input frame line_start_ + k - (half_taps_ - 1),
+  // frames before the first being silence.
+  std::vector<int32_t> line_[kChannels];
+  uint64_t line_start_ = 0;
+  uint32_t line_frames_ = 0;
+  uint64_t input_frames_ = 0;
+  // The next output frame: at input frame next_frame_ and next_remainder_ / output rate after.
+  uint64_t next_frame_ = 0;
+  uint32_t next_remainder_ = 0;
+  bool draining_ = false;
+};
+
+}  // namespace pc

@@ -1,6 +1,7 @@
 #include "tools/make/palette_reduction.h"
 
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <memory>
 
@@ -45,6 +46,9 @@ uint8_t SixBits(uint8_t value) {
 
 bool ReduceScreens(const std::vector<const std::vector<uint8_t>*>& screens,
                    const Reduction& reduction, ReducedScreens& reduced, std::string& error) {
+  // libimagequant shares its work out through OpenMP; a 320 x 200 screen is too small for
+  // that to pay, and on a busy machine the threads mostly wait for each other (5x slower).
+  omp_set_num_threads(1);
   Quantiser q;
   std::vector<std::vector<uint8_t>> rgba;
   for (const auto* screen : screens) rgba.push_back(Rgba(*screen));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "capture/wav_writer.h"
+#include "image/png_writer.h"
 
 namespace {
 

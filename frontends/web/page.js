@@ -221,7 +221,9 @@
     if (!vgashow.paused) queueKey('esc');
   });
   byId('full-screen').addEventListener('click', toggleFullScreen);
-  byId('about-button').addEventListener('click', () => byId('about').showModal());
+  for (const id of ['about-button', 'about-line']) {
+    byId(id).addEventListener('click', () => byId('about').showModal());
+  }
   byId('again').addEventListener('click', () => location.reload());
   controls.addEventListener('focusin', showControls);
   // Clicks on the controls are theirs, not the show's, and so are the keys that press a button.
@@ -238,6 +240,8 @@
 
   window.addEventListener('keydown', (event) => {
     if (byId('about').open) return;
+    // The slider's own keys move the slider.
+    if (event.target === volumeSlider && !['Escape', 'F11', 'p', 'P'].includes(event.key)) return;
     if (event.key === 'F11') {
       event.preventDefault();
       toggleFullScreen();

@@ -11,6 +11,7 @@
 #include "app/make_command_line.h"
 #include "pc/process.h"
 #include "tools/make/builtin_stream.h"
+#include "tools/make/page_output.h"
 #include "tools/make/show_maker.h"
 #include "tools/make/show_outputs.h"
 
@@ -26,14 +27,14 @@ namespace {
   std::exit(pc::kExitFailure);
 }
 
-// vgashow beside vgashow-make, as the build and the package put them.
-std::string VgashowProgram() {
+// The directory vgashow-make runs from: vgashow is beside it, as the build and the package put
+// them, and the page is found from it.
+std::string ProgramDirectory() {
   std::vector<char> path(4096);
   const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
-  if (length <= 0) return "vgashow";
-  return (std::filesystem::path(std::string(path.data(), static_cast<size_t>(length)))
-              .parent_path() /
-          "vgashow")
+  if (length <= 0) return ".";
+  return std::filesystem::path(std::string(path.data(), static_cast<size_t>(length)))
+      .parent_path()
       .string();
 }
 
@@ -51,7 +52,8 @@ void CheckInputs(const app::MakeCommandLine& c) {
   }
 }
 
-void CheckOutputs(const app::MakeCommandLine& c, const std::string& program) {
+void CheckOutputs(const app::MakeCommandLine& c, const std::string& program,
+                  const std::string& page) {
   for (const std::string& file : {c.stream_path, c.program_path}) {
     if (file.empty()) continue;
     const std::string why = tools::CheckOutputFile(file, c.overwrite);
@@ -64,6 +66,10 @@ void CheckOutputs(const app::MakeCommandLine& c, const std::string& program) {
   }
   if (!c.program_path.empty() && access(program.c_str(), R_OK) != 0)
     Refuse("--program copies vgashow, and there is none at " + program + "; reinstall vgashow");
+  if (!c.page_directory.empty() && page.empty())
+    Refuse(
+        "--page copies the built page, and none was found: build it with make web, or name "
+        "its folder in VGASHOW_PAGE_DIR");
 }
 
 // A line saying what is being made, once the work has taken longer than a second.
@@ -90,9 +96,11 @@ int main(int argc, char** argv) {
     std::printf("vgashow-make %s\n", VGASHOW_VERSION);
     return 0;
   }
-  const std::string program = VgashowProgram();
+  const std::string directory = ProgramDirectory();
+  const std::string program = directory + "/vgashow";
+  const std::string page = tools::FindPageFolder(directory);
   CheckInputs(command_line);
-  CheckOutputs(command_line, program);
+  CheckOutputs(command_line, program, page);
   tools::MadeShow show;
   if (!tools::MakeShow(command_line.sources, tools::BuiltinStream(), show, error, ReportProgress))
     Refuse(error);
@@ -106,6 +114,9 @@ int main(int argc, char** argv) {
     FailWriting(error);
   if (!command_line.program_path.empty() &&
       !tools::WriteProgram(command_line.program_path, program, show.stream, error))
+    FailWriting(error);
+  if (!command_line.page_directory.empty() &&
+      !tools::WritePage(page, command_line.page_directory, show.stream, error))
     FailWriting(error);
   return 0;
 }

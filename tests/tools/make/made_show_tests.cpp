@@ -17,6 +17,7 @@
 #include "tests/support/scratch_directory.h"
 #include "tests/tools/make/test_midi.h"
 #include "tests/tools/make/test_pictures.h"
+#include "tools/make/page_output.h"
 #include "tools/make/show_outputs.h"
 #include "tools/make/song_source.h"
 #include "tools/media_files/media_files.h"
@@ -167,6 +168,42 @@ TEST(MadeShow, ACreditsPageOfItsOwnShowsInPlaceOfOursAfterTheFiveBlocks) {
   EXPECT_NE(text.find("\n  OUR OWN INTRO  "), std::string::npos) << text;
   EXPECT_NE(text.find("\npress a key"), std::string::npos) << text;
   EXPECT_EQ(text.find("PRESS ANY KEY"), std::string::npos) << text;
+}
+
+TEST(MadeShow, APageIsTheBuiltPageWithTheMadeStreamBesideItAndInItsOneFileForm) {
+  const support::ScratchDirectory scratch;
+  const std::string built = scratch.File("built");
+  scratch.Write("built/index.html", {'<', 'p', '>'});
+  scratch.Write("built/vgashow.js", {'j', 's'});
+  scratch.Write("built/stream.bin", {1, 2, 3});
+  const std::string one_file =
+      "<script>window.vgashowEmbedded = {\"program\":\"a=\\\"stream\\\":\\\"x\",\"worklet\":"
+      "\"w\",\"stream\":\"AQID\"};</script>";
+  scratch.Write("built/vgashow.html", std::vector<uint8_t>(one_file.begin(), one_file.end()));
+  const std::string page = scratch.File("page"), stream = scratch.File("show.bin");
+  const support::ChildEnd made = support::RunChild(
+      {VGASHOW_MAKE, "--title", MakeInputs(scratch).title, "--page", page, "-o", stream},
+      support::Environment{{"VGASHOW_PAGE_DIR", built}});
+  ASSERT_EQ(made.code, 0) << made.Output();
+  std::vector<uint8_t> written, beside, html, script;
+  std::string error;
+  ASSERT_TRUE(tools::ReadWholeFile(stream, written, error));
+  ASSERT_TRUE(tools::ReadWholeFile(page + "/stream.bin", beside, error));
+  ASSERT_TRUE(tools::ReadWholeFile(page + "/vgashow.html", html, error));
+  ASSERT_TRUE(tools::ReadWholeFile(page + "/vgashow.js", script, error));
+  EXPECT_EQ(beside, written);
+  EXPECT_EQ(script, (std::vector<uint8_t>{'j', 's'}));
+  std::string expected = one_file;
+  ASSERT_TRUE(tools::ReplaceEmbeddedStream(expected, written));
+  EXPECT_EQ(std::string(html.begin(), html.end()), expected);
+  EXPECT_NE(expected.find("a=\\\"stream\\\":\\\"x"), std::string::npos);  // the program untouched
+
+  const support::ChildEnd refused =
+      support::RunChild({VGASHOW_MAKE, "--page", scratch.File("other")},
+                        support::Environment{{"VGASHOW_PAGE_DIR", scratch.File("none")}});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_NE(refused.err.find("none was found"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(scratch.File("other")));
 }
 
 TEST(MadeShow, WhatIsNotGivenIsTheBuiltInShowByteForByte) {

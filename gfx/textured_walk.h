@@ -65,17 +65,21 @@ void DrawWalkRowsFromApart(LineWalk walk, uint8_t* start, bool draw_start, uint1
   const FrameMoves moves = MovesOf(walk);
   const int64_t minor_move = moves.minor;
   if (draw_start) CopyPairToRows<kRows>(start, texels);
-  const uint32_t minor_rate = walk.MinorRate();
-  uint32_t minor_count = LineWalk::kMinorCountStart;
+  // The minor count in the high half and the texture accumulator in the low half, both
+  // advanced by one addition: neither carries into the other (the accumulator stays below
+  // 65536, the count below 2^27).
+  const uint64_t counts_step = uint64_t{walk.MinorRate()} << 32 | step;
+  uint64_t counts = uint64_t{LineWalk::kMinorCountStart} << 32;
   uint8_t* major_point = start;
-  uint32_t accumulator = 0;
+  // A point is a dozen instructions, which bound the walk more than its stores do: two points
+  // a turn share the loop's count and branch.
+#pragma GCC unroll 2
   for (uint32_t steps_left = walk.Length(); steps_left != 0; --steps_left) {
     major_point += moves.major;
-    minor_count += minor_rate;
-    accumulator += step;
-    uint8_t* point =
-        major_point + static_cast<int64_t>(minor_count >> LineWalk::kMinorRateBits) * minor_move;
-    CopyPairToRows<kRows>(point, texels + (accumulator >> kLineFractionBits));
+    counts += counts_step;
+    const auto minor_steps = static_cast<int64_t>(counts >> (32 + LineWalk::kMinorRateBits));
+    const auto texel = static_cast<uint32_t>(counts) >> kLineFractionBits;
+    CopyPairToRows<kRows>(major_point + minor_steps * minor_move, texels + texel);
   }
 }
 

@@ -6,13 +6,14 @@
 #include <array>
 #include <cstdint>
 
+#include "frontends/web/page_clock_arithmetic.h"
 #include "pc/machine_time.h"
 
 namespace frontends {
 
 class PageSoundClock {
  public:
-  PageSoundClock(bool sound, uint32_t rate_hz) : sound_(sound), rate_hz_(rate_hz) {}
+  PageSoundClock(bool sound, uint32_t rate_hz) : sound_(sound), arithmetic_(rate_hz) {}
 
   // The clocks count from the first call.
   void Drive();
@@ -20,24 +21,18 @@ class PageSoundClock {
   void SkipPause();
   // The sample of the audio output (counted from the first pushed) that goes with the
   // machine's present moment; page::kShowNow while the output does not play.
-  int64_t PicturePosition() const;
+  int64_t PicturePosition() const { return arithmetic_.PicturePosition(); }
 
  private:
   static constexpr uint32_t kPushFrames = 1024;
 
-  uint64_t SoundDue(double elapsed_ms, int64_t played);
   void PullSoundUntil(uint64_t due);
 
   bool sound_;
-  uint32_t rate_hz_;
+  PageClockArithmetic arithmetic_;
   bool started_ = false;
   double page_ms_ = 0;
   pc::Cycles machine_origin_ = 0;
-  double page_cycles_ = 0;
-  double page_frames_ = 0;
-  bool audio_playing_ = false;
-  uint64_t audio_origin_ = 0;
-  uint64_t frames_pulled_ = 0;
   std::array<int16_t, 2 * kPushFrames> sound_frames_{};
 };
 

@@ -19,8 +19,9 @@ struct CommandLine {
   bool headless = false;
   // Where every completed frame goes as a PNG; empty for none.
   std::string frames_directory;
-  // The frames directory may hold an earlier run's captures, which this run replaces.
-  bool overwrite_frames = false;
+  // Outputs may replace existing files, and the frames directory may hold an earlier run's
+  // captures, which this run replaces.
+  bool overwrite = false;
   // Every OPL2 register write of the run, as .dro or .vgm; empty for none.
   std::string opl_log_path;
   // The run as a video made by ffmpeg; empty for none.

@@ -1,7 +1,11 @@
 // The program's entry: the command line, the machine, the front end, then the system's run.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "capture/video_export.h"
 #include "capture/wav_recording.h"
 #include "frontends/headless/headless_front_end.h"
+#include "image/output_file.h"
 #include "pc/front_end.h"
 #include "pc/hooks.h"
 #include "pc/machine.h"
@@ -83,47 +88,79 @@ struct Recorders {
   std::unique_ptr<capture::WavRecording> wav;
 };
 
-// The text screen is captured at key waits only in headless runs, whose waits take no time.
-// ffmpeg, the one that can still fail for reasons of its own, starts first, before any file is
-// made. A recorder that cannot start ends the run with those before it put away, their empty
-// files removed.
+// A descriptor of 0, 1 or 2 left closed by the parent would be taken by the first file
+// opened, and a message or ffmpeg's pipe would land in it: each is given the null device.
+void OpenMissingStandardStreams() {
+  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1) continue;
+    const int opened = open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != descriptor) {
+      dup2(opened, descriptor);
+      close(opened);
+    }
+  }
+}
+
+// A pipe or a device: opening it changes no file.
+bool IsStream(const std::string& path) {
+  struct stat status {};
+  return !path.empty() && stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+// The recorders whose files open at the start, those on pipes and devices first (`streams`) or
+// the others.
+void StartFileRecorders(const app::CommandLine& command_line, pc::MachineHooks& hooks,
+                        Recorders& recorders, bool streams, std::string& error,
+                        const std::function<void(bool)>& started) {
+  if (IsStream(command_line.frame_digests_path) == streams &&
+      !command_line.frame_digests_path.empty()) {
+    recorders.frame_digests =
+        capture::FrameDigests::Start(hooks, command_line.frame_digests_path, error);
+    started(recorders.frame_digests != nullptr);
+  }
+  if (IsStream(command_line.opl_log_path) == streams && !command_line.opl_log_path.empty()) {
+    recorders.opl_log = capture::OplLog::Start(hooks, command_line.opl_log_path, error);
+    started(recorders.opl_log != nullptr);
+  }
+  if (IsStream(command_line.wav_path) == streams && !command_line.wav_path.empty()) {
+    recorders.wav = capture::WavRecording::Start(hooks, command_line.wav_path,
+                                                 command_line.machine.sound_rate_hz, error);
+    started(recorders.wav != nullptr);
+  }
+}
+
+// Pipes and devices open first: their first write can still fail (/dev/full) before any file
+// is created or truncated. ffmpeg starts last, once everything it could have been refused for
+// is open. The text dump listens before the frames' text screens, so that a pipe it goes to
+// holds the run before any capture; the text screen is captured at key waits only in headless
+// runs, whose waits take no time. A recorder that cannot start ends the run with those before
+// it put away, their empty files removed; one cut short by a signal (a named pipe nobody
+// opens) ends it as an interrupt.
 void StartRecorders(const app::CommandLine& command_line, pc::MachineHooks& hooks,
                     Recorders& recorders) {
   std::string error;
-  const auto started = [&error, &recorders](const auto& recorder) {
+  const std::function<void(bool)> started = [&error, &recorders](bool recorder) {
     if (recorder) return;
     recorders = Recorders{};
+    if (pc::UserInterruptRequested()) std::exit(pc::kExitUserInterrupt);
     Fail(error);
   };
-  if (!command_line.video_path.empty()) {
-    recorders.video = capture::VideoExport::Start(hooks, VideoSettings(command_line), error);
-    started(recorders.video);
-  }
+  StartFileRecorders(command_line, hooks, recorders, true, error, started);
+  StartFileRecorders(command_line, hooks, recorders, false, error, started);
   if (!command_line.video_path.empty() || !command_line.frames_directory.empty()) {
     recorders.progress = capture::RecordingProgress::Show(hooks, shell::kShowFrames);
-  }
-  if (!command_line.frames_directory.empty()) {
-    recorders.frames =
-        capture::FrameCapture::Start(hooks, command_line.frames_directory,
-                                     command_line.overwrite_frames, command_line.headless, error);
-    started(recorders.frames);
   }
   if (command_line.headless && !command_line.text_dump_path.empty()) {
     recorders.text_dump = std::make_unique<capture::TextDump>(hooks, command_line.text_dump_path);
   }
-  if (!command_line.frame_digests_path.empty()) {
-    recorders.frame_digests =
-        capture::FrameDigests::Start(hooks, command_line.frame_digests_path, error);
-    started(recorders.frame_digests);
+  if (!command_line.frames_directory.empty()) {
+    recorders.frames = capture::FrameCapture::Start(
+        hooks, command_line.frames_directory, command_line.overwrite, command_line.headless, error);
+    started(recorders.frames != nullptr);
   }
-  if (!command_line.opl_log_path.empty()) {
-    recorders.opl_log = capture::OplLog::Start(hooks, command_line.opl_log_path, error);
-    started(recorders.opl_log);
-  }
-  if (!command_line.wav_path.empty()) {
-    recorders.wav = capture::WavRecording::Start(hooks, command_line.wav_path,
-                                                 command_line.machine.sound_rate_hz, error);
-    started(recorders.wav);
+  if (!command_line.video_path.empty()) {
+    recorders.video = capture::VideoExport::Start(hooks, VideoSettings(command_line), error);
+    started(recorders.video != nullptr);
   }
 }
 
@@ -143,9 +180,15 @@ std::unique_ptr<pc::FrontEnd> CreateFrontEnd(const app::CommandLine& command_lin
 #endif
 }
 
-}  // namespace
+// An allocation that fails outside the machine's own blocks ends the run as theirs do: one
+// line, exit 1, the recordings finished.
+[[noreturn]] void EndOutOfMemory() {
+  pc::EndProgramEarly(pc::kExitFailure,
+                      "vgashow: out of memory; free some memory (or raise the limit) and run it "
+                      "again");
+}
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv, Recorders& recorders) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   app::CommandLine command_line;
   std::string error;
@@ -167,10 +210,24 @@ int main(int argc, char** argv) {
   }
   CheckFiles(command_line);
   pc::WatchUserInterrupts();
+  image::OutputFile::GiveUpWaitingWhen(
+      [] { return pc::UserInterruptRequested() || pc::EarlyEndRequested(); });
   auto front_end = CreateFrontEnd(command_line);
-  Recorders recorders;
   StartRecorders(command_line, pc::Hooks(), recorders);
   pc::ResetMachine(command_line.machine);
   pc::InstallFrontEnd(std::move(front_end));
   shell::RunProgram();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  OpenMissingStandardStreams();
+  // Outside the unwinding, so that the recordings are still there to be finished.
+  Recorders recorders;
+  try {
+    return Run(argc, argv, recorders);
+  } catch (const std::bad_alloc&) {
+    EndOutOfMemory();
+  }
 }

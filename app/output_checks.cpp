@@ -60,8 +60,9 @@ std::string Reason() {
   return std::strerror(errno);
 }
 
-// Why a file cannot be created or written at `path`, or empty.
-std::string WhyNotWritable(const std::string& path) {
+// Why a file cannot be created or written at `path`, or empty. An existing file is replaced
+// only with `overwrite`; pipes and devices (/dev/null, /dev/stdout) are written, not replaced.
+std::string WhyNotWritable(const std::string& path, bool overwrite) {
   struct stat status {};
   if (lstat(path.c_str(), &status) == 0) {
     if (S_ISLNK(status.st_mode)) {
@@ -71,6 +72,9 @@ std::string WhyNotWritable(const std::string& path) {
       }
     }
     if (S_ISDIR(status.st_mode)) return "it is a directory";
+    if (S_ISREG(status.st_mode) && !overwrite) {
+      return "the file exists; add --overwrite to replace it, or choose another name";
+    }
     if (access(path.c_str(), W_OK) != 0) return Reason();
     return {};
   }
@@ -84,24 +88,49 @@ std::string WhyNotWritable(const std::string& path) {
   return {};
 }
 
+const char* KindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "a socket";
+}
+
+// Why what a frames directory holds at its frames' names stands in the way, or empty: anything
+// but a capture of this program's is refused, and those only with --overwrite.
+std::string WhyNotOurCaptures(const std::string& directory, bool overwrite) {
+  capture::CaptureScan scan = capture::ScanCaptures(directory);
+  if (!scan.foreign_name.empty()) {
+    const std::string what = S_ISREG(scan.foreign_mode)
+                                 ? "a file this program did not write"
+                                 : std::string(KindOf(scan.foreign_mode)) + ", not a frame";
+    return directory + "/" + scan.foreign_name + " is " + what +
+           "; move it away, or choose another directory";
+  }
+  if (scan.own > 0 && !overwrite) {
+    return "it holds " + std::to_string(scan.own) +
+           " frames and text screens of an earlier run; add --overwrite to replace them, or "
+           "choose another directory";
+  }
+  return {};
+}
+
 // Why frames cannot go to `directory` (made when missing), or empty.
 std::string WhyNoFrames(const std::string& directory, bool overwrite) {
   struct stat status {};
   if (stat(directory.c_str(), &status) == 0) {
     if (!S_ISDIR(status.st_mode)) return "it is not a directory";
     if (access(directory.c_str(), W_OK | X_OK) != 0) return Reason();
-    const uint32_t earlier = capture::CountCaptures(directory);
-    if (earlier > 0 && !overwrite) {
-      return "it holds " + std::to_string(earlier) +
-             " frames and text screens of an earlier run; add --overwrite to replace them, or "
-             "choose another directory";
-    }
-    return {};
+    return WhyNotOurCaptures(directory, overwrite);
   }
   if (errno != ENOENT) return Reason();
-  fs::path ancestor = fs::absolute(directory).parent_path();
+  fs::path ancestor = fs::absolute(directory);
   while (stat(ancestor.c_str(), &status) != 0 && ancestor.has_parent_path() &&
          ancestor != ancestor.parent_path()) {
+    // A link that leads nowhere cannot be made a directory.
+    if (lstat(ancestor.c_str(), &status) == 0) {
+      return ancestor.string() + " is a symbolic link to nothing";
+    }
     ancestor = ancestor.parent_path();
   }
   if (!S_ISDIR(status.st_mode)) return ancestor.string() + " is not a directory";
@@ -131,20 +160,67 @@ std::string InsideFramePattern(const Role& role, const std::string& frames_direc
          " take; choose another";
 }
 
+struct StreamBlock {
+  const char* name;
+  uint64_t bytes;
+};
+
+// The blocks in the order the show reads them; a made show's song has a length of its own.
+const StreamBlock kStreamBlocks[] = {
+    {"the song", runtime::kSongBlockBytes},
+    {"the title picture", runtime::kTitlePictureBytes},
+    {"the first wave picture", runtime::kFirstWavePictureBytes},
+    {"the second wave picture", runtime::kSecondWavePictureBytes},
+    {"the ribbon picture", runtime::kRibbonPictureBytes},
+};
+
+// Which block the stream ends in, which ones it lacks, and what the show does without them: a
+// song cut short is not loaded and the stream is closed with it; a picture's missing bytes
+// are read as zeros, the blocks' own memory zeroed.
+std::string DescribeShortBlocks(uint64_t found, uint64_t song_bytes) {
+  const auto bytes_of = [song_bytes](size_t block) {
+    return block == 0 ? song_bytes : kStreamBlocks[block].bytes;
+  };
+  uint64_t block_start = 0;
+  size_t short_block = 0;
+  while (block_start + bytes_of(short_block) <= found) block_start += bytes_of(short_block++);
+  const StreamBlock cut{kStreamBlocks[short_block].name, bytes_of(short_block)};
+  const uint64_t lacking = block_start + cut.bytes - found;
+  const size_t first_missing = lacking < cut.bytes ? short_block + 1 : short_block;
+  std::string missing;
+  for (size_t i = first_missing; i < std::size(kStreamBlocks); ++i) {
+    if (i > first_missing) missing += i + 1 < std::size(kStreamBlocks) ? ", " : " and ";
+    missing += kStreamBlocks[i].name;
+  }
+  if (!missing.empty()) {
+    missing += std::size(kStreamBlocks) - first_missing == 1 ? " is missing" : " are missing";
+  }
+  std::string said = missing;
+  if (lacking < cut.bytes) {
+    said = std::string(cut.name) +
+           (lacking == 1 ? " lacks its last byte"
+                         : " lacks its last " + std::to_string(lacking) + " bytes") +
+           (missing.empty() ? "" : " and " + missing);
+  }
+  if (short_block == 0) {
+    return said +
+           ": the song is not loaded, so the show runs silent, every picture read as "
+           "zeros";
+  }
+  return said + ": the show reads what is missing as zeros, the song plays whole";
+}
+
 }  // namespace
 
 std::string CheckOutputs(const CommandLine& command_line, const std::string& data_path) {
   if (!command_line.frames_directory.empty()) {
-    const std::string why =
-        WhyNoFrames(command_line.frames_directory, command_line.overwrite_frames);
+    const std::string why = WhyNoFrames(command_line.frames_directory, command_line.overwrite);
     if (!why.empty()) return "cannot write frames to " + command_line.frames_directory + ": " + why;
   }
   const std::vector<Role> outputs = OutputFiles(command_line);
   const Identity data = IdentityOf(data_path);
   for (size_t i = 0; i < outputs.size(); ++i) {
     const Role& output = outputs[i];
-    const std::string why = WhyNotWritable(output.path);
-    if (!why.empty()) return "cannot write " + output.option + " " + output.path + ": " + why;
     const Identity identity = IdentityOf(output.path);
     if (!data_path.empty() && identity == data) {
       return output.option + " " + output.path + " is the file the media are read from; " +
@@ -158,6 +234,10 @@ std::string CheckOutputs(const CommandLine& command_line, const std::string& dat
     }
     const std::string inside = InsideFramePattern(output, command_line.frames_directory);
     if (!inside.empty()) return inside;
+  }
+  for (const Role& output : outputs) {
+    const std::string why = WhyNotWritable(output.path, command_line.overwrite);
+    if (!why.empty()) return "cannot write " + output.option + " " + output.path + ": " + why;
   }
   return {};
 }
@@ -200,14 +280,21 @@ std::string DescribeMissingStream(const std::string& path, bool own_file) {
   const uint64_t made = ShowStreamBytes(path, start);
   const uint64_t needed = made ? made : runtime::kStreamBytes;
   if (found >= needed && !program) return {};
-  const std::string found_there =
-      program ? path + " is a program, not the media stream"
-              : (own_file ? "the program " + path + " carries " : path + " holds ") +
-                    std::to_string(found) + " bytes of media where the stream has " +
-                    std::to_string(needed);
-  return "no media stream: " + found_there +
-         "; the show runs black and silent (give --data build/default/assets/stream.bin, or run "
-         "the program as built, not stripped)";
+  const std::string remedy =
+      " (give --data build/default/assets/stream.bin, or run the program as built, not "
+      "stripped)";
+  if (program || found == 0) {
+    const std::string found_there =
+        program ? path + " is a program, not the media stream"
+                : (own_file ? "the program " + path + " carries" : path + " holds") +
+                      std::string(" no media");
+    return "no media stream: " + found_there + "; the show runs black and silent" + remedy;
+  }
+  const uint64_t song_bytes = made ? made - runtime::kPictureBlocksBytes : runtime::kSongBlockBytes;
+  return "the media stream is cut short: " +
+         (own_file ? "the program " + path + " carries " : path + " holds ") +
+         std::to_string(found) + " of its " + std::to_string(needed) + " bytes; " +
+         DescribeShortBlocks(found, song_bytes) + remedy;
 }
 
 }  // namespace app

@@ -1,7 +1,15 @@
 #include "capture/capture_directory.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
+
+#include "image/png_writer.h"
 
 namespace capture {
 
@@ -11,17 +19,37 @@ constexpr size_t kDigits = 6;
 constexpr std::string_view kTextPrefix = "text-";
 constexpr std::string_view kExtension = ".png";
 
+// The mark every PNG of this program's carries follows its header, palette and pixel shape,
+// well within its first bytes; the name alone could be anyone's.
+constexpr size_t kMarkWithin = 2048;
+
+bool CarriesOurMark(const std::string& path) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  std::array<char, kMarkWithin> start{};
+  const ssize_t got = read(descriptor, start.data(), start.size());
+  close(descriptor);
+  if (got <= 0) return false;
+  const std::string_view mark(image::kPngSoftwareMark, sizeof image::kPngSoftwareMark - 1);
+  return std::search(start.begin(), start.begin() + got, mark.begin(), mark.end()) !=
+         start.begin() + got;
+}
+
+// Each name a capture takes, with its lstat mode and whether it is one of ours.
 template <typename Visit>
-void ForEachCapture(const std::string& directory, Visit visit) {
+void ForEachCaptureName(const std::string& directory, Visit visit) {
   std::error_code failure;
   for (std::filesystem::directory_iterator entry(directory, failure), end; !failure && entry != end;
        entry.increment(failure)) {
     CaptureName name;
-    // Only files hold captures: a pipe at a frame's name is a reader waiting for it.
-    if (ParseCaptureName(entry->path().filename().string(), name) &&
-        entry->symlink_status(failure).type() == std::filesystem::file_type::regular) {
-      visit(entry->path(), name);
+    struct stat status {};
+    const std::string path = entry->path().string();
+    if (!ParseCaptureName(entry->path().filename().string(), name) ||
+        lstat(path.c_str(), &status) != 0) {
+      continue;
     }
+    const bool ours = S_ISREG(status.st_mode) && CarriesOurMark(path);
+    visit(entry->path(), name, status.st_mode, ours);
   }
 }
 
@@ -50,22 +78,31 @@ std::string TextScreenFileName(uint32_t number) {
   return std::string(kTextPrefix) + FrameFileName(number);
 }
 
-uint32_t CountCaptures(const std::string& directory) {
-  uint32_t count = 0;
-  ForEachCapture(directory, [&count](const std::filesystem::path&, CaptureName) { ++count; });
-  return count;
+CaptureScan ScanCaptures(const std::string& directory) {
+  CaptureScan scan;
+  ForEachCaptureName(
+      directory, [&scan](const std::filesystem::path& path, CaptureName, mode_t mode, bool ours) {
+        if (ours) {
+          ++scan.own;
+        } else if (scan.foreign_name.empty()) {
+          scan.foreign_name = path.filename().string();
+          scan.foreign_mode = mode;
+        }
+      });
+  return scan;
 }
 
 uint32_t RemoveCapturesBeyond(const std::string& directory, uint32_t last_frame,
                               uint32_t last_text) {
   uint32_t removed = 0;
-  ForEachCapture(directory, [&](const std::filesystem::path& path, CaptureName name) {
-    std::error_code failure;
-    if (name.number > (name.text ? last_text : last_frame) &&
-        std::filesystem::remove(path, failure)) {
-      ++removed;
-    }
-  });
+  ForEachCaptureName(directory,
+                     [&](const std::filesystem::path& path, CaptureName name, mode_t, bool ours) {
+                       std::error_code failure;
+                       if (ours && name.number > (name.text ? last_text : last_frame) &&
+                           std::filesystem::remove(path, failure)) {
+                         ++removed;
+                       }
+                     });
   return removed;
 }
 

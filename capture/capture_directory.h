@@ -2,6 +2,8 @@
 // DIR/text-000001.png, ... for text screens.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -17,10 +19,17 @@ bool ParseCaptureName(const std::string& name, CaptureName& capture_name);
 // "000042.png", "text-000003.png".
 std::string FrameFileName(uint32_t number);
 std::string TextScreenFileName(uint32_t number);
-// How many frames and text screens `directory` holds; 0 when it does not exist.
-uint32_t CountCaptures(const std::string& directory);
-// Removes the frames numbered above `last_frame` and the text screens above `last_text`, what
-// an earlier, longer run left; how many it removed.
+// What `directory` holds at the names of frames and text screens: how many are this program's
+// (PNG files with its mark), and the first that is not (a link, a pipe, a directory, anyone
+// else's file), with its lstat mode. Nothing when it does not exist.
+struct CaptureScan {
+  uint32_t own = 0;
+  std::string foreign_name;
+  mode_t foreign_mode = 0;
+};
+CaptureScan ScanCaptures(const std::string& directory);
+// Removes this program's frames numbered above `last_frame` and text screens above
+// `last_text`, what an earlier, longer run left; how many it removed. Nothing else is touched.
 uint32_t RemoveCapturesBeyond(const std::string& directory, uint32_t last_frame,
                               uint32_t last_text);
 

@@ -42,24 +42,31 @@ FrameCapture::FrameCapture(pc::MachineHooks& hooks, const std::string& directory
       shutdown_listener_(hooks.shutting_down,
                          [this](pc::Cycles, bool&) { RemoveEarlierCaptures(); }) {}
 
+// A capture that cannot be written asks for the end, which the main flow carries out at its
+// next safe point; nothing more is written meanwhile.
 void FrameCapture::CaptureFrame(const pc::ScreenView& screen) {
+  if (failed_) return;
   const std::string path = directory_ + "/" + FrameFileName(frames_written_ + 1);
   if (!image::WriteIndexedPng(path, screen.pixels.data(), pc::kScreenWidth, pc::kScreenHeight,
                               pc::WidenDacPalette(screen.dac_palette.data()).data(), true)) {
-    pc::EndProgramEarly(pc::kExitFailure, "vgashow: cannot write the frame " + path + ": " +
+    failed_ = true;
+    pc::RequestEarlyEnd(pc::kExitFailure, "vgashow: cannot write the frame " + path + ": " +
                                               std::strerror(errno) + "; the " +
                                               std::to_string(frames_written_) +
                                               " frames before it are kept");
+    return;
   }
   ++frames_written_;
 }
 
 void FrameCapture::CaptureTextScreen(const pc::ScreenView& screen) {
-  if (!text_screens_at_key_waits_) return;
+  if (!text_screens_at_key_waits_ || failed_) return;
   const std::string path = directory_ + "/" + TextScreenFileName(text_screens_written_ + 1);
   if (!WriteTextPng(path, screen.text)) {
-    pc::EndProgramEarly(pc::kExitFailure, "vgashow: cannot write the text screen " + path + ": " +
+    failed_ = true;
+    pc::RequestEarlyEnd(pc::kExitFailure, "vgashow: cannot write the text screen " + path + ": " +
                                               std::strerror(errno));
+    return;
   }
   ++text_screens_written_;
 }

@@ -31,6 +31,7 @@ class FrameCapture {
   std::string directory_;
   bool overwrite_;
   bool text_screens_at_key_waits_;
+  bool failed_ = false;
   uint32_t frames_written_ = 0;
   uint32_t text_screens_written_ = 0;
   pc::ScopedListener<pc::ScreenHook> frame_listener_;

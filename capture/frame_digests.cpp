@@ -37,7 +37,9 @@ std::string FrameDigests::FailureLine() const {
 void FrameDigests::Write(const pc::ScreenView& screen) {
   if (!file_.is_open()) return;
   const std::string line = FrameDigestLine(++frames_, screen) + "\n";
+  const uint64_t whole_lines = file_.size();
   if (file_.Write(line.data(), line.size())) return;
+  file_.CutBackTo(whole_lines);
   const std::string failure = FailureLine();
   file_.Close();
   EndRunForFailedRecording(failure);

@@ -33,7 +33,23 @@ bool FormatOf(const std::string& path, OplLog::Format& format) {
 
 }  // namespace
 
+// A pipe cannot have its header rewritten: the log is held and goes whole, header first, at
+// the end (a whole show's is a few kilobytes).
+bool OplLog::StoreVgmInOne(bool ended) {
+  if (!ended) return true;
+  const auto header = VgmHeader(vgm_.samples(), unwritten_commands_.size());
+  if (!file_.Write(header.data(), header.size()) ||
+      !file_.Write(unwritten_commands_.data(), unwritten_commands_.size())) {
+    return false;
+  }
+  stored_vgm_commands_ = unwritten_commands_.size();
+  stored_vgm_samples_ = vgm_.samples();
+  unwritten_commands_.clear();
+  return true;
+}
+
 bool OplLog::StoreVgm(bool ended) {
+  if (!file_.seekable()) return StoreVgmInOne(ended);
   if (!file_.Write(unwritten_commands_.data(), unwritten_commands_.size())) {
     // The header keeps counting only the commands written whole before.
     const auto header = VgmHeader(stored_vgm_samples_, stored_vgm_commands_);
@@ -84,8 +100,9 @@ std::string OplLog::Store(pc::Cycles until, bool ended) {
   const bool kept =
       format_ == OplLog::Format::kVgm ? stored_vgm_commands_ > 0 : !stored_dro_.empty();
   const double seconds = kept ? static_cast<double>(stored_until_) / pc::kTimerInputHz : 0;
-  std::string line = "cannot write the OPL log " + file_.path() + ": " + error +
-                     WhatIsKept(seconds, format_ == OplLog::Format::kVgm ? "VGM" : "DRO");
+  std::string line =
+      "cannot write the OPL log " + file_.path() + ": " + error +
+      WhatIsKept(seconds, format_ == OplLog::Format::kVgm ? "VGM" : "DRO", file_.seekable());
   if (kept) {
     file_.Close();
   } else {
@@ -128,7 +145,7 @@ std::unique_ptr<OplLog> OplLog::Start(pc::MachineHooks& hooks, const std::string
     return nullptr;
   }
   if (format == Format::kDro) log->writes_.reserve(kExpectedWrites);
-  if (format == Format::kVgm) {
+  if (format == Format::kVgm && log->file_.seekable()) {
     const auto header = VgmHeader(0, 0);
     if (!log->file_.Write(header.data(), header.size())) {
       error = "cannot write the OPL log " + path + ": " + log->file_.Failure();

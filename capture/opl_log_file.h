@@ -27,6 +27,7 @@ class OplLog {
   OplLog(pc::MachineHooks& hooks, Format format);
   void RecordWrite(pc::Cycles when, uint8_t reg, uint8_t value);
   bool StoreVgm(bool ended);
+  bool StoreVgmInOne(bool ended);
   bool StoreDro(pc::Cycles until, bool ended, std::string& error);
   std::string Store(pc::Cycles until, bool ended);
   void EndLog(const std::string& line);

@@ -6,10 +6,11 @@
 
 namespace capture {
 
-// "; the first 12.3 s are kept as a valid WAV" or "; it held nothing and is removed".
-std::string WhatIsKept(double seconds_kept, const std::string& kind);
-// Ends the run with exit 1 and `line`, or, when the run is already ending, prints `line` and
-// returns, so that the shutdown under way finishes.
+// "; the first 12.3 s are kept as a valid WAV" or "; it held nothing and is removed" for a
+// file; "; it was sent the first 12.3 s" or "; it took nothing" for a pipe or a device.
+std::string WhatIsKept(double seconds_kept, const std::string& kind, bool file);
+// Asks for the run to end with exit 1 and `line`: the main flow ends it at its next safe point,
+// or, when the run is already ending, prints the line once the shutdown under way is done.
 void EndRunForFailedRecording(const std::string& line);
 
 }  // namespace capture

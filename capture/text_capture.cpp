@@ -61,7 +61,7 @@ void TextDump::Write(const pc::ScreenView& screen) {
   dumped_ = true;
   std::string error;
   if (!WriteTextDump(path_, screen.text, error)) {
-    pc::EndProgramEarly(pc::kExitFailure,
+    pc::RequestEarlyEnd(pc::kExitFailure,
                         "vgashow: cannot write the text dump " + path_ + ": " + error);
   }
 }

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -49,6 +51,26 @@ void AddLosslessVideo(std::vector<std::string>& arguments) {
                     "-color_range", "pc", "-c:a", "flac"});
 }
 
+enum class Container { kUnknown, kMp4, kMatroska };
+
+// The containers that take H.264 with its sound and still play when cut short: MP4 and
+// QuickTime written in fragments, Matroska as it comes.
+Container ContainerOf(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) {
+    return Container::kUnknown;
+  }
+  std::string extension = path.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == "mp4" || extension == "m4v" || extension == "mov") return Container::kMp4;
+  if (extension == "mkv") return Container::kMatroska;
+  return Container::kUnknown;
+}
+
+// A fragment a second, each with its own index, in place of one index written at the end.
+constexpr const char* kFragmentMicroseconds = "1000000";
+
 std::vector<std::string> FfmpegArguments(const VideoExportSettings& settings) {
   const std::string frame_rate = std::to_string(settings.frames_per_second);
   const std::string sound_rate = std::to_string(settings.sound_rate_hz);
@@ -68,6 +90,9 @@ std::vector<std::string> FfmpegArguments(const VideoExportSettings& settings) {
   } else {
     AddLossyVideo(arguments, settings.crf);
   }
+  if (ContainerOf(settings.path) == Container::kMp4) {
+    add({"-movflags", "+empty_moov+default_base_moof", "-frag_duration", kFragmentMicroseconds});
+  }
   // file: keeps a name that starts with '-' or names a protocol (pipe:1) a file name.
   add({"file:" + settings.path});
   return arguments;
@@ -80,7 +105,12 @@ bool CheckVideoExport(const VideoExportSettings& settings, std::string& error) {
     error = "--video needs --fps from 1 to " + std::to_string(kMostFramesPerSecond);
     return false;
   }
-  if (settings.lossless && !settings.path.ends_with(".mkv")) {
+  if (ContainerOf(settings.path) == Container::kUnknown) {
+    error = "--video " + settings.path +
+            ": name it FILE.mp4, FILE.mov, FILE.m4v or FILE.mkv, the containers it writes";
+    return false;
+  }
+  if (settings.lossless && ContainerOf(settings.path) != Container::kMatroska) {
     error = "--video-quality lossless makes a Matroska video; name it FILE.mkv";
     return false;
   }
@@ -172,13 +202,21 @@ void VideoExport::RemoveIfEmpty() const {
   }
 }
 
+// ffmpeg's last word, for our line.
+std::string VideoExport::FfmpegSaid() {
+  const std::string said = ffmpeg_.LastError();
+  return said.empty() ? std::string{} : " (ffmpeg: " + said + ")";
+}
+
+// The run ends at its next safe point, not inside the hook that found the failure.
 void VideoExport::EndIfFfmpegFailed() {
-  if (!failed_) return;
+  if (!failed_ || !active_) return;
   active_ = false;
   ffmpeg_.Abort();
   RemoveIfEmpty();
-  pc::EndProgramEarly(pc::kExitFailure, "vgashow: ffmpeg stopped taking the video for " +
-                                            settings_.path + "; the video is incomplete");
+  pc::RequestEarlyEnd(pc::kExitFailure, "vgashow: ffmpeg stopped taking the video for " +
+                                            settings_.path + FfmpegSaid() +
+                                            "; the video is incomplete");
 }
 
 std::unique_ptr<VideoExport> VideoExport::Start(pc::MachineHooks& hooks,
@@ -248,15 +286,18 @@ bool VideoExport::Finish(pc::Cycles machine_end) {
   if (failed_) {
     ffmpeg_.Abort();
     RemoveIfEmpty();
-    std::fprintf(stderr, "vgashow: ffmpeg stopped taking the video for %s; it is incomplete\n",
-                 settings_.path.c_str());
+    std::fprintf(stderr, "vgashow: ffmpeg stopped taking the video for %s%s; it is incomplete\n",
+                 settings_.path.c_str(), FfmpegSaid().c_str());
     return false;
   }
   const int status = ffmpeg_.Close();
   if (status != 0) {
     RemoveIfEmpty();
-    std::fprintf(stderr, "vgashow: ffmpeg could not make the video %s (exit code %d)\n",
-                 settings_.path.c_str(), status);
+    const std::string said = ffmpeg_.LastError();
+    const std::string line = "vgashow: ffmpeg could not make the video " + settings_.path +
+                             " (exit code " + std::to_string(status) +
+                             (said.empty() ? "" : ": " + said) + ")";
+    std::fprintf(stderr, "%s\n", line.c_str());
     return false;
   }
   return true;

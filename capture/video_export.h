@@ -77,6 +77,7 @@ class VideoExport {
   void CatchUpSilentSound(pc::Cycles video_now);
   void RemoveIfEmpty() const;
   void EndIfFfmpegFailed();
+  std::string FfmpegSaid();
 
   bool active_ = true;
   bool failed_ = false;

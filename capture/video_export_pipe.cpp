@@ -61,6 +61,7 @@ std::string FindOnPath(const std::string& program) {
 
 FfmpegPipe::~FfmpegPipe() {
   Close();
+  CloseFd(errors_fd_);
 }
 
 bool FfmpegPipe::Start(const std::string& program, const std::vector<std::string>& arguments,
@@ -84,6 +85,14 @@ bool FfmpegPipe::Start(const std::string& program, const std::vector<std::string
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  // ffmpeg says little at -loglevel error: its pipe holds all of it until it is read.
+  CloseFd(errors_fd_);
+  int errors[2] = {-1, -1};
+  if (pipe2(errors, O_CLOEXEC) == 0) {
+    posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+    errors_fd_ = errors[0];
+    fcntl(errors_fd_, F_SETFL, O_NONBLOCK);
+  }
   posix_spawn_file_actions_adddup2(&actions, video[0], kVideoChildFd);
   posix_spawn_file_actions_adddup2(&actions, sound[0], kSoundChildFd);
   // Its own process group, so that Ctrl-C reaches only us and we end the video cleanly.
@@ -104,6 +113,7 @@ bool FfmpegPipe::Start(const std::string& program, const std::vector<std::string
       posix_spawn(&child_, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  if (errors[1] >= 0) close(errors[1]);
   close(video[0]);
   close(sound[0]);
   if (failure != 0) {
@@ -172,6 +182,18 @@ bool FfmpegPipe::WriteSome(bool wait_for_video) {
     video_left_ -= static_cast<size_t>(written);
   }
   return true;
+}
+
+std::string FfmpegPipe::LastError() {
+  char buffer[4096];
+  ssize_t got;
+  while (errors_fd_ >= 0 && (got = read(errors_fd_, buffer, sizeof buffer)) > 0) {
+    said_.append(buffer, static_cast<size_t>(got));
+  }
+  std::string said = said_;
+  while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
+  const size_t line_start = said.find_last_of('\n');
+  return line_start == std::string::npos ? said : said.substr(line_start + 1);
 }
 
 void FfmpegPipe::Abort() {

@@ -35,6 +35,9 @@ class FfmpegPipe {
   int Close();
   // Ends ffmpeg at once, when it has stopped taking what it is sent.
   void Abort();
+  // The last line ffmpeg wrote to its stderr, kept from the terminal so that our one line
+  // can say it; empty when it said nothing.
+  std::string LastError();
 
  private:
   bool WriteSome(bool wait_for_video);
@@ -43,6 +46,8 @@ class FfmpegPipe {
   pid_t child_ = -1;
   int video_fd_ = -1;
   int sound_fd_ = -1;
+  int errors_fd_ = -1;
+  std::string said_;
   const uint8_t* video_ = nullptr;
   size_t video_left_ = 0;
   std::vector<uint8_t> sound_;

@@ -26,9 +26,10 @@ WavRecording::WavRecording(pc::MachineHooks& hooks)
 // Closes the file; the line that says what failed and what is kept, or empty.
 std::string WavRecording::Close() {
   const std::string path = wav_.path();
+  const bool file = wav_.seekable();
   if (wav_.Close()) return {};
   return "cannot write the sound file " + path + ": " + wav_.Failure() +
-         WhatIsKept(wav_.SecondsStored(), "WAV");
+         WhatIsKept(wav_.SecondsStored(), "WAV", file);
 }
 
 void WavRecording::Take(const int16_t* interleaved_stereo, uint32_t frames) {

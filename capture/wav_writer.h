@@ -29,6 +29,8 @@ class WavWriter {
 
   bool is_open() const { return file_.is_open(); }
   const std::string& path() const { return file_.path(); }
+  // A file, not a pipe or a device.
+  bool seekable() const { return file_.seekable(); }
   const std::string& Failure() const { return file_.Failure(); }
   // The sound the file holds, in seconds.
   double SecondsStored() const;

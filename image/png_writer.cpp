@@ -68,6 +68,11 @@ bool EncodePng(int width, int height, int color_type, const png_color* palette, 
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  png_text maker{};
+  maker.compression = PNG_TEXT_COMPRESSION_NONE;
+  maker.key = const_cast<png_charp>("Software");
+  maker.text = const_cast<png_charp>("vgashow");
+  png_set_text(png, info, &maker, 1);
   if (palette) png_set_PLTE(png, info, palette, palette_entries);
   if (shape.per_unit_x != 0) {
     png_set_pHYs(png, info, shape.per_unit_x, shape.per_unit_y, PNG_RESOLUTION_UNKNOWN);

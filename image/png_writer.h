@@ -7,6 +7,10 @@
 
 namespace image {
 
+// Every picture carries its maker in a tEXt chunk ("Software", "vgashow"), so that a frames
+// directory's earlier captures are told from anyone else's files of the same names.
+inline constexpr char kPngSoftwareMark[] = "tEXtSoftware\0vgashow";
+
 // kReplace truncates a file of that name; kNewOnly takes only a name nobody has taken. Neither
 // follows a link at the name to a regular file.
 enum class FileCreation { kReplace, kNewOnly };

@@ -1,8 +1,12 @@
 #include "pc/process.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "pc/front_end.h"
 #include "pc/hooks.h"
@@ -16,10 +20,34 @@ namespace {
 
 volatile std::sig_atomic_t interrupt_requested = 0;
 void (*emergency_restore)() = nullptr;
-bool ending = false;
+
+// An end asked for from wherever a failure was found (the audio thread, a hook), carried out
+// by the main flow at its next safe point.
+struct EarlyEnd {
+  std::mutex lock;
+  std::atomic<bool> requested = false;
+  uint8_t code = 0;
+  std::vector<std::string> lines;
+};
+
+EarlyEnd& RequestedEnd() {
+  static EarlyEnd end;
+  return end;
+}
 
 extern "C" void RequestInterrupt(int) {
   interrupt_requested = 1;
+}
+
+// The line of a failure found away from the main flow, once the recordings are finished; its
+// code stands unless the run already ends with another failure or an interrupt.
+void PrintRequestedEnd(uint8_t& code) {
+  EarlyEnd& end = RequestedEnd();
+  const std::lock_guard<std::mutex> held(end.lock);
+  if (!end.requested) return;
+  for (const std::string& line : end.lines) std::fprintf(stderr, "%s\n", line.c_str());
+  end.lines.clear();
+  if (code == 0) code = end.code;
 }
 
 void RunEmergencyRestore() {
@@ -37,11 +65,11 @@ void TellLeaving() {
 
 [[noreturn]] void Leave(uint8_t code) {
   TellLeaving();
-  ending = true;
   ShutDownTimedDevices();
   bool recordings_finished = true;
   Hooks().shutting_down.Tell(MachineNow(), recordings_finished);
   if (!recordings_finished && code == 0) code = kExitFailure;
+  PrintRequestedEnd(code);
   ReleaseFrontEnd();
   std::fflush(stdout);
   std::fflush(stderr);
@@ -85,29 +113,49 @@ void SetEmergencyRestore(void (*restore)()) {
 void WatchUserInterrupts() {
   struct sigaction action {};
   action.sa_handler = RequestInterrupt;
-  // The flag is acted on at the next safe point; a file or pipe being written meanwhile
-  // carries on rather than failing with EINTR.
-  action.sa_flags = SA_RESTART;
+  // No SA_RESTART: an open or a write blocked on a pipe nobody reads returns EINTR, so that
+  // the flag is seen and the run ends at its next safe point.
+  action.sa_flags = 0;
   sigemptyset(&action.sa_mask);
   // A closed terminal (SIGHUP) and Ctrl-\ (SIGQUIT) end the run as Ctrl-C does, with the
-  // recordings finished.
+  // recordings finished. A signal the parent chose to ignore (nohup) stays ignored.
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    sigaction(signal_number, &action, nullptr);
+    struct sigaction current {};
+    sigaction(signal_number, nullptr, &current);
+    if (current.sa_handler != SIG_IGN) sigaction(signal_number, &action, nullptr);
   }
-  // A closed pipe is a write that fails, which the writer reports, not a signal to die of.
+  // A closed pipe and a file grown past the size limit are writes that fail, which the writer
+  // reports, not signals to die of.
   signal(SIGPIPE, SIG_IGN);
-}
-
-bool ProgramEnding() {
-  return ending;
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 bool UserInterruptRequested() {
   return interrupt_requested != 0;
 }
 
-void EndIfUserInterrupted() {
+void RequestEarlyEnd(uint8_t code, std::string_view message) {
+  EarlyEnd& end = RequestedEnd();
+  const std::lock_guard<std::mutex> held(end.lock);
+  // Each failure gets its line; the first decides how the run ends.
+  if (!end.requested) end.code = code;
+  end.lines.emplace_back(message);
+  end.requested = true;
+}
+
+bool EarlyEndRequested() {
+  return RequestedEnd().requested;
+}
+
+void EndAsRequested() {
   if (UserInterruptRequested()) EndByUserInterrupt();
+  TellLeaving();
+  RunEmergencyRestore();
+  Leave(RequestedEnd().code);
+}
+
+void EndAtSafePoint() {
+  if (UserInterruptRequested() || EarlyEndRequested()) EndAsRequested();
 }
 
 }  // namespace pc

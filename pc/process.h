@@ -29,14 +29,21 @@ inline constexpr uint8_t kExitUserInterrupt = 255;
 // mode. It runs at most once.
 void SetEmergencyRestore(void (*restore)());
 
-// True once the program has begun to leave: the recordings are being finished.
-bool ProgramEnding();
-
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT only raise a flag; front ends act on it at their safe
-// points. SIGPIPE is ignored: a write to a closed pipe fails and is reported.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT only raise a flag, and make a blocked open or write
+// return; front ends act on the flag at their safe points. Those the parent ignores stay
+// ignored. SIGPIPE and SIGXFSZ are ignored: a write to a closed pipe or past the file size
+// limit fails and is reported.
 void WatchUserInterrupts();
 bool UserInterruptRequested();
-// Ends the program by EndByUserInterrupt when an interrupt has been requested.
-void EndIfUserInterrupted();
+// Asks for the run to end with `code`, `message` its line once the recordings are finished:
+// from any thread, inside a hook too. The first request's code counts; an interrupt's 255
+// comes before it.
+void RequestEarlyEnd(uint8_t code, std::string_view message);
+bool EarlyEndRequested();
+// Ends the program as an interrupt when one was requested, else as the early end asked for.
+[[noreturn]] void EndAsRequested();
+// A front end's safe point: ends the program when an interrupt or an early end has been
+// requested.
+void EndAtSafePoint();
 
 }  // namespace pc

@@ -18,27 +18,27 @@ class HeadlessFrontEnd final : public pc::FrontEnd {
         keys_(options.keys) {}
 
   void FrameCompleted() override {
-    pc::EndIfUserInterrupted();
+    pc::EndAtSafePoint();
     PaceFrame();
     keys_.FrameCompleted();
   }
 
   void WaitForKey() override {
-    pc::EndIfUserInterrupted();
+    pc::EndAtSafePoint();
     pacer_.ProgramWaited();
     if (!keys_.AnswerWait()) pc::QueueKey(kSpaceBar);
   }
 
   // Exact over many calls: the remainder of each millisecond's cycles carries over.
   void Delay(uint16_t milliseconds) override {
-    pc::EndIfUserInterrupted();
+    pc::EndAtSafePoint();
     pacer_.ProgramWaited();
     const uint64_t scaled = uint64_t{milliseconds} * pc::kTimerInputHz + delay_remainder_;
     delay_remainder_ = scaled % 1000;
     pc::RunMachineUntil(pc::MachineNow() + scaled / 1000);
   }
 
-  void KeyPolled() override { pc::EndIfUserInterrupted(); }
+  void KeyPolled() override { pc::EndAtSafePoint(); }
   void ScreenChanged() override {}
 
  private:

@@ -257,6 +257,13 @@ class SdlFrontEnd final : public pc::FrontEnd {
   void EndIfInterrupted() {
     if (DisplayLost()) EndWithoutDisplay();
     if (pc::UserInterruptRequested()) EndByUserInterrupt();
+    if (pc::EarlyEndRequested()) EndAsRequested();
+  }
+
+  // A recording that failed on the audio thread ends the run here, on the main one.
+  [[noreturn]] void EndAsRequested() {
+    Shutdown();
+    pc::EndAsRequested();
   }
 
   [[noreturn]] void EndWithoutDisplay() {

@@ -62,7 +62,7 @@ TEST(CommandLine, WindowOptionsReachTheirSettings) {
   EXPECT_EQ(c.window.scale, 3);
   EXPECT_TRUE(c.window.square_pixels);
   EXPECT_TRUE(c.window.fullscreen);
-  EXPECT_TRUE(c.overwrite_frames);
+  EXPECT_TRUE(c.overwrite);
 }
 
 TEST(CommandLine, HelpAndVersionAreFlags) {

@@ -137,8 +137,9 @@ class CombinedRunFiles {
     EXPECT_EQ(picture.at("color_transfer"), "iec61966-2-1");
     EXPECT_NEAR(std::stod(picture.at("nb_read_frames")), video_seconds * kFramesPerSecond, 1.0);
     EXPECT_EQ(audio.at("codec_type"), "audio");
-    // The sound's codec fills out its last block.
-    EXPECT_NEAR(std::stod(audio.at("duration")), video_seconds, 0.05);
+    // The sound's codec fills out its last block, and the fragments that let a cut video play
+    // carry no edit list to trim its start-up delay: three AAC blocks at most.
+    EXPECT_NEAR(std::stod(audio.at("duration")), video_seconds, 0.065);
   }
 
   void ExpectOplLogAsLongAsTheSound() const {

@@ -53,6 +53,11 @@ std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path& direct
   return files;
 }
 
+// What the program marks its PNG files with is all that tells its frames from others'.
+void WriteEarlierFrame(const std::string& path) {
+  std::ofstream(path) << "\x89PNG\r\n\x1a\n" << std::string("tEXtSoftware\0vgashow", 20);
+}
+
 struct RefusedStart {
   const char* name;
   // "@name" stands for a file in the scratch directory.
@@ -69,7 +74,7 @@ TEST_P(RefusedStartTest, SaysWhyInOneLineAndChangesNoFile) {
   std::ofstream(scratch / "old.vgm") << "an earlier log";
   fs::copy_file(VGASHOW_STREAM_FILE, scratch / "d.bin");
   fs::create_directory(scratch / "fr");
-  std::ofstream(scratch / "fr/000001.png") << "an earlier frame";
+  WriteEarlierFrame(scratch / "fr/000001.png");
   fs::create_symlink(scratch / "old.txt", scratch / "link.wav");
   const auto before = Snapshot(scratch.path());
   std::vector<std::string> command{VGASHOW_PROGRAM};
@@ -101,11 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedStart{
             "EarlierFramesWithoutOverwrite", {"--headless", "--frames", "@fr"}, "add --overwrite"},
         RefusedStart{"RefusedVideoKeepsTheTextDump",
-                     {"--headless", "--fps", "0", "--text-dump", "@old.txt", "--video", "@x.mkv"},
+                     {"--headless", "--overwrite", "--fps", "0", "--text-dump", "@old.txt",
+                      "--video", "@x.mkv"},
                      "--video needs --fps"},
-        RefusedStart{"MissingVideoDirectoryKeepsTheLog",
-                     {"--headless", "--opl-log", "@old.vgm", "--video", "/nonexistent/x.mkv"},
-                     "/nonexistent"},
+        RefusedStart{
+            "MissingVideoDirectoryKeepsTheLog",
+            {"--headless", "--overwrite", "--opl-log", "@old.vgm", "--video", "/nonexistent/x.mkv"},
+            "/nonexistent"},
         RefusedStart{"OptionTakenAsAFileName",
                      {"--headless", "--wav", "--no-sound"},
                      "--wav needs a value FILE before --no-sound"},

@@ -21,6 +21,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/start_gate.h"
 #include "tests/support/wav_reading.h"
 
 namespace faults {
@@ -106,14 +107,21 @@ TEST_P(SignalEndingTest, LeavesTheRecordingsValid) {
   const std::string wav = scratch.File("show.wav");
   const std::string vgm = scratch.File("show.vgm");
   const std::string frames = scratch.File("frames");
-  std::filesystem::create_directory(frames);
   const auto held_at = [](size_t signal) { return static_cast<int>(100 * (signal + 1)); };
+  // The pipes at frame names go in once the start's checks, which refuse them, are done.
+  const support::StartGate gate(scratch.File("gate"));
+  std::vector<std::string> command{VGASHOW_PROGRAM, "--headless", "--seed",   "1",
+                                   "--keys",        "wait:space", "--wav",    wav,
+                                   "--opl-log",     vgm,          "--frames", frames};
+  for (const std::string& option : gate.Options()) command.push_back(option);
+  ChildProcess child;
+  ASSERT_TRUE(child.Start(command));
+  ASSERT_TRUE(support::StartGate::WaitForDirectory(frames, kStartSeconds))
+      << child.Wait(1).Output();
   for (size_t i = 0; i < GetParam().signals.size(); ++i) {
     ASSERT_EQ(mkfifo((frames + "/" + FrameName(held_at(i))).c_str(), 0600), 0);
   }
-  ChildProcess child;
-  ASSERT_TRUE(child.Start({VGASHOW_PROGRAM, "--headless", "--seed", "1", "--keys", "wait:space",
-                           "--wav", wav, "--opl-log", vgm, "--frames", frames}));
+  ASSERT_TRUE(gate.Open(kStartSeconds));
   // Frame 100 is nearly three seconds into the song.
   std::vector<std::unique_ptr<PipeDrain>> drains;
   for (size_t i = 0; i < GetParam().signals.size(); ++i) {

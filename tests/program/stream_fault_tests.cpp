@@ -72,15 +72,17 @@ class StreamFaultTest : public ::testing::Test {
 
   // A low sample rate keeps the recording small; silence is silence at any rate.
   ChildEnd RunOn(const std::string& data_path) {
-    return RunChild({VGASHOW_PROGRAM, "--headless", "--fps", "0", "--rate", "8000", "--wav",
-                     scratch_.File("run.wav"), "--data", data_path});
+    return RunChild({VGASHOW_PROGRAM, "--headless", "--fps", "0", "--rate", "8000", "--overwrite",
+                     "--wav", scratch_.File("run.wav"), "--data", data_path});
   }
 
   std::string Recording() const { return ReadWholeFile(scratch_.File("run.wav")); }
 
   // A stream too short to be the show's is said first, in one line, and the show still runs.
   static void ExpectNoStreamLine(const std::string& err) {
-    EXPECT_TRUE(err.starts_with("vgashow: no media stream: ")) << err;
+    EXPECT_TRUE(err.starts_with("vgashow: no media stream: ") ||
+                err.starts_with("vgashow: the media stream is cut short: "))
+        << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("--data build/default/assets/stream.bin"), std::string::npos) << err;
   }
@@ -177,8 +179,8 @@ TEST_F(StreamFaultTest, AProgramFileCutShortRunsOnWhatItHolds) {
     const std::string copy = scratch_.File("vgashow");
     WriteWholeFile(copy, program.substr(0, image_bytes + cut.kept));
     ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
-    const ChildEnd end = RunChild(
-        {copy, "--headless", "--fps", "0", "--rate", "8000", "--wav", scratch_.File("run.wav")});
+    const ChildEnd end = RunChild({copy, "--headless", "--fps", "0", "--rate", "8000",
+                                   "--overwrite", "--wav", scratch_.File("run.wav")});
     EXPECT_EQ(end.code, 0);
     ExpectNoStreamLine(end.err);
     EXPECT_EQ(ParseWav(Recording()).Silent(), !cut.song_plays);

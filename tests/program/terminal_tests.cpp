@@ -16,10 +16,12 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/start_gate.h"
 
 namespace faults {
 namespace {
@@ -46,25 +48,6 @@ bool SameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
          cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
-}
-
-// Reads a capture file made a named pipe until the program has written all of it and closed
-// it: the program is then just past that capture. False when it never came.
-bool DrainWhenWritten(const std::string& fifo, int seconds) {
-  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  if (reader < 0) return false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  bool written = false;
-  char buffer[65536];
-  while (std::chrono::steady_clock::now() < deadline) {
-    pollfd ready{reader, POLLIN, 0};
-    if (poll(&ready, 1, 50) <= 0) continue;
-    const ssize_t got = read(reader, buffer, sizeof buffer);
-    if (got > 0) written = true;
-    if (got == 0 && written) break;
-  }
-  close(reader);
-  return written;
 }
 
 // Reads a capture file made a named pipe, if the program writes it before `ended` says it
@@ -140,20 +123,27 @@ class TerminalRun {
 TEST(TerminalTest, AnInterruptAnywhereEndsWith255AndLeavesNothingBehind) {
   for (const InterruptAt& at : kInterrupts) {
     SCOPED_TRACE(at.name);
-    ScratchDirectory frames;
+    ScratchDirectory scratch;
+    const std::string frames = scratch.File("frames");
     // The next capture is a pipe too: the program stops at the safe point right after the
     // interrupted capture, or else waits in the next one until the signal is in. However
-    // slowly the signal travels, no frame after that one may be written.
-    const std::string next_capture = FrameName(at.frame + 1);
-    ASSERT_EQ(mkfifo((frames.File(at.capture)).c_str(), 0600), 0);
-    ASSERT_EQ(mkfifo((frames.File(next_capture)).c_str(), 0600), 0);
+    // slowly the signal travels, no frame after that one may be written. The pipes go in once
+    // the start's checks, which refuse them, are done.
+    const support::StartGate gate(scratch.File("gate"));
+    const std::string next_capture = frames + "/" + FrameName(at.frame + 1);
+    std::vector<std::string> command{VGASHOW_PROGRAM, "--headless", "--fps", "0",
+                                     "--frames",      frames};
+    for (const std::string& option : gate.Options()) command.push_back(option);
     TerminalRun run;
-    ASSERT_TRUE(run.Start(
-        {VGASHOW_PROGRAM, "--headless", "--fps", "0", "--frames", frames.path().string()}));
-    ASSERT_TRUE(DrainWhenWritten(frames.File(at.capture), 120));
+    ASSERT_TRUE(run.Start(command));
+    ASSERT_TRUE(support::StartGate::WaitForDirectory(frames, 120));
+    ASSERT_EQ(mkfifo((frames + "/" + at.capture).c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(next_capture.c_str(), 0600), 0);
+    ASSERT_TRUE(gate.Open(120));
+    ASSERT_TRUE(support::DrainWhenWritten(frames + "/" + at.capture, 120));
     run.Signal(at.signal);
     std::future<ChildEnd> ending = std::async(std::launch::async, [&run] { return run.Wait(); });
-    DrainUnlessEnded(frames.File(next_capture), [&ending] {
+    DrainUnlessEnded(next_capture, [&ending] {
       return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
     const ChildEnd end = ending.get();
@@ -162,7 +152,7 @@ TEST(TerminalTest, AnInterruptAnywhereEndsWith255AndLeavesNothingBehind) {
     EXPECT_TRUE(end.nothing_left);
     EXPECT_TRUE(run.TerminalAsBefore());
     // The two pipes are not files: the frames before them are.
-    EXPECT_EQ(LastFrameWritten(frames.path().string()), std::max(at.frame - 1, 0));
+    EXPECT_EQ(LastFrameWritten(frames), std::max(at.frame - 1, 0));
   }
 }
 

@@ -25,7 +25,7 @@ std::unique_ptr<pc::FrontEnd> EndStateReporter(int interrupt_at_frame = 0) {
   auto front_end = std::make_unique<support::TestFrontEnd>();
   front_end->on_frame = [interrupt_at_frame](int index, const uint8_t*) {
     if (index + 1 == interrupt_at_frame) std::raise(SIGINT);
-    pc::EndIfUserInterrupted();
+    pc::EndAtSafePoint();
   };
   front_end->on_teardown = [bios_timer = pc::GetVector(pc::kTimerVector)] {
     const auto& screen = pc::CurrentTextScreen();

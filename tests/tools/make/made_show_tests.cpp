@@ -264,8 +264,9 @@ TEST(MadeShow, ASongInEitherFormPlaysTheNotesItHolds) {
     const support::ChildEnd made =
         support::RunChild({VGASHOW_MAKE, "--song", song, "--program", program, "--overwrite"});
     ASSERT_EQ(made.code, 0) << made.Output();
-    const support::ChildEnd played = support::RunChild(
-        {program, "--headless", "--fps", "0", "--keys", "wait:space", "--opl-log", log});
+    const support::ChildEnd played =
+        support::RunChild({program, "--headless", "--fps", "0", "--keys", "wait:space",
+                           "--overwrite", "--opl-log", log});
     ASSERT_EQ(played.code, 0) << played.Output();
     std::vector<uint8_t> block;
     std::vector<std::string> notes;

@@ -39,7 +39,7 @@
     audio: { framesPlayed: 0, loudFrames: 0, underruns: 0 },
     // Each picture shown with sound: when it was drawn less when its sound reached the output
     // (offsets), and less when the program made it (waits), in milliseconds.
-    sync: { offsets: [], waits: [], outputLatency: null, baseLatency: null },
+    sync: { offsets: [], waits: [] },
   };
   window.vgashow = vgashow;
 
@@ -432,12 +432,7 @@
     },
     pushAudio(samples) {
       if (!audio.node) return;
-      const ctx = vgashow.audioContext;
-      if (audio.startTime < 0) {
-        audio.startTime = ctx.currentTime;
-        vgashow.sync.outputLatency = ctx.outputLatency;
-        vgashow.sync.baseLatency = ctx.baseLatency;
-      }
+      if (audio.startTime < 0) audio.startTime = vgashow.audioContext.currentTime;
       audio.node.port.postMessage(samples, [samples.buffer]);
     },
     ended() {

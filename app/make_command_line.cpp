@@ -49,7 +49,9 @@ constexpr std::array kOptions{
            [](std::string_view v, MakeCommandLine& c, std::string& e) {
              return SetPath(v, c.sources.credits, e);
            }},
-    Option{"--fit", "HOW", "pictures to the screen: contain, cover or stretch (contain)",
+    Option{"--fit", "contain|cover|stretch",
+           "how pictures fill the 4:3 screen: all of it in black bars, cut to fill it, or "
+           "pulled to its shape (contain)",
            [](std::string_view v, MakeCommandLine& c, std::string& e) {
              if (tools::ParseFitMode(v, c.sources.fit)) return true;
              e = "needs contain, cover or stretch";
@@ -67,7 +69,7 @@ constexpr std::array kOptions{
              e = "needs a whole number from 2 to 253";
              return false;
            }},
-    Option{"--dither", "LEVEL", "dithering: 0 (none) to 100 (full) percent (0)",
+    Option{"--dither", "PERCENT", "dithering, 0 (none) to 100 (full) (0)",
            [](std::string_view v, MakeCommandLine& c, std::string& e) {
              int level = 0;
              const auto [end, failed] = std::from_chars(v.data(), v.data() + v.size(), level);
@@ -153,25 +155,44 @@ bool ParseMakeCommandLine(std::span<const std::string_view> arguments,
   return true;
 }
 
+namespace {
+
+// "  --name VALUE" then its help from column kHelpColumn, wrapped within 79 columns.
+constexpr size_t kHelpColumn = 27, kWidth = 79;
+
+std::string OptionLines(const Option& option) {
+  std::string line = "  " + std::string(option.name);
+  if (!option.value_name.empty()) line += " " + std::string(option.value_name);
+  std::string text;
+  line += std::string(line.size() + 2 <= kHelpColumn ? kHelpColumn - line.size() : 2, ' ');
+  std::string_view help = option.help;
+  while (!help.empty()) {
+    const size_t room = kWidth - line.size();
+    size_t cut = help.size() <= room ? help.size() : help.rfind(' ', room);
+    if (cut == std::string_view::npos || cut == 0) cut = std::min(help.size(), room);
+    text += line + std::string(help.substr(0, cut)) + "\n";
+    help.remove_prefix(std::min(help.size(), cut + 1));
+    line = std::string(kHelpColumn, ' ');
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string MakeUsageText() {
   std::string text =
       "usage: vgashow-make [--title IMG] [--wave1 IMG] [--wave2 IMG] [--ribbon IMG]\n"
       "                    [--song FILE.txt|FILE.mid] [--credits FILE.txt]\n"
-      "                    (-o STREAM | --program FILE | --page DIR) [--preview DIR]"
-      " [--overwrite]\n"
-      "Makes a show of your own: your pictures, song and credits in place of vgashow's.\n"
-      "Whatever is not given is taken from the built-in show.\n\n";
-  for (const Option& option : kOptions) {
-    std::string left = "  ";
-    left += option.name;
-    if (!option.value_name.empty()) left += " " + std::string(option.value_name);
-    left.resize(std::max<size_t>(left.size() + 1, 20), ' ');
-    text += left + std::string(option.help) + "\n";
-  }
+      "                    (-o STREAM | --program FILE | --page DIR) [--preview DIR]\n"
+      "                    [--overwrite]\n"
+      "Makes a show of your own: your pictures, song and credits in place of vgashow's.\n\n";
+  for (const Option& option : kOptions) text += OptionLines(option);
   text +=
-      "\nPictures are fitted to the 320 x 200 screen as it is displayed (4:3), reduced to the\n"
-      "show's palette and packed to their blocks' sizes; a picture too detailed for its block is\n"
-      "simplified, and a line says what was given up. Pictures up to 64 million pixels are read.\n";
+      "\nWhatever is not given is taken from the built-in show. Pictures (PNG or JPEG, up\n"
+      "to 64 million pixels) are fitted to the 320 x 200 screen as it is displayed (4:3),\n"
+      "reduced to black and at most 253 colours, and packed to the sizes the show reads; a\n"
+      "picture too detailed for its block is simplified, and a line says what was given\n"
+      "up. The song notation and the credits text are described in vgashow-song(5).\n";
   return text;
 }
 

@@ -5,7 +5,8 @@ _vgashow() {
   local cur prev words cword split
   _init_completion -s || return
 
-  # The value an option takes, as --help names it: FILE, DIR, N, SPEC, or its choices as a|b|c.
+  # The value an option takes, as --help names it: FILE (or IMG, STREAM), DIR, N, SPEC, or its
+  # choices as a|b|c.
   local value
   value=$("$1" --help 2>/dev/null |
     awk -v option="$prev" '$1 == option && $2 ~ /^([A-Z]+|[a-z0-9|]+[|][a-z0-9|]+)$/ { print $2; exit }')
@@ -14,7 +15,7 @@ _vgashow() {
       COMPREPLY=($(compgen -W "${value//|/ }" -- "$cur"))
       return
       ;;
-    FILE)
+    FILE | IMG | STREAM)
       _filedir
       return
       ;;

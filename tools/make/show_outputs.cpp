@@ -9,12 +9,39 @@
 #include "image/png_writer.h"
 #include "pc/elf_image.h"
 #include "pc/screen_view.h"
+#include "pc/vga_state.h"
 #include "tools/media_files/media_files.h"
-#include "tools/preview/contact_sheet.h"
 
 namespace tools {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSheetGap = 8;
+constexpr uint8_t kGapGrey = 48;
+
+// The four previews two by two, as they will be seen, in RGB.
+std::vector<uint8_t> SheetOfPreviews(const std::vector<std::vector<uint8_t>>& previews,
+                                     const std::array<std::vector<uint8_t>, kShowPictures>& shown,
+                                     int& width, int& height) {
+  width = 2 * kPreviewWidth + 3 * kSheetGap;
+  height = 2 * kPreviewHeight + 3 * kSheetGap;
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3, kGapGrey);
+  for (size_t i = 0; i < previews.size(); ++i) {
+    const int left = kSheetGap + static_cast<int>(i % 2) * (kPreviewWidth + kSheetGap);
+    const int top = kSheetGap + static_cast<int>(i / 2) * (kPreviewHeight + kSheetGap);
+    for (int y = 0; y < kPreviewHeight; ++y)
+      for (int x = 0; x < kPreviewWidth; ++x) {
+        const uint8_t* dac = &shown[i][previews[i][y * kPreviewWidth + x] * 3];
+        uint8_t* out = &rgb[(static_cast<size_t>(top + y) * width + left + x) * 3];
+        for (int c = 0; c < 3; ++c) out[c] = pc::WidenDacValue(dac[c]);
+      }
+  }
+  return rgb;
+}
+
+}  // namespace
 
 std::string CheckOutputFile(const std::string& path, bool overwrite) {
   std::error_code failed;
@@ -74,9 +101,9 @@ bool WritePreviews(const std::string& directory,
     error = "cannot make " + directory + ": " + failed.message();
     return false;
   }
-  std::vector<SheetPicture> sheet;
-  std::vector<uint8_t> pixels(kPreviewWidth * kPreviewHeight);
+  std::vector<std::vector<uint8_t>> previews;
   for (size_t i = 0; i < kShowPictures; ++i) {
+    std::vector<uint8_t>& pixels = previews.emplace_back(kPreviewWidth * kPreviewHeight);
     const uint8_t* palette = displayed[i].data();
     const uint8_t* screen = palette + 768;
     for (int y = 0; y < kPreviewHeight; ++y)
@@ -89,10 +116,9 @@ bool WritePreviews(const std::string& directory,
       error = "cannot write " + path + ": " + std::strerror(errno);
       return false;
     }
-    sheet.push_back({displayed[i]});
   }
   int width, height;
-  const auto rgb = ContactSheet(sheet, width, height);
+  const auto rgb = SheetOfPreviews(previews, displayed, width, height);
   const std::string path = (fs::path(directory) / "contact_sheet.png").string();
   if (!image::WriteRgbPng(path, rgb.data(), width, height)) {
     error = "cannot write " + path + ": " + std::strerror(errno);

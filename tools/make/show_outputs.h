@@ -38,7 +38,7 @@ constexpr int PreviewSourceY(int y) {
 }
 
 // DIRECTORY/<name>.png for each picture (640 x 480, indexed, the palette it is displayed
-// with) and DIRECTORY/contact_sheet.png of all four.
+// with) and DIRECTORY/contact_sheet.png of all four as they are seen.
 bool WritePreviews(const std::string& directory,
                    const std::array<std::vector<uint8_t>, kShowPictures>& displayed,
                    std::string& error);

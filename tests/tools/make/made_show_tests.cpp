@@ -17,6 +17,7 @@
 #include "tests/support/scratch_directory.h"
 #include "tests/tools/make/test_midi.h"
 #include "tests/tools/make/test_pictures.h"
+#include "tools/make/credits_text.h"
 #include "tools/make/page_output.h"
 #include "tools/make/show_outputs.h"
 #include "tools/make/song_source.h"
@@ -204,6 +205,18 @@ TEST(MadeShow, APageIsTheBuiltPageWithTheMadeStreamBesideItAndInItsOneFileForm) 
   EXPECT_EQ(refused.code, 2);
   EXPECT_NE(refused.err.find("none was found"), std::string::npos) << refused.err;
   EXPECT_FALSE(fs::exists(scratch.File("other")));
+}
+
+TEST(MadeShow, TheReadmesExampleSongAndCreditsAreAccepted) {
+  std::vector<uint8_t> block, text;
+  std::vector<std::string> notes;
+  std::string error;
+  EXPECT_TRUE(tools::ReadSongSource(EXAMPLES "/tune.txt", block, notes, error)) << error;
+  ASSERT_TRUE(tools::ReadWholeFile(EXAMPLES "/credits.txt", text, error)) << error;
+  tools::CreditsCells cells;
+  EXPECT_TRUE(
+      tools::ParseCredits(std::string(text.begin(), text.end()), "credits.txt", cells, error))
+      << error;
 }
 
 TEST(MadeShow, WhatIsNotGivenIsTheBuiltInShowByteForByte) {

@@ -456,6 +456,12 @@
         console.error(line);
         if (line.startsWith('vgashow: ')) setNotice(line.slice(9));
       },
+      // A program that stopped before its show (a bad query) leaves no help line promising one.
+      onExit: () => {
+        if (vgashow.ended) return;
+        byId('keys').textContent = '';
+        controls.hidden = true;
+      },
       preRun: [() => {
         const FS = window.Module.FS;
         FS.writeFile(kDataPath, stream || new Uint8Array(0));

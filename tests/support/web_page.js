@@ -111,7 +111,8 @@ function runNative(program, args) {
 // `N HEX` lines of the native --frame-digests file.
 function nativeDigests(program, work, name, args) {
   const file = path.join(work, name + '.digests');
-  runNative(program, ['--headless', '--frame-digests', file, ...args]);
+  // A test run again writes over what its last run left.
+  runNative(program, ['--headless', '--overwrite', '--frame-digests', file, ...args]);
   return fs.readFileSync(file, 'utf8').split('\n').filter((line) => line);
 }
 

@@ -14,6 +14,8 @@
   const kStreamFile = 'stream.bin';
   const kDataPath = '/vgashow.dat';
   const kOneFileName = 'vgashow.html';
+  // A stream dropped on the page or chosen with its button, kept over the reload that plays it.
+  const kChosenStreamKey = 'vgashow-chosen-stream';
   const kControlsShownMs = 3000;
   const kVolumeStep = 10;
   const kMaxVolume = 400;
@@ -380,7 +382,7 @@
 
   // --- What the program calls ------------------------------------------------------------
   window.vgashowPage = {
-    query: () => location.search,
+    query: () => programQuery,
     setOptions(options) {
       vgashow.startedAt = performance.now();
       vgashow.options = options;
@@ -446,6 +448,59 @@
     },
   };
 
+  // --- Which stream: ?data=ADDRESS on this site, or one dropped or chosen -----------------
+  // The page reads ?data itself, before the program starts; the program reads the rest.
+  const queryParts = location.search.slice(1).split('&').filter((part) => part !== '');
+  const dataPart = queryParts.find((part) => part.startsWith('data='));
+  const dataAddress = dataPart ? decodeURIComponent(dataPart.slice(5).replace(/\+/g, ' ')) : '';
+  const rest = queryParts.filter((part) => part !== dataPart);
+  const programQuery = dataPart ? (rest.length ? '?' + rest.join('&') : '') : location.search;
+
+  function chooseStream(file) {
+    file.arrayBuffer().then((buffer) => {
+      const bytes = new Uint8Array(buffer);
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) {
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      }
+      try {
+        sessionStorage.setItem(kChosenStreamKey, btoa(text));
+      } catch (error) {
+        setNotice(`${file.name} (${bytes.length} bytes) is too large to play here`);
+        return;
+      }
+      location.reload();
+    });
+  }
+  document.addEventListener('dragover', (event) => {
+    if (event.dataTransfer.types.includes('Files')) event.preventDefault();
+  });
+  document.addEventListener('drop', (event) => {
+    const file = event.dataTransfer.files[0];
+    if (!file) return;
+    event.preventDefault();
+    chooseStream(file);
+  });
+  const chooser = document.createElement('input');
+  chooser.type = 'file';
+  chooser.accept = '.bin,application/octet-stream';
+  chooser.hidden = true;
+  chooser.addEventListener('change', () => { if (chooser.files[0]) chooseStream(chooser.files[0]); });
+  const chooseButton = document.createElement('button');
+  chooseButton.type = 'button';
+  chooseButton.className = 'quiet';
+  chooseButton.textContent = 'Play a stream of your own';
+  chooseButton.title = 'A stream made by vgashow-make (or drop it on the page)';
+  chooseButton.addEventListener('click', () => chooser.click());
+  byId('about-line').after(' ', chooseButton, chooser);
+
+  function takeChosenStream() {
+    const chosen = sessionStorage.getItem(kChosenStreamKey);
+    if (chosen === null) return null;
+    sessionStorage.removeItem(kChosenStreamKey);
+    return bytesOf(chosen);
+  }
+
   // --- The stream, then the program ------------------------------------------------------
   function startProgram(stream, streamProblem) {
     window.Module = {
@@ -483,8 +538,14 @@
     return bytes;
   }
 
-  if (embedded) {
+  const chosenStream = takeChosenStream();
+  if (chosenStream) {
+    startProgram(chosenStream, '');
+  } else if (embedded) {
     startProgram(bytesOf(embedded.stream), '');
+  } else if (dataAddress && new URL(dataAddress, location.href).origin !== location.origin) {
+    startProgram(null, `?data=${dataAddress} is not on this site; the page plays streams from ` +
+      'its own site only');
   } else if (location.protocol === 'file:') {
     // A browser lets a page opened from disk fetch none of the files beside it.
     setNotice('Opened from disk, this page cannot play: the browser lets it load none of the ' +
@@ -499,7 +560,7 @@
       // Once visited, the folder plays offline too.
       navigator.serviceWorker.register('service_worker.js').catch(() => {});
     }
-    fetch(kStreamFile)
+    fetch(dataAddress || kStreamFile)
       .then((response) => {
         if (!response.ok) throw new Error('HTTP ' + response.status);
         return response.arrayBuffer();

@@ -1,0 +1,74 @@
+// The page plays a show made by vgashow-make: from ?data=ADDRESS on its own site, and chosen
+// with its file button (as a dropped file is), frame for frame as the native program plays the
+// same stream with --data. An address on another site is refused in one line.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { spawnSync } = require('child_process');
+const web = require('../../support/web_page.js');
+
+const settings = web.testSettings();
+const sources = path.resolve(__dirname, '../../../docs/make');
+
+function makeStream() {
+  const stream = path.join(settings.work, 'made.bin');
+  const maker = path.join(path.dirname(settings.native), 'vgashow-make');
+  const run = spawnSync(maker, ['--song', path.join(sources, 'tune.txt'), '--credits',
+    path.join(sources, 'credits.txt'), '-o', stream, '--overwrite'], { encoding: 'utf8' });
+  web.check(run.status === 0, `vgashow-make failed: ${run.stderr}`);
+  return stream;
+}
+
+// Console lines from now until the page says done.
+function linesUntilDone(page, timeoutMs = 120000) {
+  const lines = [];
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => resolve(lines), timeoutMs);
+    page.on('console', (message) => {
+      lines.push(message.text());
+      if (message.text() === 'done') {
+        clearTimeout(timer);
+        resolve(lines);
+      }
+    });
+  });
+}
+
+(async () => {
+  const streamFile = makeStream();
+  const stream = fs.readFileSync(streamFile);
+  const native = web.nativeDigests(settings.native, settings.work, 'made',
+    ['--seed', '3', '--no-sound', '--data', streamFile]);
+  const site = await web.serveSite(settings.site);
+  const browser = await web.openBrowser();
+  try {
+    const fromAddress = await web.runPage(browser, site.url, '?headless&seed=3&no-sound&data=made.bin', {
+      prepare: (page) => page.route('**/made.bin',
+        (route) => route.fulfill({ status: 200, body: stream })),
+    });
+    web.check(fromAddress.lines.includes('done'), `?data: the page did not end: ${fromAddress.lines.slice(-3)}`);
+    web.compareDigests('?data=made.bin', web.pageDigests(fromAddress.lines), native);
+    console.log('?data=made.bin: frame for frame as natively');
+
+    const page = fromAddress.page;
+    const chosen = linesUntilDone(page);
+    await page.setInputFiles('input[type=file]',
+      { name: 'made.bin', mimeType: 'application/octet-stream', buffer: stream });
+    const lines = await chosen;
+    web.compareDigests('chosen stream', web.pageDigests(lines), native);
+    console.log('a chosen stream: frame for frame as natively');
+    await page.close();
+
+    const other = await browser.newPage({ serviceWorkers: 'block' });
+    await other.goto(site.url + '?headless&data=' + encodeURIComponent('http://example.invalid/x.bin'));
+    await other.waitForFunction(() => document.getElementById('notice-text').textContent !== '',
+      null, { timeout: 30000 });
+    const notice = await other.evaluate(() => document.getElementById('notice-text').textContent);
+    web.check(notice.includes('not on this site'), `another site's stream: "${notice}"`);
+    console.log(`another site's stream: "${notice}"`);
+  } finally {
+    await browser.close();
+    site.close();
+  }
+})().catch((error) => web.check(false, error.stack || String(error)));

@@ -1,8 +1,9 @@
 // The page's controls, as a phone's user meets them (390 x 844, touch) and on a desktop: a tap
 // shows real buttons over the picture; "Pause" stops the frames and "Resume" goes on; "Skip"
 // ends the show after the effect that runs, as Esc does; at the end "Play again" starts the
-// credits page again. A key typed while the page loads is kept for the credits page, and a show
-// that ends in full screen leaves it.
+// credits page again. The buttons work from the keyboard too; a phone on its side gives the
+// picture the whole height. A key typed while the page loads is kept for the credits page, and
+// a show that ends in full screen leaves it.
 'use strict';
 
 const path = require('path');
@@ -94,6 +95,42 @@ async function keyWhileLoading(browser, site) {
   await page.close();
 }
 
+// Without a mouse: Tab reaches the buttons and shows them, Enter presses one, P still pauses.
+async function byKeyboard(browser, site) {
+  const page = await browser.newPage({ serviceWorkers: 'block' });
+  await page.goto(`${site.url}?seed=7&fps=${kFps}`);
+  await page.waitForFunction(() => window.vgashow && window.vgashow.waitingForKey, null,
+    { timeout: 30000 });
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.vgashow.frames > 10, null, { timeout: 15000 });
+  await page.keyboard.press('Tab');
+  const focused = await page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+  web.check(focused === 'Pause', `Tab went to "${focused}", not the Pause button`);
+  web.check((await state(page)).controlsShown, 'Tab to a button did not show the controls');
+  await page.keyboard.press('Enter');
+  web.check((await state(page)).paused, 'Enter on "Pause" did not pause');
+  await page.keyboard.press('p');
+  web.check(!(await state(page)).paused, 'P did not resume with a button focused');
+  console.log('by keyboard: Tab shows the controls, Enter presses one, P pauses and resumes');
+  await page.close();
+}
+
+// A phone on its side: the picture takes the screen's whole height.
+async function onItsSide(browser, site) {
+  const context = await browser.newContext({
+    viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true,
+    serviceWorkers: 'block',
+  });
+  const page = await context.newPage();
+  await page.goto(`${site.url}?seed=7`);
+  await page.waitForFunction(() => window.vgashow && window.vgashow.waitingForKey, null,
+    { timeout: 30000 });
+  const box = await page.locator('#screen').boundingBox();
+  web.check(Math.round(box.height) === 390, `on its side the picture is ${box.height} of 390 high`);
+  console.log(`a phone on its side: the picture ${box.width} x ${box.height}`);
+  await context.close();
+}
+
 async function endInFullScreen(browser, site) {
   const page = await browser.newPage({ serviceWorkers: 'block' });
   await page.goto(`${site.url}?seed=7&fps=${kFps * 4}&keys=10:esc`);
@@ -118,6 +155,8 @@ async function endInFullScreen(browser, site) {
   try {
     await onPhone(browser, site, plateFrames);
     await keyWhileLoading(browser, site);
+    await byKeyboard(browser, site);
+    await onItsSide(browser, site);
     await endInFullScreen(browser, site);
   } finally {
     await browser.close();

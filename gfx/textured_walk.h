@@ -91,12 +91,11 @@ inline bool FramesApart(const uint8_t* source, const uint8_t* destination) {
          destination_address >= source_address + kFrameBytes;
 }
 
-// True when the walk from (x1, y1) to (x2, y2) passes every test that would drop it whole: both
+// True when `walk`, from (x1, y1) to (x2, y2), passes every test that would drop it whole: both
 // ends on the screen, something to draw, every texel inside the source. Sets `step`.
-inline bool WalkIsDrawn(uint16_t texture_offset, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                        uint16_t length, bool draw_start, uint16_t& step) {
+inline bool WalkIsDrawn(const LineWalk& walk, uint16_t texture_offset, int16_t x1, int16_t y1,
+                        int16_t x2, int16_t y2, uint16_t length, bool draw_start, uint16_t& step) {
   if (!OnScreen(x1, y1) || !OnScreen(x2, y2)) return false;
-  const LineWalk walk(x1, y1, x2, y2);
   if (walk.Length() == 0 && !draw_start) return false;
   step = TextureStep(length, kLineFractionBits, walk.Length());
   return TexelsInsideFrame(texture_offset, step, walk.Length(), kLineFractionBits);
@@ -108,9 +107,9 @@ template <int kRows>
 void DrawTexturedWalk(uint16_t texture_offset, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                       uint8_t* destination, const uint8_t* source, uint16_t length,
                       bool draw_start) {
-  uint16_t step = 0;
-  if (!WalkIsDrawn(texture_offset, x1, y1, x2, y2, length, draw_start, step)) return;
   const LineWalk walk(x1, y1, x2, y2);
+  uint16_t step = 0;
+  if (!WalkIsDrawn(walk, texture_offset, x1, y1, x2, y2, length, draw_start, step)) return;
   const int32_t start = y1 * kFrameWidth + x1;
   const uint8_t* texels = source + texture_offset;
   if (!WritesInsideFrame(std::max(x1, x2), std::max(y1, y2), kRows)) {

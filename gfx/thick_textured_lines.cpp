@@ -22,7 +22,8 @@ unsigned RowsCovered(const ThickLine& line, const ThickLine& later, uint16_t tex
   if (later.y2 - line.y2 != rows_down || rows_down < -2 || rows_down > 2) return 0;
   uint16_t step = 0;
   if (!FramesApart(later.source, destination) ||
-      !WalkIsDrawn(later.texture_offset, later.x1, later.y1, later.x2, later.y2, texture_length,
+      !WalkIsDrawn(LineWalk(later.x1, later.y1, later.x2, later.y2), later.texture_offset, later.x1,
+                   later.y1, later.x2, later.y2, texture_length,
                    /*draw_start=*/false, step)) {
     return 0;
   }
@@ -38,18 +39,18 @@ void DrawRows(const LineWalk& walk, uint8_t* first_row, uint16_t step, const uin
 // includes the line's first or its last row.
 void DrawUncoveredRows(const ThickLine& line, unsigned covered, uint8_t* destination,
                        uint16_t texture_length) {
+  const unsigned uncovered = ~covered & kAllRows;
+  if (uncovered == 0) return;
+  const LineWalk walk(line.x1, line.y1, line.x2, line.y2);
   uint16_t step = 0;
-  if (!WalkIsDrawn(line.texture_offset, line.x1, line.y1, line.x2, line.y2, texture_length,
+  if (!WalkIsDrawn(walk, line.texture_offset, line.x1, line.y1, line.x2, line.y2, texture_length,
                    /*draw_start=*/false, step)) {
     return;
   }
-  const unsigned uncovered = ~covered & kAllRows;
-  if (uncovered == 0) return;
   const int first = std::countr_zero(uncovered);
   // The uncovered rows are one stretch from `first`: its length without a population count,
   // which the baseline instruction set lacks.
   const int rows = std::bit_width(uncovered) - first;
-  const LineWalk walk(line.x1, line.y1, line.x2, line.y2);
   uint8_t* first_row = destination + (line.y1 + first) * kFrameWidth + line.x1;
   const uint8_t* texels = line.source + line.texture_offset;
   if (rows == 1) {

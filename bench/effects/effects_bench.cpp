@@ -1,9 +1,10 @@
-// Each effect over its whole schedule (every frame the show draws of it, each cleared, drawn
-// and presented, with the stream's own pictures), in turns with as many bare frames: a plain
-// memset + memcpy of 64000 bytes, the least a cleared and presented frame costs. Each reports
-// its mean frame and the ratio to the bare frame; the goal is under 8.
+// Each effect over its whole schedule: every frame the show draws of it, each cleared, drawn
+// and presented, with the stream's own pictures, a few frames at a time in turns with as many
+// bare frames (a plain memset + memcpy of 64000 bytes, the least a cleared and presented frame
+// costs). Each reports its mean frame and the ratio to the bare frame; the goal is under 8.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -132,6 +133,10 @@ Show& TheShow() {
   return show;
 }
 
+// Frames timed together: a few frames of the effect, then as many bare frames, so that both
+// see the machine as it is at that moment.
+constexpr size_t kFramesPerTurn = 8;
+
 // Every frame of `frames` drawn by `draw` with a clear and a present, in turns with as many
 // bare frames.
 template <typename Frame, typename Draw>
@@ -142,18 +147,25 @@ void RunSchedule(benchmark::State& state, const std::vector<Frame>& frames, Draw
     return;
   }
   state.counters["frames"] = static_cast<double>(frames.size());
-  bench_support::RunInTurns(
-      state, "x_memset_memcpy_64000", static_cast<double>(frames.size()),
-      [&] {
-        for (const Frame& frame : frames) {
+  bench_support::Turns turns;
+  for (auto _ : state) {
+    const double before = turns.WorkSeconds();
+    for (size_t first = 0; first < frames.size(); first += kFramesPerTurn) {
+      const size_t end = std::min(first + kFramesPerTurn, frames.size());
+      turns.Work([&] {
+        for (size_t k = first; k < end; ++k) {
           gfx::ClearFrame(0, 0);
-          draw(frame);
+          draw(frames[k]);
           gfx::PresentFrame(0, 0);
         }
-      },
-      [&] {
-        for (size_t k = 0; k < frames.size(); ++k) show.BareFrame();
       });
+      turns.Reference([&] {
+        for (size_t k = first; k < end; ++k) show.BareFrame();
+      });
+    }
+    state.SetIterationTime((turns.WorkSeconds() - before) / static_cast<double>(frames.size()));
+  }
+  state.counters["x_memset_memcpy_64000"] = turns.Ratio();
 }
 
 void BM_SpinningPlateSchedule(benchmark::State& state) {

@@ -7,28 +7,48 @@
 
 namespace bench_support {
 
+// Sums the time of work and of reference, each timed on its own, taken in turns.
+class Turns {
+ public:
+  template <typename Run>
+  void Work(Run run) {
+    work_ += Timed(run);
+  }
+  template <typename Run>
+  void Reference(Run run) {
+    reference_ += Timed(run);
+  }
+  double WorkSeconds() const { return work_.count(); }
+  double Ratio() const { return work_ / reference_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  template <typename Run>
+  static std::chrono::duration<double> Timed(Run run) {
+    const auto start = Clock::now();
+    run();
+    benchmark::ClobberMemory();
+    return Clock::now() - start;
+  }
+
+  std::chrono::duration<double> work_{};
+  std::chrono::duration<double> reference_{};
+};
+
 // Each iteration runs `work` once and then `reference` once, timing each. The iteration's time
-// is the work's divided by `units` (frames of a schedule, say); `counter` is the ratio of the
+// is the work's divided by `units` (calls in a batch, say); `counter` is the ratio of the
 // work's time to the reference's over the whole run. Register with UseManualTime().
 template <typename Work, typename Reference>
 void RunInTurns(benchmark::State& state, const char* counter, double units, Work work,
                 Reference reference) {
-  using Clock = std::chrono::steady_clock;
-  std::chrono::duration<double> work_total{};
-  std::chrono::duration<double> reference_total{};
+  Turns turns;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    work();
-    benchmark::ClobberMemory();
-    const auto work_done = Clock::now();
-    reference();
-    benchmark::ClobberMemory();
-    const auto reference_done = Clock::now();
-    work_total += work_done - start;
-    reference_total += reference_done - work_done;
-    state.SetIterationTime(std::chrono::duration<double>(work_done - start).count() / units);
+    const double before = turns.WorkSeconds();
+    turns.Work(work);
+    turns.Reference(reference);
+    state.SetIterationTime((turns.WorkSeconds() - before) / units);
   }
-  state.counters[counter] = work_total / reference_total;
+  state.counters[counter] = turns.Ratio();
 }
 
 }  // namespace bench_support

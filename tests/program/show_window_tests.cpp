@@ -7,6 +7,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +161,30 @@ TEST_F(ShowWindowTest, EffectFramesShowAsTheHeadlessCaptureAtFiveBySix) {
   }));
   window.Signal(SIGINT);
   EXPECT_EQ(window.Wait(kWindowSeconds).code, kExitUserInterrupt);
+}
+
+// Ctrl+Q is the user's normal way out: the run ends as at the end of the show, with exit code
+// 0, nothing said, and the recording finished.
+TEST_F(ShowWindowTest, CtrlQEndsTheShowNormallyWithItsRecordingFinished) {
+  if (std::system("command -v xdotool >/dev/null") != 0) {
+    GTEST_SKIP() << "xdotool is missing (scripts/install-deps installs it)";
+  }
+  const std::string sound = directory_.File("show.wav");
+  Environment environment = WindowEnvironment();
+  environment.push_back({"SDL_AUDIODRIVER", "dummy"});
+  ChildProcess window;
+  ASSERT_TRUE(window.Start({kProgram, "--scale", "1", "--keys", "wait:space", "--wav", sound},
+                           environment));
+  // The window shows, then a second into the show, with the song playing.
+  ASSERT_TRUE(WaitForWindow([](const PngPicture& image) { return !AllBlack(image.rgb); }));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_EQ(std::system("xdotool search --name '^vgashow' key ctrl+q"), 0);
+  const support::ChildEnd end = window.Wait(kWindowSeconds);
+  EXPECT_EQ(end.code, 0) << end.Output();
+  EXPECT_EQ(end.err, "");
+  const std::string wav = support::ReadWholeFile(sound);
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_FALSE(support::ParseWav(wav).Silent());
 }
 
 // 16-bit stereo samples from the raw file SDL's disk audio driver writes.

@@ -1,5 +1,6 @@
 #include "app/make_command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -7,103 +8,138 @@ namespace app {
 
 namespace {
 
-using Apply = bool (*)(std::string_view value, MakeCommandLine& command_line, std::string& error);
+// The shape of vgashow's own table (app/option_table.h): each option's value is checked by its
+// kind before it is applied, and --help, the man page and the completion read the table.
+enum class ValueKind { kNone, kWholeNumber, kText, kChoice };
+
+struct OptionValue {
+  std::string_view text;
+  // The number for a whole number, the chosen entry's index for a choice.
+  uint32_t number = 0;
+};
 
 struct Option {
+  // The command line puts "--" before it, or "-" before a one-letter name.
   std::string_view name;
-  // Empty for an option that takes no value.
+  // How --help names the value; a choice's is its choices joined by '|'.
   std::string_view value_name;
+  ValueKind kind;
+  uint32_t low = 0;
+  uint32_t high = 0;
+  std::span<const std::string_view> choices;
   std::string_view help;
-  Apply apply;
+  void (*apply)(const OptionValue& value, MakeCommandLine& command_line);
 };
 
-bool SetPath(std::string_view value, std::string& path, std::string& error) {
-  path = value;
-  if (!value.empty()) return true;
-  error = "needs a non-empty value";
-  return false;
-}
+constexpr std::array<std::string_view, 3> kFitNames{"contain", "cover", "stretch"};
+constexpr std::array<tools::FitMode, 3> kFitModes{tools::FitMode::kContain, tools::FitMode::kCover,
+                                                  tools::FitMode::kStretch};
 
 template <size_t Picture>
-bool SetPicture(std::string_view v, MakeCommandLine& c, std::string& e) {
-  return SetPath(v, c.sources.pictures[Picture], e);
+void SetPicture(const OptionValue& v, MakeCommandLine& c) {
+  c.sources.pictures[Picture] = v.text;
 }
 
+// clang-format off
 constexpr std::array kOptions{
-    Option{"--help", "", "print this help and exit",
-           [](std::string_view, MakeCommandLine& c, std::string&) { return c.show_help = true; }},
-    Option{
-        "--version", "", "print the version and exit",
-        [](std::string_view, MakeCommandLine& c, std::string&) { return c.show_version = true; }},
-    Option{"--title", "IMG", "the title picture, on the spinning plate (PNG or JPEG)",
-           SetPicture<0>},
-    Option{"--wave1", "IMG", "the first wave picture (shown in the second's palette)",
-           SetPicture<1>},
-    Option{"--wave2", "IMG", "the second wave picture", SetPicture<2>},
-    Option{"--ribbon", "IMG", "the ribbon picture (its top 141 rows show)", SetPicture<3>},
-    Option{"--song", "FILE", "the song: the notation (.txt) or a MIDI file (.mid)",
-           [](std::string_view v, MakeCommandLine& c, std::string& e) {
-             return SetPath(v, c.sources.song, e);
-           }},
-    Option{"--credits", "FILE", "the credits page, in the credits text format",
-           [](std::string_view v, MakeCommandLine& c, std::string& e) {
-             return SetPath(v, c.sources.credits, e);
-           }},
-    Option{"--fit", "contain|cover|stretch",
+    Option{"help", "", ValueKind::kNone, 0, 0, {}, "print this help and exit",
+           [](const OptionValue&, MakeCommandLine& c) { c.show_help = true; }},
+    Option{"version", "", ValueKind::kNone, 0, 0, {}, "print the version and exit",
+           [](const OptionValue&, MakeCommandLine& c) { c.show_version = true; }},
+    Option{"title", "IMG", ValueKind::kText, 0, 0, {},
+           "the title picture, on the spinning plate (PNG or JPEG)", SetPicture<0>},
+    Option{"wave1", "IMG", ValueKind::kText, 0, 0, {},
+           "the first wave picture (shown in the second's palette)", SetPicture<1>},
+    Option{"wave2", "IMG", ValueKind::kText, 0, 0, {}, "the second wave picture", SetPicture<2>},
+    Option{"ribbon", "IMG", ValueKind::kText, 0, 0, {},
+           "the ribbon picture (its top 141 rows show)", SetPicture<3>},
+    Option{"song", "FILE", ValueKind::kText, 0, 0, {},
+           "the song: the notation (.txt) or a MIDI file (.mid)",
+           [](const OptionValue& v, MakeCommandLine& c) { c.sources.song = v.text; }},
+    Option{"credits", "FILE", ValueKind::kText, 0, 0, {},
+           "the credits page, in the credits text format",
+           [](const OptionValue& v, MakeCommandLine& c) { c.sources.credits = v.text; }},
+    Option{"fit", "contain|cover|stretch", ValueKind::kChoice, 0, 0, kFitNames,
            "how pictures fill the 4:3 screen: all of it in black bars, cut to fill it, or "
            "pulled to its shape (contain)",
-           [](std::string_view v, MakeCommandLine& c, std::string& e) {
-             if (tools::ParseFitMode(v, c.sources.fit)) return true;
-             e = "needs contain, cover or stretch";
-             return false;
+           [](const OptionValue& v, MakeCommandLine& c) { c.sources.fit = kFitModes[v.number]; }},
+    Option{"colours", "N", ValueKind::kWholeNumber, 2, tools::kMostColours, {},
+           "colours besides black, 2 to 253 (253)",
+           [](const OptionValue& v, MakeCommandLine& c) {
+             c.sources.reduction.colours = static_cast<int>(v.number);
            }},
-    Option{"--colours", "N", "colours besides black, 2 to 253 (253)",
-           [](std::string_view v, MakeCommandLine& c, std::string& e) {
-             int colours = 0;
-             const auto [end, failed] = std::from_chars(v.data(), v.data() + v.size(), colours);
-             if (failed == std::errc{} && end == v.data() + v.size() && colours >= 2 &&
-                 colours <= tools::kMostColours) {
-               c.sources.reduction.colours = colours;
-               return true;
-             }
-             e = "needs a whole number from 2 to 253";
-             return false;
+    Option{"dither", "PERCENT", ValueKind::kWholeNumber, 0, 100, {},
+           "dithering, 0 (none) to 100 (full) (0)",
+           [](const OptionValue& v, MakeCommandLine& c) {
+             c.sources.reduction.dither = static_cast<float>(v.number) / 100;
            }},
-    Option{"--dither", "PERCENT", "dithering, 0 (none) to 100 (full) (0)",
-           [](std::string_view v, MakeCommandLine& c, std::string& e) {
-             int level = 0;
-             const auto [end, failed] = std::from_chars(v.data(), v.data() + v.size(), level);
-             if (failed == std::errc{} && end == v.data() + v.size() && level >= 0 &&
-                 level <= 100) {
-               c.sources.reduction.dither = static_cast<float>(level) / 100;
-               return true;
-             }
-             e = "needs a whole number from 0 to 100";
-             return false;
-           }},
-    Option{"-o", "STREAM", "write the show as a media stream, for vgashow --data",
-           [](std::string_view v, MakeCommandLine& c, std::string& e) {
-             return SetPath(v, c.stream_path, e);
-           }},
-    Option{"--program", "FILE", "write the show as one program that plays it",
-           [](std::string_view v, MakeCommandLine& c, std::string& e) {
-             return SetPath(v, c.program_path, e);
-           }},
-    Option{"--page", "DIR", "write the show as a web page folder",
-           [](std::string_view v, MakeCommandLine& c, std::string& e) {
-             return SetPath(v, c.page_directory, e);
-           }},
-    Option{"--preview", "DIR", "write each picture as the show displays it, and a contact sheet",
-           [](std::string_view v, MakeCommandLine& c, std::string& e) {
-             return SetPath(v, c.preview_directory, e);
-           }},
-    Option{"--overwrite", "", "replace outputs that exist already",
-           [](std::string_view, MakeCommandLine& c, std::string&) { return c.overwrite = true; }},
+    Option{"o", "STREAM", ValueKind::kText, 0, 0, {},
+           "write the show as a media stream, for vgashow --data",
+           [](const OptionValue& v, MakeCommandLine& c) { c.stream_path = v.text; }},
+    Option{"program", "FILE", ValueKind::kText, 0, 0, {},
+           "write the show as one program that plays it",
+           [](const OptionValue& v, MakeCommandLine& c) { c.program_path = v.text; }},
+    Option{"page", "DIR", ValueKind::kText, 0, 0, {}, "write the show as a web page folder",
+           [](const OptionValue& v, MakeCommandLine& c) { c.page_directory = v.text; }},
+    Option{"preview", "DIR", ValueKind::kText, 0, 0, {},
+           "write each picture as the show displays it, and a contact sheet",
+           [](const OptionValue& v, MakeCommandLine& c) { c.preview_directory = v.text; }},
+    Option{"overwrite", "", ValueKind::kNone, 0, 0, {}, "replace outputs that exist already",
+           [](const OptionValue&, MakeCommandLine& c) { c.overwrite = true; }},
 };
+// clang-format on
 
-const Option* FindOption(std::string_view name) {
+std::string Spelled(const Option& option) {
+  return (option.name.size() == 1 ? "-" : "--") + std::string(option.name);
+}
+
+// Checks `text` against the option's kind; when it passes, applies it.
+bool ApplyOption(const Option& option, std::string_view text, MakeCommandLine& command_line,
+                 std::string& why) {
+  OptionValue value{text};
+  switch (option.kind) {
+    case ValueKind::kNone:
+      break;
+    case ValueKind::kText:
+      if (text.empty()) {
+        why = "needs a non-empty value";
+        return false;
+      }
+      break;
+    case ValueKind::kWholeNumber: {
+      const auto [end, failed] =
+          std::from_chars(text.data(), text.data() + text.size(), value.number);
+      if (failed != std::errc{} || end != text.data() + text.size() || text.empty() ||
+          value.number < option.low || value.number > option.high) {
+        why = "needs a whole number from " + std::to_string(option.low) + " to " +
+              std::to_string(option.high);
+        return false;
+      }
+      break;
+    }
+    case ValueKind::kChoice: {
+      const auto found = std::find(option.choices.begin(), option.choices.end(), text);
+      if (found == option.choices.end()) {
+        why = "needs ";
+        for (size_t i = 0; i < option.choices.size(); ++i)
+          why += std::string(i == 0                           ? ""
+                             : i + 1 == option.choices.size() ? " or "
+                                                              : ", ") +
+                 std::string(option.choices[i]);
+        return false;
+      }
+      value.number = static_cast<uint32_t>(found - option.choices.begin());
+      break;
+    }
+  }
+  option.apply(value, command_line);
+  return true;
+}
+
+// The option as the command line spells it: "--title", "-o".
+const Option* FindOption(std::string_view spelled) {
   for (const Option& option : kOptions)
-    if (option.name == name) return &option;
+    if (Spelled(option) == spelled) return &option;
   return nullptr;
 }
 
@@ -141,7 +177,7 @@ bool ParseMakeCommandLine(std::span<const std::string_view> arguments,
       return false;
     }
     std::string why;
-    if (!option->apply(value, command_line, why)) {
+    if (!ApplyOption(*option, value, command_line, why)) {
       error = std::string(name) + " " + std::string(value) + ": " + why;
       return false;
     }
@@ -161,7 +197,7 @@ namespace {
 constexpr size_t kHelpColumn = 27, kWidth = 79;
 
 std::string OptionLines(const Option& option) {
-  std::string line = "  " + std::string(option.name);
+  std::string line = "  " + Spelled(option);
   if (!option.value_name.empty()) line += " " + std::string(option.value_name);
   std::string text;
   line += std::string(line.size() + 2 <= kHelpColumn ? kHelpColumn - line.size() : 2, ' ');

@@ -62,18 +62,6 @@ std::vector<Tap> Taps(int source_size, double start, double extent, int out_firs
 
 }  // namespace
 
-bool ParseFitMode(std::string_view text, FitMode& mode) {
-  if (text == "contain")
-    mode = FitMode::kContain;
-  else if (text == "cover")
-    mode = FitMode::kCover;
-  else if (text == "stretch")
-    mode = FitMode::kStretch;
-  else
-    return false;
-  return true;
-}
-
 std::vector<uint8_t> FitPicture(const RgbImage& image, FitMode mode, const ScreenArea& area) {
   std::vector<uint8_t> screen(kScreenWidth * kScreenHeight * 3, 0);
   const Placement place = Place(image, mode, area);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "tools/make/image_reader.h"
@@ -18,8 +17,6 @@ enum class FitMode {
   kCover,    // the whole area filled, the picture's overhang cut off
   kStretch,  // the picture pulled to the area's shape
 };
-
-bool ParseFitMode(std::string_view text, FitMode& mode);
 
 // The part of the screen a picture is shown in; the rest stays black.
 struct ScreenArea {

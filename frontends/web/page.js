@@ -101,6 +101,7 @@
     wanted: false,
     rateHz: 48000,
     node: null,
+    gain: null,
     // The context's time of the first pushed sample, and when the worklet played it.
     startTime: -1,
     firstPlayedTime: -1,
@@ -133,7 +134,10 @@
           vgashow.audio = message.data;
         }
       };
-      node.connect(ctx.destination);
+      // Muting is heard at once, not after the sound already on its way.
+      audio.gain = ctx.createGain();
+      audio.gain.gain.value = vgashow.muted ? 0 : 1;
+      node.connect(audio.gain).connect(ctx.destination);
       audio.node = node;
       return vgashow.paused ? null : ctx.resume();
     }).catch((error) => {
@@ -183,13 +187,13 @@
 
   function setVolume(percent) {
     vgashow.volume = Math.max(0, Math.min(kMaxVolume, percent));
-    vgashow.muted = false;
-    showVolume();
+    setMuted(false);
     setNotice(`Volume ${vgashow.volume} %`);
   }
 
   function setMuted(muted) {
     vgashow.muted = muted;
+    if (audio.gain) audio.gain.gain.value = muted ? 0 : 1;
     showVolume();
   }
 
@@ -422,7 +426,7 @@
     },
     takeKey: () => (programHasWaited && keyQueue.length ? keyQueue.shift() : null),
     paused: () => vgashow.paused,
-    volume: () => (vgashow.muted ? 0 : vgashow.volume),
+    volume: () => vgashow.volume,
     // Frames the audio output has played since the program's first push, or -1 before the
     // sound runs.
     audioFramesPlayed() {

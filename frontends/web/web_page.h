@@ -29,7 +29,8 @@ void SetWaitingForKey(bool waiting);
 // The next key typed on the page, by its key-script name (or its character); none when the
 // page's queue is empty.
 std::optional<std::string> TakeKey();
-// The visitor's pause (P or the page's button), and the volume they chose, 0 when muted.
+// The visitor's pause (P or the page's button), and the volume they chose (+, - or the slider;
+// muting is the page's own, heard at once).
 bool Paused();
 uint32_t VolumePercent();
 

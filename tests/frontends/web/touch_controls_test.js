@@ -45,6 +45,11 @@ async function onPhone(browser, site, plateFrames) {
       `no "${label}" button after a tap`);
   }
 
+  await page.getByRole('button', { name: 'Mute', exact: true }).tap();
+  web.check(await page.evaluate(() => window.vgashow.muted), '"Mute" did not mute');
+  await page.getByRole('button', { name: 'Unmute', exact: true }).tap();
+  web.check(await page.evaluate(() => !window.vgashow.muted), '"Unmute" did not unmute');
+
   await page.getByRole('button', { name: 'Pause', exact: true }).tap();
   const pausedAt = (await state(page)).frames;
   await page.waitForTimeout(kPausedMs);
@@ -111,6 +116,9 @@ async function byKeyboard(browser, site) {
   web.check((await state(page)).paused, 'Enter on "Pause" did not pause');
   await page.keyboard.press('p');
   web.check(!(await state(page)).paused, 'P did not resume with a button focused');
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('-');
+  const volume = await page.evaluate(() => window.vgashow.volume);
+  web.check(volume === 70, `three times - set the volume to ${volume} %, not 70 %`);
   console.log('by keyboard: Tab shows the controls, Enter presses one, P pauses and resumes');
   await page.close();
 }

@@ -1,5 +1,5 @@
 // The page in one file (vgashow.html), opened from disk as a mail attachment would be: it plays
-// headless with every frame and sound sample of the native program. The folder's index.html
+// headless, the whole show, with every frame and sound sample of the native program. The folder's index.html
 // opened from disk cannot load its files, and says so in one line that points to the one file.
 'use strict';
 
@@ -8,8 +8,8 @@ const { pathToFileURL } = require('url');
 const web = require('../../support/web_page.js');
 
 const settings = web.testSettings();
-const kArgs = ['--seed', '7', '--keys', '1300:esc', '--opl', 'dosbox'];
-const kQuery = '?headless&seed=7&keys=1300:esc&opl=dosbox';
+const kArgs = ['--seed', '7'];
+const kQuery = '?headless&seed=7';
 
 (async () => {
   const folder = pathToFileURL(path.resolve(settings.site)).href + '/';

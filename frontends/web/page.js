@@ -273,7 +273,8 @@
   canvas.addEventListener('click', () => {
     if (!vgashow.paused) queueKey('space');
   });
-  canvas.addEventListener('dblclick', toggleFullScreen);
+  // A touch screen has its button: two quick taps there are taps, not full screen.
+  if (!touchFirst) canvas.addEventListener('dblclick', toggleFullScreen);
 
   // --- Pictures, each shown when its sound reaches the output ----------------------------
   const pictures = [];

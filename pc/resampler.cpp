@@ -12,7 +12,9 @@ namespace {
 // both rows' sums, weighted by where it falls.
 constexpr uint32_t kPhases = 256;
 constexpr uint32_t kWeightBits = 16;
-constexpr uint32_t kCoefficientBits = 28;
+// Each sum is kept as this many partial sums, each added in a fixed order, which vectorises
+// without changing a single rounding.
+constexpr uint32_t kLanes = 8;
 // Kaiser's design for this stop-band attenuation, which also bounds the pass-band ripple.
 constexpr double kAttenuationDb = 100;
 constexpr double kPassBandEndHz = 20000;
@@ -62,6 +64,8 @@ int32_t RoundToInt32(double x) {
 
 struct Design {
   uint32_t half_taps;
+  // 2 * half_taps, and the zero taps that make it whole lanes.
+  uint32_t taps;
   // Cut-off as a fraction of the input rate, doubled: the sinc's scale.
   double scale;
   double kaiser_beta;
@@ -75,23 +79,25 @@ Design DesignFor(uint32_t input_rate_hz, uint32_t output_rate_hz) {
   const double pass_end = std::min(kPassBandEndHz, kPassBandEndOfNyquist * nyquist);
   const double transition = 2 * kPi * (nyquist - pass_end) / input_rate;
   const double length = (kAttenuationDb - 7.95) / (2.285 * transition);
+  const uint32_t half_taps = static_cast<uint32_t>(length / 2) + 1;
   return Design{
-      .half_taps = static_cast<uint32_t>(length / 2) + 1,
+      .half_taps = half_taps,
+      .taps = (2 * half_taps + kLanes - 1) / kLanes * kLanes,
       .scale = (pass_end + nyquist) / input_rate,
       .kaiser_beta = 0.1102 * (kAttenuationDb - 8.7),
   };
 }
 
 // Row `phase`, tap `tap`: the windowed sinc at tau input frames from the output.
-std::vector<int32_t> DesignCoefficients(const Design& design) {
-  const uint32_t taps = 2 * design.half_taps;
+std::vector<float> DesignCoefficients(const Design& design) {
+  const uint32_t taps = design.taps;
   const double half = design.half_taps;
   const double window_scale = 1 / BesselI0(design.kaiser_beta);
-  std::vector<int32_t> coefficients((kPhases + 1) * taps);
-  std::vector<double> row(taps);
+  std::vector<float> coefficients((kPhases + 1) * taps);
+  std::vector<double> row(2 * design.half_taps);
   for (uint32_t phase = 0; phase <= kPhases; ++phase) {
     double sum = 0;
-    for (uint32_t tap = 0; tap < taps; ++tap) {
+    for (uint32_t tap = 0; tap < row.size(); ++tap) {
       const double tau = static_cast<double>(phase) / kPhases + (half - 1) - tap;
       const double at = tau / half;
       const double inside = 1 - at * at;
@@ -101,17 +107,41 @@ std::vector<int32_t> DesignCoefficients(const Design& design) {
       sum += row[tap];
     }
     // Each row passes a constant unchanged, so the phases differ in no gain.
-    const double unit = static_cast<double>(1 << kCoefficientBits) / sum;
-    for (uint32_t tap = 0; tap < taps; ++tap) {
-      coefficients[phase * taps + tap] = RoundToInt32(row[tap] * unit);
+    for (uint32_t tap = 0; tap < row.size(); ++tap) {
+      coefficients[phase * taps + tap] = static_cast<float>(row[tap] / sum);
     }
   }
   return coefficients;
 }
 
-int16_t ToSample(int64_t sum) {
-  const int64_t rounded = (sum + (int64_t{1} << (kCoefficientBits - 1))) >> kCoefficientBits;
-  return static_cast<int16_t>(std::clamp<int64_t>(rounded, INT16_MIN, INT16_MAX));
+int16_t ToSample(double value) {
+  if (value >= INT16_MAX) return INT16_MAX;
+  if (value <= INT16_MIN) return INT16_MIN;
+  return static_cast<int16_t>(RoundToInt32(value));
+}
+
+float SumOfLanes(const float* lanes) {
+  static_assert(kLanes == 8);
+  return ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) +
+         ((lanes[4] + lanes[5]) + (lanes[6] + lanes[7]));
+}
+
+struct Sums {
+  float before;
+  float after;
+};
+
+// The sums of x[k] * before[k] and of x[k] * after[k] over `taps` (whole lanes).
+Sums Dot(const float* before, const float* after, const float* x, uint32_t taps) {
+  float lanes_before[kLanes] = {};
+  float lanes_after[kLanes] = {};
+  for (uint32_t k = 0; k < taps; k += kLanes) {
+    for (uint32_t j = 0; j < kLanes; ++j) {
+      lanes_before[j] += before[k + j] * x[k + j];
+      lanes_after[j] += after[k + j] * x[k + j];
+    }
+  }
+  return Sums{SumOfLanes(lanes_before), SumOfLanes(lanes_after)};
 }
 
 }  // namespace
@@ -120,7 +150,7 @@ Resampler::Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz)
     : input_rate_hz_(input_rate_hz), output_rate_hz_(output_rate_hz) {
   const Design design = DesignFor(input_rate_hz, output_rate_hz);
   half_taps_ = design.half_taps;
-  taps_ = 2 * half_taps_;
+  taps_ = design.taps;
   coefficients_ = DesignCoefficients(design);
   max_output_frames_ = static_cast<uint32_t>(
       (uint64_t{kMaxInputFrames} * output_rate_hz + input_rate_hz - 1) / input_rate_hz + 1);
@@ -147,7 +177,7 @@ uint32_t Resampler::Drain(int16_t* output) {
 void Resampler::Append(const int16_t* input, uint32_t frames) {
   DiscardBefore(next_frame_);
   for (uint32_t c = 0; c < kChannels; ++c) {
-    int32_t* to = line_[c].data() + line_frames_;
+    float* to = line_[c].data() + line_frames_;
     for (uint32_t i = 0; i < frames; ++i) to[i] = input ? input[kChannels * i + c] : 0;
   }
   line_frames_ += frames;
@@ -170,21 +200,17 @@ uint32_t Resampler::Produce(int16_t* output, uint64_t end_of_input) {
   while (next_frame_ + taps_ <= line_start_ + line_frames_ && next_frame_ < end_of_input) {
     const uint64_t scaled = uint64_t{next_remainder_} * kPhases;
     const auto phase = static_cast<uint32_t>(scaled / output_rate_hz_);
-    const auto weight =
-        static_cast<int64_t>(((scaled % output_rate_hz_) << kWeightBits) / output_rate_hz_);
-    const int32_t* before = coefficients_.data() + phase * taps_;
-    const int32_t* after = before + taps_;
+    const double weight =
+        static_cast<double>(((scaled % output_rate_hz_) << kWeightBits) / output_rate_hz_) /
+        (1 << kWeightBits);
+    const float* before = coefficients_.data() + phase * taps_;
+    const float* after = before + taps_;
     const auto offset = static_cast<size_t>(next_frame_ - line_start_);
     for (uint32_t c = 0; c < kChannels; ++c) {
-      const int32_t* x = line_[c].data() + offset;
-      int64_t sum_before = 0;
-      int64_t sum_after = 0;
-      for (uint32_t k = 0; k < taps_; ++k) {
-        sum_before += int64_t{before[k]} * x[k];
-        sum_after += int64_t{after[k]} * x[k];
-      }
-      output[kChannels * produced + c] =
-          ToSample(sum_before + (((sum_after - sum_before) * weight) >> kWeightBits));
+      const float* x = line_[c].data() + offset;
+      const Sums sums = Dot(before, after, x, taps_);
+      const double sum_before = sums.before;
+      output[kChannels * produced + c] = ToSample(sum_before + (sums.after - sum_before) * weight);
     }
     ++produced;
     next_frame_ += step_frames;

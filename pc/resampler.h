@@ -1,7 +1,7 @@
 // A polyphase windowed-sinc resampler for 16-bit stereo. The filter is designed from the two
-// rates in plain IEEE double arithmetic (+, -, *, / and sqrt, no library mathematics, no fused
-// operations) and run in integers, so every build that compiles this file, the page's
-// WebAssembly included, gives the same samples.
+// rates and run in plain IEEE arithmetic (+, -, *, / and sqrt in double and float, no library
+// mathematics, no fused multiply-add, every sum in one fixed order), so every build that
+// compiles this file, the page's WebAssembly included, gives the same samples.
 #pragma once
 
 #include <cstdint>
@@ -40,10 +40,10 @@ class Resampler {
   uint32_t half_taps_;
   uint32_t max_output_frames_;
   // Row p (0..kPhases) holds the taps for an output kPhases-ths of a frame p after an input.
-  std::vector<int32_t> coefficients_;
+  std::vector<float> coefficients_;
   // Each channel's recent input; line_[c][k] is input frame line_start_ + k - (half_taps_ - 1),
   // frames before the first being silence.
-  std::vector<int32_t> line_[kChannels];
+  std::vector<float> line_[kChannels];
   uint64_t line_start_ = 0;
   uint32_t line_frames_ = 0;
   uint64_t input_frames_ = 0;

@@ -38,6 +38,8 @@ function testSettings() {
     }
     fail(`the page is not built in ${settings.site}; run make web`);
   }
+  // Each run starts from an empty work folder: the native program replaces no earlier output.
+  fs.rmSync(settings.work, { recursive: true, force: true });
   fs.mkdirSync(settings.work, { recursive: true });
   return settings;
 }

@@ -164,5 +164,84 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalEnding{"Kill", {SIGKILL}, 128 + SIGKILL, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct BlockedOutput {
+  const char* name;
+  const char* option;
+  // The named pipe's name, which no one ever reads.
+  const char* pipe;
+  int signal;
+};
+
+class BlockedOutputTest : public testing::TestWithParam<BlockedOutput> {};
+
+// An output no one reads holds the run in its open until a signal ends it, within a moment.
+TEST_P(BlockedOutputTest, EndsOnASignal) {
+  ScratchDirectory scratch;
+  const std::string pipe = scratch.File(GetParam().pipe);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ChildProcess child;
+  ASSERT_TRUE(child.Start(
+      {VGASHOW_PROGRAM, "--headless", "--keys", "wait:space", GetParam().option, pipe}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  child.Signal(GetParam().signal);
+  const ChildEnd end = child.Wait(10);
+  EXPECT_EQ(end.code, 255) << end.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , BlockedOutputTest,
+    testing::Values(BlockedOutput{"Sound", "--wav", "sound.wav", SIGTERM},
+                    BlockedOutput{"Log", "--opl-log", "log.vgm", SIGINT},
+                    BlockedOutput{"TextDump", "--text-dump", "dump.txt", SIGHUP},
+                    BlockedOutput{"FrameDigests", "--frame-digests", "digests.txt", SIGQUIT}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The standard output's reader stops reading a stream WAV: the blocked write gives way to the
+// signal, the run ends with 255 and its log finished.
+TEST(StalledReader, OfTheStandardOutputEndsOnASignal) {
+  ScratchDirectory scratch;
+  const std::string pipe = scratch.File("out");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const std::string vgm = scratch.File("show.vgm");
+  ChildProcess child;
+  ASSERT_TRUE(
+      child.Start({"/bin/sh", "-c",
+                   std::string("exec ") + VGASHOW_PROGRAM +
+                       " --headless --wav /dev/stdout --opl-log '" + vgm + "' >'" + pipe + "'"}));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  child.Signal(SIGTERM);
+  const ChildEnd end = child.Wait(10);
+  close(reader);
+  EXPECT_EQ(end.code, 255) << end.Output();
+  const std::string bytes = ReadWholeFile(vgm);
+  ASSERT_GT(bytes.size(), kVgmHeaderBytes);
+  EXPECT_EQ(support::LittleEndian32At(bytes, 0x04) + 4, bytes.size());
+  EXPECT_EQ(bytes.back(), '\x66') << "the log's end command";
+}
+
+// nohup: a hangup the parent chose to ignore does not end the run, which goes on to its end.
+TEST(IgnoredSignal, StaysIgnored) {
+  ScratchDirectory scratch;
+  const std::string wav = scratch.File("show.wav");
+  const std::string frames = scratch.File("frames");
+  const support::StartGate gate(scratch.File("gate"));
+  std::string command = std::string("trap '' HUP; exec ") + VGASHOW_PROGRAM +
+                        " --headless --keys 100:esc --wav '" + wav + "' --frames '" + frames + "'";
+  for (const std::string& option : gate.Options()) command += " '" + option + "'";
+  ChildProcess child;
+  ASSERT_TRUE(child.Start({"/bin/sh", "-c", command}));
+  ASSERT_TRUE(support::StartGate::WaitForDirectory(frames, kStartSeconds))
+      << child.Wait(1).Output();
+  child.Signal(SIGHUP);
+  ASSERT_TRUE(gate.Open(kStartSeconds));
+  const ChildEnd end = child.Wait();
+  EXPECT_EQ(end.code, 0) << end.Output();
+  const std::string bytes = ReadWholeFile(wav);
+  EXPECT_EQ(kWavHeaderBytes + support::LittleEndian32At(bytes, 40), bytes.size());
+  EXPECT_GT(support::ParseWav(bytes).Seconds(), 30.0) << "the run went on to its end";
+}
+
 }  // namespace
 }  // namespace faults

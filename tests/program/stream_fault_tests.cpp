@@ -109,6 +109,19 @@ TEST_F(StreamFaultTest, EveryCutStreamEndsNormallyAndIsSilentExactlyWhenTheSongI
   }
 }
 
+// The line names the block that is short and what the show does without it, and says the show
+// runs black and silent only when it does.
+TEST_F(StreamFaultTest, TheLineNamesTheShortBlock) {
+  const std::string path = scratch_.File("short");
+  WriteWholeFile(path, stream_.substr(0, kStreamBytes - 1));
+  const ChildEnd end = RunOn(path);
+  EXPECT_EQ(end.code, 0);
+  ExpectNoStreamLine(end.err);
+  EXPECT_NE(end.err.find("the ribbon picture lacks its last byte"), std::string::npos) << end.err;
+  EXPECT_EQ(end.err.find("black and silent"), std::string::npos) << end.err;
+  EXPECT_FALSE(ParseWav(Recording()).Silent());
+}
+
 TEST_F(StreamFaultTest, BadMagicsMakeASilentShow) {
   for (const std::string& magic :
        {std::string("FM9A"), std::string("fm9@"), std::string(4, '\0'), std::string("\x89PNG")}) {

@@ -2,6 +2,12 @@
 // be reached, no audio device, a display that goes away. Each is said in one line of the
 // program's own; only a missing sound lets the show go on.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include <chrono>
 #include <cstdint>
@@ -142,6 +148,42 @@ TEST(WindowFaultTest, ADisplayThatGoesAwayEndsTheRunWithOneLineAndTheRecordingsF
   EXPECT_EQ(support::LittleEndian32At(wav, 40) + 44, wav.size())
       << "the sound's header names all it holds";
   EXPECT_FALSE(support::ParseWav(wav).Silent());
+}
+
+// The window's sound is recorded on the audio thread; a disk that fills under it ends the run
+// from the main flow, with one line and the WAV whole.
+TEST(WindowFaultTest, AFullDiskUnderTheSoundEndsTheRunWithOneLineAndAValidWav) {
+  if (std::system("command -v Xvfb >/dev/null") != 0) {
+    GTEST_SKIP() << "Xvfb is missing (scripts/install-deps installs it)";
+  }
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  ScratchDirectory scratch;
+  const std::string small = scratch.File("small");
+  std::filesystem::create_directory(small);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=200k") != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+  }
+  PrivateXServer server;
+  ASSERT_TRUE(server.Start("1024x768x24"));
+  const std::string sound = small + "/show.wav";
+  const ChildEnd end = RunChild({VGASHOW_PROGRAM, "--keys", "wait:space", "--wav", sound},
+                                Environment{{"DISPLAY", server.display()},
+                                            {"WAYLAND_DISPLAY", ""},
+                                            {"SDL_VIDEODRIVER", ""},
+                                            {"SDL_AUDIODRIVER", "dummy"},
+                                            {"LSAN_OPTIONS", "detect_leaks=0"}},
+                                60);
+  const std::string wav = ReadWholeFile(sound);
+  umount2(small.c_str(), MNT_DETACH);
+  EXPECT_EQ(end.code, 1) << end.Output();
+  const std::vector<std::string> own = OwnLines(end.err);
+  ASSERT_EQ(own.size(), 1u) << end.err;
+  EXPECT_NE(own[0].find("cannot write the sound file " + sound + ": No space left on device"),
+            std::string::npos)
+      << own[0];
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(support::LittleEndian32At(wav, 40) + 44, wav.size())
+      << "the sound's header names all it holds";
 }
 
 }  // namespace

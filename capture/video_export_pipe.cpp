@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/process.h"
+
 extern char** environ;
 
 namespace capture {
@@ -25,6 +27,9 @@ constexpr int kSoundChildFd = 4;
 constexpr int kPipeBytes = 1 << 20;
 // ffmpeg that takes nothing for this long is taken to be stuck.
 constexpr int kStalledMilliseconds = 60'000;
+// Once the run is asked to end, a live ffmpeg takes the next bytes well within this; one that
+// does not (its own output blocked) would hold the end.
+constexpr int kStalledAfterEndMilliseconds = 2'000;
 
 void CloseFd(int& fd) {
   if (fd >= 0) close(fd);
@@ -170,7 +175,8 @@ bool FfmpegPipe::WriteSome(bool wait_for_video) {
   pollfd fds[2] = {{video_fd_, 0, 0}, {sound_fd_, 0, 0}};
   if (wait_for_video && video_left_ > 0) fds[0].events = POLLOUT;
   if (sound_start_ < sound_.size()) fds[1].events = POLLOUT;
-  const int ready = poll(fds, 2, kStalledMilliseconds);
+  const bool ending = pc::UserInterruptRequested() || pc::EarlyEndRequested();
+  const int ready = poll(fds, 2, ending ? kStalledAfterEndMilliseconds : kStalledMilliseconds);
   if (ready < 0) return errno == EINTR;
   if (ready == 0) return false;
   if ((fds[0].revents | fds[1].revents) & (POLLERR | POLLHUP)) return false;

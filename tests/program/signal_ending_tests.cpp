@@ -193,7 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BlockedOutput{"Sound", "--wav", "sound.wav", SIGTERM},
                     BlockedOutput{"Log", "--opl-log", "log.vgm", SIGINT},
                     BlockedOutput{"TextDump", "--text-dump", "dump.txt", SIGHUP},
-                    BlockedOutput{"FrameDigests", "--frame-digests", "digests.txt", SIGQUIT}),
+                    BlockedOutput{"FrameDigests", "--frame-digests", "digests.txt", SIGQUIT},
+                    // ffmpeg waits in the open; the run waits on ffmpeg.
+                    BlockedOutput{"Video", "--video", "video.mkv", SIGTERM}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The standard output's reader stops reading a stream WAV: the blocked write gives way to the

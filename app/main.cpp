@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/host_environment.h"
 #include "app/installed_stream.h"
 #include "app/output_checks.h"
 #include "capture/frame_capture.h"
@@ -22,7 +23,6 @@
 #include "frontends/headless/headless_front_end.h"
 #include "image/output_file.h"
 #include "pc/front_end.h"
-#include "pc/hooks.h"
 #include "pc/machine.h"
 #include "pc/process.h"
 #include "shell/program.h"
@@ -183,12 +183,17 @@ std::unique_ptr<pc::FrontEnd> CreateFrontEnd(const app::CommandLine& command_lin
 // An allocation that fails outside the machine's own blocks ends the run as theirs do: one
 // line, exit 1, the recordings finished.
 [[noreturn]] void EndOutOfMemory() {
-  pc::EndProgramEarly(pc::kExitFailure,
-                      "vgashow: out of memory; free some memory (or raise the limit) and run it "
-                      "again");
+  constexpr const char* kLine =
+      "vgashow: out of memory; free some memory (or raise the limit) and run it again";
+  // Before the machine is built there is nothing to put back or finish.
+  if (!pc::InstalledMachineIfAny()) {
+    std::fprintf(stderr, "%s\n", kLine);
+    std::exit(pc::kExitFailure);
+  }
+  pc::EndProgramEarly(pc::kExitFailure, kLine);
 }
 
-int Run(int argc, char** argv, Recorders& recorders) {
+int Run(int argc, char** argv, std::unique_ptr<pc::Machine>& machine, Recorders& recorders) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   app::CommandLine command_line;
   std::string error;
@@ -209,12 +214,15 @@ int Run(int argc, char** argv, Recorders& recorders) {
     command_line.machine.sound_pulled_by_device = command_line.machine.sound;
   }
   CheckFiles(command_line);
+  command_line.machine.environment = app::HostEnvironment();
+  command_line.machine.failing_allocation = app::FailingAllocationFromEnvironment();
+  machine = std::make_unique<pc::Machine>(command_line.machine);
+  pc::InstallMachine(machine.get());
   pc::WatchUserInterrupts();
   image::OutputFile::GiveUpWaitingWhen(
       [] { return pc::UserInterruptRequested() || pc::EarlyEndRequested(); });
   auto front_end = CreateFrontEnd(command_line);
-  StartRecorders(command_line, pc::Hooks(), recorders);
-  pc::ResetMachine(command_line.machine);
+  StartRecorders(command_line, machine->hooks(), recorders);
   pc::InstallFrontEnd(std::move(front_end));
   shell::RunProgram();
 }
@@ -223,10 +231,12 @@ int Run(int argc, char** argv, Recorders& recorders) {
 
 int main(int argc, char** argv) {
   OpenMissingStandardStreams();
-  // Outside the unwinding, so that the recordings are still there to be finished.
+  // Outside the unwinding, so that the machine and the recordings are still there to be
+  // finished.
+  std::unique_ptr<pc::Machine> machine;
   Recorders recorders;
   try {
-    return Run(argc, argv, recorders);
+    return Run(argc, argv, machine, recorders);
   } catch (const std::bad_alloc&) {
     EndOutOfMemory();
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/host_environment.h"
 #include "app/page_query.h"
 #include "capture/frame_digests.h"
 #include "capture/sha256.h"
@@ -44,6 +45,7 @@ void ReportStreamProblem() {
 pc::MachineOptions MachineFor(const app::CommandLine& options) {
   pc::MachineOptions machine = options.machine;
   machine.data_path = kStreamPath;
+  machine.environment = app::HostEnvironment();
   if (!options.headless) {
     machine.time_of_day_at_start_cs = pc::HostTimeOfDayCentiseconds();
     machine.sound_pulled_by_device = machine.sound;
@@ -91,12 +93,14 @@ int main() {
   }
   frontends::page::SetOptionsJson(app::PageOptionsJson(options));
   ReportStreamProblem();
+  // Lives as long as the page runs the show.
+  static pc::Machine machine(MachineFor(options));
+  pc::InstallMachine(&machine);
   if (options.headless) {
     PrintFrameDigests();
     if (options.machine.sound) PrintSoundDigest();
   }
   auto front_end = frontends::CreateWebFrontEnd(FrontEndOptions(options));
-  pc::ResetMachine(MachineFor(options));
   pc::InstallFrontEnd(std::move(front_end));
   shell::RunProgram();
 }

@@ -111,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.sound = false;
   options.random_seed = 1;
   options.data_path = stream.Path();
-  pc::ResetMachine(options);
+  pc::Machine machine(options);
+  pc::InstallMachine(&machine);
 
   music::MusicStartup();
   AllocateFrames();

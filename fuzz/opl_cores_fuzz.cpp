@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.opl_core = kCores[data[0] % 3];
   options.sound_rate_hz = kSoundRateHz;
   options.random_seed = 1;
-  pc::ResetMachine(options);
+  pc::Machine machine(options);
+  pc::InstallMachine(&machine);
   for (size_t at = 1; at + 3 <= size; at += 3) {
     pc::PortOut(pc::kOplAddressPort, data[at]);
     pc::PortOut(pc::kOplDataPort, data[at + 1]);

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pc::MachineOptions options;
   options.sound = false;
   options.random_seed = 1;
-  pc::ResetMachine(options);
+  pc::Machine machine(options);
+  pc::InstallMachine(&machine);
   music::MusicStartup();
   pc::OpenFile(runtime::DataStream, song_block.Path());
   music::LoadSong();

@@ -10,6 +10,5 @@ uint32_t BiosTickCount();
 
 // Counts the tick at 0040:006C and acknowledges the interrupt controller.
 void BiosTimerHandler();
-void ResetBiosTickCount();
 
 }  // namespace pc

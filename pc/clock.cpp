@@ -1,7 +1,7 @@
 #include "pc/clock.h"
 
 #include "pc/front_end.h"
-#include "pc/internal/device_reset.h"
+#include "pc/internal/machine_core.h"
 #include "pc/machine_time.h"
 
 namespace pc {
@@ -10,22 +10,13 @@ namespace {
 
 constexpr uint32_t kCentisecondsPerDay = 24u * 60 * 60 * 100;
 
-uint32_t random_seed = 0;
-uint32_t centiseconds_at_power_on = 0;
-std::optional<uint32_t> seed_override;
-
 }  // namespace
-
-void ResetClock(const MachineOptions& options) {
-  random_seed = 0;
-  centiseconds_at_power_on = options.time_of_day_at_start_cs % kCentisecondsPerDay;
-  seed_override = options.random_seed;
-}
 
 TimeOfDay CurrentTimeOfDay() {
   const uint64_t elapsed_cs = MachineNow() * 100 / kTimerInputHz;
-  const auto cs =
-      static_cast<uint32_t>((centiseconds_at_power_on + elapsed_cs) % kCentisecondsPerDay);
+  const uint32_t at_power_on =
+      CurrentMachineOptions().time_of_day_at_start_cs % kCentisecondsPerDay;
+  const auto cs = static_cast<uint32_t>((at_power_on + elapsed_cs) % kCentisecondsPerDay);
   return TimeOfDay{static_cast<uint8_t>(cs / 360000), static_cast<uint8_t>(cs / 6000 % 60),
                    static_cast<uint8_t>(cs / 100 % 60), static_cast<uint8_t>(cs % 100)};
 }
@@ -37,8 +28,9 @@ void WaitMilliseconds(uint16_t milliseconds) {
 
 // INT 21h AH=2Ch: CH hours, CL minutes, DH seconds, DL hundredths.
 void SeedRandomFromClock() {
-  if (seed_override) {
-    random_seed = *seed_override;
+  uint32_t& random_seed = Core().random_seed;
+  if (const std::optional<uint32_t> seed = Core().options.random_seed) {
+    random_seed = *seed;
     return;
   }
   const TimeOfDay time = CurrentTimeOfDay();
@@ -48,6 +40,7 @@ void SeedRandomFromClock() {
 }
 
 uint16_t RandomBelow(uint16_t n) {
+  uint32_t& random_seed = Core().random_seed;
   random_seed = random_seed * 134775813u + 1u;
   if (n == 0) return 0;
   return static_cast<uint16_t>((random_seed >> 16) % n);

@@ -4,9 +4,7 @@
 
 #include <vector>
 
-#include "pc/internal/device_reset.h"
-
-extern char** environ;
+#include "pc/internal/machine_core.h"
 
 namespace pc {
 
@@ -14,9 +12,7 @@ namespace {
 
 constexpr size_t kLongestValue = 255;
 
-std::vector<uint8_t> block;
-
-void AppendString(std::string_view text) {
+void AppendString(std::vector<uint8_t>& block, std::string_view text) {
   block.insert(block.end(), text.begin(), text.end());
   block.push_back(0);
 }
@@ -29,24 +25,27 @@ bool IsRegularFile(const std::string& path) {
 }  // namespace
 
 // DOS 3 layout: the strings, an empty string, the count word 1, the program's full path.
-void ResetEnvironment(const MachineOptions& options) {
-  block.clear();
-  for (char** entry = environ; entry && *entry; ++entry) {
-    if (**entry) AppendString(*entry);
+std::vector<uint8_t> MakeEnvironmentBlock(const std::vector<std::string>& strings,
+                                          const std::string& program_path) {
+  std::vector<uint8_t> block;
+  for (const std::string& entry : strings) {
+    if (!entry.empty()) AppendString(block, entry);
   }
   // With no variable at all DOS still starts the block with a pair of zeros.
   if (block.empty()) block.push_back(0);
   block.push_back(0);
   block.push_back(1);
   block.push_back(0);
-  AppendString(options.program_path);
-}
-
-std::span<const uint8_t> GetEnvironmentBlock() {
+  AppendString(block, program_path);
   return block;
 }
 
+std::span<const uint8_t> GetEnvironmentBlock() {
+  return Core().environment_block;
+}
+
 std::string GetEnvironmentValue(std::string_view name) {
+  const std::vector<uint8_t>& block = Core().environment_block;
   size_t start = 0;
   while (start < block.size() && block[start] != 0) {
     size_t end = start;

@@ -5,8 +5,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pc {
+
+// The block of a machine whose environment holds `strings` (name=value each), for the
+// program at `program_path`.
+std::vector<uint8_t> MakeEnvironmentBlock(const std::vector<std::string>& strings,
+                                          const std::string& program_path);
 
 // name=value strings, each zero-terminated, an empty string, a 16-bit little-endian count
 // and, when the count is 1, the zero-terminated full path of the program file.

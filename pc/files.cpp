@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "pc/internal/device_reset.h"
+#include "pc/internal/machine_core.h"
 
 namespace pc {
 
@@ -16,8 +16,6 @@ constexpr uint16_t kErrorPathNotFound = 3;
 constexpr uint16_t kErrorTooManyOpenFiles = 4;
 constexpr uint16_t kErrorAccessDenied = 5;
 constexpr uint16_t kErrorReadFault = 30;
-
-uint16_t pending_error = 0;
 
 // The DOS error number closest to what the host reported.
 uint16_t DosErrorFor(int host_error) {
@@ -40,7 +38,7 @@ uint16_t DosErrorFor(int host_error) {
 }
 
 void SetError(uint16_t code) {
-  pending_error = code;
+  Core().file_error = code;
 }
 
 bool IsOpen(const File& file) {
@@ -50,10 +48,6 @@ bool IsOpen(const File& file) {
 }
 
 }  // namespace
-
-void ResetFiles() {
-  pending_error = 0;
-}
 
 // Read-only: reading is all the system does with its files, and a running executable cannot
 // be opened for writing.
@@ -106,6 +100,7 @@ void CloseFile(File& file) {
 }
 
 uint16_t TakeFileError() {
+  uint16_t& pending_error = Core().file_error;
   const uint16_t code = pending_error;
   pending_error = 0;
   return code;

@@ -1,10 +1,11 @@
 #include "pc/hooks.h"
 
+#include "pc/internal/machine_core.h"
+
 namespace pc {
 
 MachineHooks& Hooks() {
-  static MachineHooks hooks;
-  return hooks;
+  return Core().hooks;
 }
 
 }  // namespace pc

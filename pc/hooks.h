@@ -2,16 +2,17 @@
 // PC knows none of them. Each hook carries what happened, so that a listener needs nothing else
 // of the machine. Each takes any number of listeners, told in the order they came. Listeners
 // run on the thread that does the thing, under the machine lock; a listener may forget itself
-// or others while it is told (a recorder that finishes on the way out).
+// or others while it is told (a recorder that finishes on the way out). Any thread may listen
+// or forget at any time: each hook guards its own listeners.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <utility>
 #include <vector>
 
-#include "pc/machine_lock.h"
 #include "pc/machine_time.h"
 #include "pc/port_bus.h"
 #include "pc/screen_view.h"
@@ -26,17 +27,23 @@ class Hook {
   using Listener = std::function<void(Args...)>;
 
   ListenerId Listen(Listener listener) {
+    std::lock_guard guard(mutex_);
     listeners_.emplace_back(next_id_, std::move(listener));
     return next_id_++;
   }
   void Forget(ListenerId id) {
+    std::lock_guard guard(mutex_);
     for (auto& entry : listeners_) {
       if (entry.first == id) entry.second = nullptr;
     }
     if (telling_ == 0) RemoveForgotten();
   }
-  bool Heard() const { return !listeners_.empty(); }
+  bool Heard() const {
+    std::lock_guard guard(mutex_);
+    return !listeners_.empty();
+  }
   void Tell(Args... args) {
+    std::lock_guard guard(mutex_);
     ++telling_;
     for (size_t i = 0; i < listeners_.size(); ++i) {
       if (listeners_[i].second) listeners_[i].second(args...);
@@ -49,33 +56,24 @@ class Hook {
     std::erase_if(listeners_, [](const auto& entry) { return !entry.second; });
   }
 
+  mutable std::recursive_mutex mutex_;
   std::vector<std::pair<ListenerId, Listener>> listeners_;
   ListenerId next_id_ = 1;
   int telling_ = 0;
 };
 
-// Listens for as long as it lives, from any thread: it holds the machine while it starts and
-// stops listening.
+// Listens for as long as it lives.
 template <typename HookType>
 class ScopedListener {
  public:
   template <typename Listener>
   ScopedListener(HookType& hook, Listener listener)
-      : hook_(hook), id_(Listen(std::move(listener))) {}
-  ~ScopedListener() {
-    MachineLock lock;
-    hook_.Forget(id_);
-  }
+      : hook_(hook), id_(hook.Listen(std::move(listener))) {}
+  ~ScopedListener() { hook_.Forget(id_); }
   ScopedListener(const ScopedListener&) = delete;
   ScopedListener& operator=(const ScopedListener&) = delete;
 
  private:
-  template <typename Listener>
-  ListenerId Listen(Listener listener) {
-    MachineLock lock;
-    return hook_.Listen(std::move(listener));
-  }
-
   HookType& hook_;
   ListenerId id_;
 };
@@ -105,6 +103,7 @@ struct MachineHooks {
   Hook<Cycles, bool&> shutting_down;
 };
 
+// The installed machine's hooks.
 MachineHooks& Hooks();
 
 }  // namespace pc

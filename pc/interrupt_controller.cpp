@@ -1,9 +1,5 @@
 #include "pc/interrupt_controller.h"
 
-#include "pc/internal/interrupt_context.h"
-#include "pc/internal/machine_clocks.h"
-#include "pc/machine_lock.h"
-
 namespace pc {
 
 namespace {
@@ -11,37 +7,25 @@ namespace {
 constexpr uint8_t kSpecificEndOfInterruptLine0 = 0x60;
 }  // namespace
 
-// Inside a handler the processor's interrupt flag is clear, so a request waits for its return.
-bool InterruptController::CanDeliver() const {
-  return !in_service_ && (mask_ & 1) == 0 && !InterruptsDisabledHere() && !InInterrupt();
-}
-
-void InterruptController::RaiseTimerLine(Cycles at) {
-  request_held_ = true;
-  DeliverHeld(at);
-}
-
-void InterruptController::DeliverHeld(Cycles at) {
-  while (request_held_ && CanDeliver()) Deliver(at);
-}
-
-void InterruptController::Deliver(Cycles at) {
+bool InterruptController::StartDelivery(bool processor_accepts) {
+  if (!request_held_ || in_service_ || (mask_ & 1) != 0 || !processor_accepts) return false;
   request_held_ = false;
   in_service_ = true;
-  RunInInterruptContext(GetVector(kTimerVector), at);
+  return true;
 }
 
-void InterruptController::Out(uint16_t port, uint8_t value) {
+bool InterruptController::Out(uint16_t port, uint8_t value) {
   if (port == kInterruptMaskPort) {
     mask_ = value;
-  } else if (value == kEndOfInterrupt || value == kSpecificEndOfInterruptLine0) {
-    in_service_ = false;
-    DeliverHeld(AccessTime());
+    return false;
   }
+  if (value != kEndOfInterrupt && value != kSpecificEndOfInterruptLine0) return false;
+  in_service_ = false;
+  return true;
 }
 
 // A read of 20h gives the request register (OCW3's power-on choice).
-uint8_t InterruptController::In(uint16_t port) {
+uint8_t InterruptController::In(uint16_t port) const {
   if (port == kInterruptMaskPort) return mask_;
   return request_held_ ? 1 : 0;
 }

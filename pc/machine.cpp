@@ -2,30 +2,53 @@
 
 #include <ctime>
 
-#include "pc/internal/device_reset.h"
-#include "pc/sound_volume.h"
-#include "pc/timed_devices.h"
+#include "pc/internal/machine_core.h"
+#include "pc/machine_lock.h"
 
 namespace pc {
 
 namespace {
-MachineOptions current_options;
+// The one thing of the PC that lives at file scope: which machine the system's procedures act
+// on.
+Machine* installed_machine = nullptr;
 }  // namespace
 
-void ResetMachine(const MachineOptions& options) {
-  current_options = options;
-  SetSoundVolume(options.volume_percent);
-  ResetTimedDevices(options);
-  ResetVideo();
-  ResetKeyboard();
-  ResetClock(options);
-  ResetEnvironment(options);
-  ResetFiles();
-  ResetHeap();
+Machine::Machine(const MachineOptions& options) : core_(std::make_unique<MachineCore>(options)) {}
+
+Machine::~Machine() {
+  if (installed_machine == this) installed_machine = nullptr;
+}
+
+const MachineOptions& Machine::options() const {
+  return core_->options;
+}
+
+MachineHooks& Machine::hooks() {
+  return core_->hooks;
+}
+
+void InstallMachine(Machine* machine) {
+  installed_machine = machine;
+}
+
+Machine& InstalledMachine() {
+  return *installed_machine;
+}
+
+Machine* InstalledMachineIfAny() {
+  return installed_machine;
+}
+
+MachineCore& Core() {
+  return installed_machine->core();
+}
+
+std::recursive_mutex& MachineMutex() {
+  return Core().mutex;
 }
 
 const MachineOptions& CurrentMachineOptions() {
-  return current_options;
+  return Core().options;
 }
 
 uint32_t HostTimeOfDayCentiseconds() {

@@ -1,9 +1,13 @@
-// The one emulated PC: its configuration and its power-on state.
+// The emulated PC as an object: a Machine owns its devices, clocks, port bus and hooks, built
+// in its power-on state from its options. The system's procedures (pc/*.h) act on the one
+// machine that is installed; a test may build several and install each in turn.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -19,6 +23,8 @@ struct MachineOptions {
   std::optional<uint32_t> random_seed;
   // The running program's full path, as the environment block carries it.
   std::string program_path;
+  // The environment block's name=value strings, in order.
+  std::vector<std::string> environment;
   // A file whose first byte is the data stream's first byte, read instead of the program's
   // own file; empty for the program's own file.
   std::string data_path;
@@ -30,10 +36,34 @@ struct MachineOptions {
   bool sound_pulled_by_device = false;
   // Of every output, in percent (pc/sound_volume.h).
   uint32_t volume_percent = 100;
+  // The allocation, counted from 1, that fails as if memory had run out, so that tests can
+  // take each block away in turn; 0 for none.
+  uint32_t failing_allocation = 0;
 };
 
-// Puts every device of the PC into its power-on state. Tests call it before each case.
-void ResetMachine(const MachineOptions& options);
+class MachineCore;
+struct MachineHooks;
+
+class Machine {
+ public:
+  explicit Machine(const MachineOptions& options);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  const MachineOptions& options() const;
+  MachineHooks& hooks();
+  MachineCore& core() { return *core_; }
+
+ private:
+  std::unique_ptr<MachineCore> core_;
+};
+
+// The machine the system's procedures act on from now on; null for none.
+void InstallMachine(Machine* machine);
+Machine& InstalledMachine();
+// Null when none is installed yet.
+Machine* InstalledMachineIfAny();
 const MachineOptions& CurrentMachineOptions();
 // The host's local time of day now, in hundredths of a second since midnight: the
 // time_of_day_at_start_cs of a machine that starts when the person watching does.

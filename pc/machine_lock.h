@@ -6,6 +6,7 @@
 
 namespace pc {
 
+// The installed machine's mutex.
 std::recursive_mutex& MachineMutex();
 
 // Holds the machine for the bus, the devices or the audio thread without touching the

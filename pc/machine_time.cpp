@@ -1,18 +1,18 @@
 #include "pc/machine_time.h"
 
-#include "pc/internal/machine_clocks.h"
+#include "pc/internal/machine_core.h"
 #include "pc/machine_lock.h"
 
 namespace pc {
 
 Cycles MachineNow() {
   MachineLock lock;
-  return AccessTime();
+  return Core().AccessTime();
 }
 
 void RunMachineUntil(Cycles until) {
   MachineLock lock;
-  AdvanceFlowClock(until);
+  Core().AdvanceFlowClock(until);
 }
 
 }  // namespace pc

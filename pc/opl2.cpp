@@ -1,24 +1,14 @@
 #include "pc/opl2.h"
 
-#include "pc/hooks.h"
-#include "pc/internal/machine_clocks.h"
-#include "pc/machine_lock.h"
-
 namespace pc {
 
-void Opl2::Out(uint16_t port, uint8_t value) {
+std::optional<OplRegisterWrite> Opl2::Out(uint16_t port, uint8_t value, Cycles now) {
   if (port == kOplAddressPort) {
     address_ = value;
-    return;
+    return std::nullopt;
   }
-  timers_.Write(address_, value, AccessTime());
-  const Cycles heard = SoundTime();
-  Hooks().opl_write.Tell(heard, address_, value);
-  sound_.Write(address_, value, heard);
-}
-
-uint8_t Opl2::In(uint16_t) {
-  return timers_.Status(AccessTime());
+  timers_.Write(address_, value, now);
+  return OplRegisterWrite{address_, value};
 }
 
 }  // namespace pc

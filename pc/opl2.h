@@ -1,28 +1,32 @@
 // The OPL2 on the bus, AdLib style: 388h is the address latch when written and the status
-// register when read, 389h the data register.
+// register when read, 389h the data register. Plain state: it says which register write the
+// synthesiser is to hear, and the machine hands it on.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "pc/machine_time.h"
 #include "pc/opl_timers.h"
-#include "pc/port_bus.h"
-#include "pc/sound_renderer.h"
 
 namespace pc {
 
 inline constexpr uint16_t kOplAddressPort = 0x388;
 inline constexpr uint16_t kOplDataPort = 0x389;
 
-class Opl2 final : public PortDevice {
- public:
-  explicit Opl2(SoundRenderer& sound) : sound_(sound) {}
+struct OplRegisterWrite {
+  uint8_t reg;
+  uint8_t value;
+};
 
-  void Out(uint16_t port, uint8_t value) override;
+class Opl2 {
+ public:
+  // A write to the data port at machine time `now`: the register write it makes.
+  std::optional<OplRegisterWrite> Out(uint16_t port, uint8_t value, Cycles now);
   // Both ports read the status: the card decodes only the address line it needs for writes.
-  uint8_t In(uint16_t port) override;
+  uint8_t In(Cycles now) { return timers_.Status(now); }
 
  private:
-  SoundRenderer& sound_;
   OplTimers timers_;
   uint8_t address_ = 0;
 };

@@ -1,5 +1,5 @@
-// The devices behind the I/O ports. Each device claims its ports at power-on; tests may claim
-// ports with a device of their own or watch every access.
+// The I/O ports of the machine's devices: the interrupt controller, the timer chip and the
+// synthesiser. Tests may watch every access (the port_access hook).
 #pragma once
 
 #include <cstdint>
@@ -7,16 +7,6 @@
 #include "pc/machine_time.h"
 
 namespace pc {
-
-class PortDevice {
- public:
-  virtual ~PortDevice() = default;
-  virtual void Out(uint16_t port, uint8_t value) = 0;
-  virtual uint8_t In(uint16_t port) = 0;
-};
-
-void ClaimPorts(uint16_t first, uint16_t count, PortDevice* device);
-void ReleaseAllPorts();
 
 // The program's IN and OUT. An unclaimed port reads FFh and ignores writes.
 void PortOut(uint16_t port, uint8_t value);

@@ -1,42 +1,32 @@
 #include "pc/process.h"
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "pc/front_end.h"
 #include "pc/hooks.h"
+#include "pc/internal/machine_core.h"
 #include "pc/keyboard.h"
 #include "pc/machine_time.h"
-#include "pc/timed_devices.h"
+#include "pc/sound.h"
 
 namespace pc {
 
 namespace {
 
-volatile std::sig_atomic_t interrupt_requested = 0;
-void (*emergency_restore)() = nullptr;
-
-// An end asked for from wherever a failure was found (the audio thread, a hook), carried out
-// by the main flow at its next safe point.
-struct EarlyEnd {
-  std::mutex lock;
-  std::atomic<bool> requested = false;
-  uint8_t code = 0;
-  std::vector<std::string> lines;
-};
+ProcessState& Process() {
+  return Core().process;
+}
 
 EarlyEnd& RequestedEnd() {
-  static EarlyEnd end;
-  return end;
+  return Process().early_end;
 }
 
 extern "C" void RequestInterrupt(int) {
-  interrupt_requested = 1;
+  if (Machine* machine = InstalledMachineIfAny()) machine->core().process.interrupt_requested = 1;
 }
 
 // The line of a failure found away from the main flow, once the recordings are finished; its
@@ -51,21 +41,20 @@ void PrintRequestedEnd(uint8_t& code) {
 }
 
 void RunEmergencyRestore() {
-  void (*restore)() = emergency_restore;
-  emergency_restore = nullptr;
+  void (*restore)() = Process().emergency_restore;
+  Process().emergency_restore = nullptr;
   if (restore) restore();
 }
 
 void TellLeaving() {
-  static bool told = false;
-  if (told) return;
-  told = true;
+  if (Process().told_leaving) return;
+  Process().told_leaving = true;
   Hooks().leaving.Tell();
 }
 
 [[noreturn]] void Leave(uint8_t code) {
   TellLeaving();
-  ShutDownTimedDevices();
+  FinishSound();
   bool recordings_finished = true;
   Hooks().shutting_down.Tell(MachineNow(), recordings_finished);
   if (!recordings_finished && code == 0) code = kExitFailure;
@@ -81,7 +70,7 @@ void TellLeaving() {
 // An interrupt that came after the last point that looks for one (the shutdown already
 // under way) still ends the run as interrupted; the shutdown has put everything back.
 void ExitProgram(uint8_t code) {
-  emergency_restore = nullptr;
+  Process().emergency_restore = nullptr;
   Leave(UserInterruptRequested() ? kExitUserInterrupt : code);
 }
 
@@ -107,7 +96,7 @@ void EndProgramEarly(uint8_t code, std::string_view message) {
 }
 
 void SetEmergencyRestore(void (*restore)()) {
-  emergency_restore = restore;
+  Process().emergency_restore = restore;
 }
 
 void WatchUserInterrupts() {
@@ -131,7 +120,7 @@ void WatchUserInterrupts() {
 }
 
 bool UserInterruptRequested() {
-  return interrupt_requested != 0;
+  return Process().interrupt_requested != 0;
 }
 
 void RequestEarlyEnd(uint8_t code, std::string_view message) {

@@ -37,13 +37,17 @@ std::unique_ptr<Copl> MakeOplCore(OplCore core, uint32_t rate_hz) {
   return std::make_unique<CNemuopl>(static_cast<int>(rate_hz));
 }
 
-SoundRenderer::SoundRenderer(const MachineOptions& options)
+SoundRenderer::SoundRenderer(const MachineOptions& options,
+                             Hook<const int16_t*, uint32_t>& sound_rendered,
+                             const std::atomic<uint32_t>& volume_percent)
     : chip_rate_hz_(OplCoreRateHz(options.opl_core, options.sound_rate_hz)),
       chip_(MakeOplCore(options.opl_core, chip_rate_hz_)),
       resampler_(OplCoreResampled(options.opl_core)
                      ? std::make_unique<Resampler>(chip_rate_hz_, options.sound_rate_hz)
                      : nullptr),
-      pulled_(options.sound_pulled_by_device) {
+      pulled_(options.sound_pulled_by_device),
+      sound_rendered_(sound_rendered),
+      volume_percent_(volume_percent) {
   chip_->init();
   assert(!resampler_ || resampler_->MaxOutputFrames() <= resampled_.size() / 2);
 }
@@ -53,7 +57,7 @@ SoundRenderer::~SoundRenderer() {
 }
 
 bool SoundRenderer::Listened() const {
-  return pulled_ || Hooks().sound_rendered.Heard();
+  return pulled_ || sound_rendered_.Heard();
 }
 
 void SoundRenderer::Write(uint8_t reg, uint8_t value, Cycles when) {
@@ -101,8 +105,8 @@ void SoundRenderer::Resample(const int16_t* input, uint32_t frames) {
 }
 
 void SoundRenderer::Deliver(int16_t* output, uint32_t frames) {
-  volume_.Apply(output, frames);
-  Hooks().sound_rendered.Tell(output, frames);
+  volume_.Apply(output, frames, volume_percent_.load(std::memory_order_relaxed));
+  sound_rendered_.Tell(output, frames);
   if (!pulled_) return;
   for (uint32_t i = 0; i < frames && queue_frames_ < kQueueFrames; ++i, ++queue_frames_) {
     const uint32_t at = (queue_start_ + queue_frames_) % kQueueFrames;

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "pc/hooks.h"
 #include "pc/machine.h"
 #include "pc/machine_time.h"
 #include "pc/resampler.h"
@@ -39,8 +41,10 @@ std::unique_ptr<Copl> MakeOplCore(OplCore core, uint32_t rate_hz);
 
 class SoundRenderer {
  public:
-  // `pulled`: the output waits in a queue for an audio device.
-  SoundRenderer(const MachineOptions& options);
+  // Tells `sound_rendered` what it renders, at the volume `volume_percent` says as it goes.
+  // With options.sound_pulled_by_device the output also waits in a queue for an audio device.
+  SoundRenderer(const MachineOptions& options, Hook<const int16_t*, uint32_t>& sound_rendered,
+                const std::atomic<uint32_t>& volume_percent);
   ~SoundRenderer();
   SoundRenderer(const SoundRenderer&) = delete;
   SoundRenderer& operator=(const SoundRenderer&) = delete;
@@ -84,6 +88,8 @@ class SoundRenderer {
   std::array<int16_t, 2 * kQueueFrames> queue_{};
   uint32_t queue_start_ = 0;
   uint32_t queue_frames_ = 0;
+  Hook<const int16_t*, uint32_t>& sound_rendered_;
+  const std::atomic<uint32_t>& volume_percent_;
   VolumeStep volume_;
   bool finished_ = false;
 };

@@ -4,11 +4,11 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "pc/internal/machine_core.h"
+
 namespace pc {
 
 namespace {
-
-std::atomic<uint32_t> volume_percent{kFullVolumePercent};
 
 constexpr int32_t kLoudest = 32767;
 // After a peak the gain climbs back by 1/4096 of the distance each frame: about 85 ms at 48 kHz,
@@ -22,15 +22,15 @@ int32_t LouderOf(int16_t left, int16_t right) {
 }  // namespace
 
 void SetSoundVolume(uint32_t percent) {
-  volume_percent.store(std::min(percent, kMaxVolumePercent), std::memory_order_relaxed);
+  Core().volume_percent.store(std::min(percent, kMaxVolumePercent), std::memory_order_relaxed);
 }
 
 uint32_t SoundVolume() {
-  return volume_percent.load(std::memory_order_relaxed);
+  return Core().volume_percent.load(std::memory_order_relaxed);
 }
 
-void VolumeStep::Apply(int16_t* interleaved_stereo, uint32_t frames) {
-  const uint32_t wanted = SoundVolume() * kUnity / kFullVolumePercent;
+void VolumeStep::Apply(int16_t* interleaved_stereo, uint32_t frames, uint32_t volume_percent) {
+  const uint32_t wanted = volume_percent * kUnity / kFullVolumePercent;
   // Full volume leaves the samples as the emulator made them.
   if (wanted == kUnity && gain_ == kUnity) return;
   for (uint32_t i = 0; i < frames; ++i) {

@@ -1,13 +1,6 @@
 #include "pc/timer_chip.h"
 
-#include "pc/internal/machine_clocks.h"
-#include "pc/machine_lock.h"
-
 namespace pc {
-
-void TimerChip::Reset() {
-  *this = TimerChip{};
-}
 
 void TimerChip::Reload() {
   next_due_ += next_count_;
@@ -17,19 +10,18 @@ void TimerChip::StoreCount(uint32_t count) {
   next_count_ = count == 0 ? kTimerStandardCount : count;
 }
 
-uint16_t TimerChip::CountingElement() const {
-  const Cycles now = AccessTime();
+uint16_t TimerChip::CountingElement(Cycles now) const {
   const Cycles left = next_due_ > now ? next_due_ - now : 0;
   return static_cast<uint16_t>(left);
 }
 
 // Control word: bits 7-6 channel, 5-4 access (00 latches the count), 3-1 mode, 0 BCD.
-void TimerChip::Out(uint16_t port, uint8_t value) {
+void TimerChip::Out(uint16_t port, uint8_t value, Cycles now) {
   if (port == kTimerModePort) {
     if ((value >> 6) != 0) return;
     const auto access = static_cast<Access>((value >> 4) & 3);
     if (access == kLatch) {
-      if (!latched_) latched_count_ = CountingElement();
+      if (!latched_) latched_count_ = CountingElement(now);
       latched_ = true;
       return;
     }
@@ -73,9 +65,9 @@ uint8_t TimerChip::NextReadByte(uint16_t count) {
   }
 }
 
-uint8_t TimerChip::In(uint16_t port) {
+uint8_t TimerChip::In(uint16_t port, Cycles now) {
   if (port != kTimerDataPort) return 0xFF;
-  return NextReadByte(latched_ ? latched_count_ : CountingElement());
+  return NextReadByte(latched_ ? latched_count_ : CountingElement(now));
 }
 
 }  // namespace pc

@@ -68,15 +68,17 @@ void RunSongMinute(benchmark::State& state, bool listened) {
   pc::MachineOptions options;
   options.opl_core = CoreOf(state);
   uint64_t frames = 0;
-  using SoundListener = pc::ScopedListener<decltype(pc::Hooks().sound_rendered)>;
-  std::optional<SoundListener> listener;
-  if (listened) {
-    listener.emplace(pc::Hooks().sound_rendered, [&frames](const int16_t*, uint32_t rendered) {
-      benchmark::DoNotOptimize(frames += rendered);
-    });
-  }
+  using SoundListener = pc::ScopedListener<decltype(pc::MachineHooks::sound_rendered)>;
   for (auto _ : state) {
-    pc::ResetMachine(options);
+    pc::Machine machine(options);
+    pc::InstallMachine(&machine);
+    std::optional<SoundListener> listener;
+    if (listened) {
+      listener.emplace(machine.hooks().sound_rendered,
+                       [&frames](const int16_t*, uint32_t rendered) {
+                         benchmark::DoNotOptimize(frames += rendered);
+                       });
+    }
     music::MusicStartup();
     pc::OpenFile(runtime::DataStream, SongFile().string());
     music::LoadSong();
@@ -147,8 +149,9 @@ struct TimedWrite {
 const std::vector<TimedWrite>& SongWrites() {
   static const std::vector<TimedWrite> writes = [] {
     std::vector<TimedWrite> recorded;
-    pc::ResetMachine(pc::MachineOptions{});
-    pc::ScopedListener listener(pc::Hooks().opl_write,
+    pc::Machine machine(pc::MachineOptions{});
+    pc::InstallMachine(&machine);
+    pc::ScopedListener listener(machine.hooks().opl_write,
                                 [&recorded](pc::Cycles when, uint8_t reg, uint8_t value) {
                                   recorded.push_back({when, reg, value});
                                 });

@@ -72,16 +72,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "show_probe: %s\n", error.c_str());
     return pc::kExitUsage;
   }
+  pc::Machine machine(command_line.machine);
+  pc::InstallMachine(&machine);
   std::unique_ptr<capture::WavRecording> wav;
   if (!command_line.wav_path.empty()) {
-    wav = capture::WavRecording::Start(pc::Hooks(), command_line.wav_path,
+    wav = capture::WavRecording::Start(machine.hooks(), command_line.wav_path,
                                        command_line.machine.sound_rate_hz, error);
     if (!wav) {
       std::fprintf(stderr, "show_probe: %s\n", error.c_str());
       return pc::kExitFailure;
     }
   }
-  pc::ResetMachine(command_line.machine);
   pc::InstallFrontEnd(std::make_unique<ProbeFrontEnd>(
       frontends::CreateHeadlessFrontEnd(command_line.headless_options), start));
   pc::WatchUserInterrupts();

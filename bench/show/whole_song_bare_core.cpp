@@ -79,11 +79,12 @@ int main(int argc, char** argv) {
   }
   core = command_line.machine.opl_core;
   rate_hz = pc::OplCoreRateHz(core, command_line.machine.sound_rate_hz);
-  pc::Hooks().opl_write.Listen([](pc::Cycles when, uint8_t reg, uint8_t value) {
+  pc::Machine machine(command_line.machine);
+  pc::InstallMachine(&machine);
+  machine.hooks().opl_write.Listen([](pc::Cycles when, uint8_t reg, uint8_t value) {
     writes.push_back({pc::OplSampleAt(when, rate_hz), reg, value});
   });
-  pc::Hooks().shutting_down.Listen(ReportAtEnd);
-  pc::ResetMachine(command_line.machine);
+  machine.hooks().shutting_down.Listen(ReportAtEnd);
   pc::InstallFrontEnd(frontends::CreateHeadlessFrontEnd(command_line.headless_options));
   shell::RunProgram();
 }

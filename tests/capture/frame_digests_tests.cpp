@@ -7,11 +7,12 @@
 #include "capture/frame_digests.h"
 #include "pc/machine.h"
 #include "pc/video.h"
+#include "tests/support/powered_machine.h"
 
 namespace {
 
 TEST(FrameDigests, ALineNamesTheFrameAndHashesItsPixelsThenItsPalette) {
-  pc::ResetMachine(pc::MachineOptions{});
+  support::PowerOn(pc::MachineOptions{});
   pc::SetVideoMode(pc::kGraphicsMode);
   // A black screen and palette: the digest of 64000 + 768 zero bytes.
   EXPECT_EQ(capture::FrameDigestLine(7, pc::CurrentScreen()),

@@ -11,6 +11,7 @@
 #include "pc/text_screen.h"
 #include "pc/text_screen_state.h"
 #include "tests/support/png_reading.h"
+#include "tests/support/powered_machine.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -20,7 +21,7 @@ class TextCapture : public ::testing::Test {
   void SetUp() override {
     pc::MachineOptions options;
     options.sound = false;
-    pc::ResetMachine(options);
+    support::PowerOn(options);
     pc::SetTextBackground(1);
     pc::SetTextColor(14);
     pc::ClearScreen();

@@ -17,6 +17,7 @@
 #include "pc/machine.h"
 #include "pc/video.h"
 #include "runtime/last_key.h"
+#include "tests/support/powered_machine.h"
 #include "tests/support/test_front_end.h"
 
 namespace effects_testing {
@@ -78,7 +79,7 @@ class EffectTest : public ::testing::Test {
     pc::MachineOptions options;
     options.sound = false;
     options.random_seed = kSeed;
-    pc::ResetMachine(options);
+    support::PowerOn(options);
     // The effects never wait for a key: a wait is left unanswered.
     front_end_.wait_answer = std::nullopt;
     pc::SetFrontEnd(&front_end_);

@@ -10,6 +10,7 @@
 #include "gfx/textured_fills.h"
 #include "pc/keyboard.h"
 #include "tests/effects/effect_fixture.h"
+#include "tests/support/powered_machine.h"
 
 namespace effects_testing {
 namespace {
@@ -196,7 +197,8 @@ TEST_F(SpinningPlateTest, ATurnWithEveryDrawAtTwoStandsStill) {
   pc::MachineOptions options;
   options.sound = false;
   options.random_seed = seed;
-  pc::ResetMachine(options);
+  support::PowerOn(options);
+  pc::SetFrontEnd(&front_end_);
   const std::vector<PlateFrame> predicted = PredictedFrames(seed);
   std::vector<uint8_t> rest_frame;
   int still_frames = 0;

@@ -10,6 +10,7 @@
 #include "pc/vga_state.h"
 #include "pc/video.h"
 #include "tests/gfx/frame_comparison.h"
+#include "tests/support/powered_machine.h"
 #include "tests/support/test_front_end.h"
 
 namespace gfx {
@@ -30,7 +31,7 @@ class FramesTest : public testing::Test {
       : work_(kFrameBytes + kGuardBytes, kGuard), saved_(kFrameBytes + kGuardBytes, kGuard) {
     pc::MachineOptions options;
     options.sound = false;
-    pc::ResetMachine(options);
+    support::PowerOn(options);
     // What the screen held each time the system said a frame was complete.
     front_end_.on_frame = [this](int, const uint8_t* video) {
       shown_.emplace_back(video, video + kFrameBytes);

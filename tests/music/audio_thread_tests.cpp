@@ -14,8 +14,8 @@
 #include "pc/interrupts.h"
 #include "pc/machine.h"
 #include "pc/sound.h"
-#include "pc/timed_devices.h"
 #include "tests/music/test_song.h"
+#include "tests/support/powered_machine.h"
 
 namespace music_test {
 namespace {
@@ -23,7 +23,7 @@ namespace {
 TEST(AudioThreadTest, SongStartsAndStopsWhileTheDevicePulls) {
   pc::MachineOptions options;
   options.sound_pulled_by_device = true;
-  pc::ResetMachine(options);
+  support::PowerOn(options);
   std::atomic<bool> running = true;
   std::thread audio([&running] {
     std::vector<int16_t> buffer(2 * 256);
@@ -49,7 +49,7 @@ TEST(AudioThreadTest, SongStartsAndStopsWhileTheDevicePulls) {
   EXPECT_EQ(pc::GetVector(8), bios);
   EXPECT_EQ(music::SongBuffer, nullptr);
   EXPECT_FALSE(music::TimerHooked || music::SequencerEnabled || music::TickBusy);
-  pc::ResetMachine(pc::MachineOptions{});
+  support::PowerOn(pc::MachineOptions{});
 }
 
 }  // namespace

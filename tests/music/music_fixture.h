@@ -10,6 +10,7 @@
 #include "pc/heap.h"
 #include "pc/machine.h"
 #include "runtime/data_stream.h"
+#include "tests/support/powered_machine.h"
 
 namespace music_test {
 
@@ -22,7 +23,7 @@ inline pc::MachineOptions MachineWith(bool card) {
 class MusicTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::ResetMachine(MachineWith(true));
+    support::PowerOn(MachineWith(true));
     music::MusicStartup();
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 #include "music/song.h"
 #include "tests/music/bus_trace.h"
 #include "tests/music/music_fixture.h"
+#include "tests/support/powered_machine.h"
 
 namespace music_test {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(OplAccessTest, StatusIsOneRead) {
 // The same protocol with and without a card; only the answer differs.
 TEST_F(OplAccessTest, DetectFindsTheCardOnlyWhenItIsThere) {
   for (bool card : {true, false}) {
-    pc::ResetMachine(MachineWith(card));
+    support::PowerOn(MachineWith(card));
     BusTrace trace;
     EXPECT_EQ(music::OplDetect(), card);
     EXPECT_EQ(trace.OplWrites(), (std::vector<RegisterWrite>{{0x01, 0x00},
@@ -53,7 +54,7 @@ TEST_F(OplAccessTest, DetectFindsTheCardOnlyWhenItIsThere) {
 
 TEST_F(OplAccessTest, StartupClearsTheFlagsWithOrWithoutACard) {
   for (bool card : {true, false}) {
-    pc::ResetMachine(MachineWith(card));
+    support::PowerOn(MachineWith(card));
     music::SongLoaded = music::TimerHooked = music::SequencerEnabled = music::TickBusy = true;
     music::MusicStartup();
     EXPECT_FALSE(music::SongLoaded || music::TimerHooked || music::SequencerEnabled ||

@@ -6,10 +6,10 @@
 #include "pc/bios_timer.h"
 #include "pc/interrupts.h"
 #include "pc/machine_time.h"
-#include "pc/timed_devices.h"
 #include "tests/music/bus_trace.h"
 #include "tests/music/music_fixture.h"
 #include "tests/music/test_song.h"
+#include "tests/support/powered_machine.h"
 
 namespace music_test {
 namespace {
@@ -56,7 +56,7 @@ TEST_F(SequencerTest, HookTimerProgramsTheTempoAndChainsEveryThirdTick) {
     uint8_t chain_reload;
   } cases[] = {{54, 0x564F, 3}, {19, 62798, 1}, {36, 33143, 2}, {255, 4679, 14}};
   for (const auto& c : cases) {
-    pc::ResetMachine(MachineWith(true));
+    support::PowerOn(MachineWith(true));
     music::MusicStartup();
     BusTrace trace;
     Play({c.tempo, {kVoxsynth}, {}});

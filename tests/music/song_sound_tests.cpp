@@ -16,6 +16,7 @@
 #include "pc/machine_time.h"
 #include "tests/music/music_fixture.h"
 #include "tests/music/test_song.h"
+#include "tests/support/powered_machine.h"
 
 namespace music_test {
 namespace {
@@ -103,7 +104,7 @@ class PitchTest : public ::testing::TestWithParam<pc::OplCore> {};
 TEST_P(PitchTest, KeyOnSoundsAtTheChipsFrequency) {
   pc::MachineOptions options;
   options.opl_core = GetParam();
-  pc::ResetMachine(options);
+  support::PowerOn(options);
   SoundCapture capture;
   music::MusicStartup();
   music::OplReset();
@@ -155,7 +156,7 @@ TEST_F(SongSoundTest, EveryTrackSoundsOnItsOwn) {
       for (TestEvent& e : alone.tracks[t]) e.note = music::kNoteCount + 1;
     }
     EXPECT_GT(Rms(Render(alone, 8)), 200.0) << "track " << keep + 1;
-    pc::ResetMachine(MachineWith(true));
+    support::PowerOn(MachineWith(true));
     music::MusicStartup();
   }
 }

@@ -2,22 +2,23 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "pc/environment.h"
 #include "tests/support/machine_fixture.h"
-#include "tests/support/scoped_environment.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
 class EnvironmentTest : public MachineTest {
  protected:
-  void ResetWithProgram(const std::string& program_path) {
+  void ResetWithProgram(const std::string& program_path,
+                        const std::vector<std::string>& environment) {
     pc::MachineOptions options;
     options.program_path = program_path;
+    options.environment = environment;
     Reset(options);
   }
-  ScopedEnvironment environment_;
 };
 
 std::string BlockText(std::span<const uint8_t> block) {
@@ -25,8 +26,7 @@ std::string BlockText(std::span<const uint8_t> block) {
 }
 
 TEST_F(EnvironmentTest, TheBlockHasTheDosThreeLayout) {
-  environment_.Set("VGASHOW_TEST_VARIABLE", "42");
-  ResetWithProgram("/opt/demo/vgashow");
+  ResetWithProgram("/opt/demo/vgashow", {"HOME=/root", "VGASHOW_TEST_VARIABLE=42"});
   const std::string block = BlockText(pc::GetEnvironmentBlock());
   EXPECT_NE(block.find(std::string("VGASHOW_TEST_VARIABLE=42\0", 25)), std::string::npos);
   const std::string tail("\0\0\x01\0/opt/demo/vgashow\0", 22);
@@ -36,12 +36,8 @@ TEST_F(EnvironmentTest, TheBlockHasTheDosThreeLayout) {
 }
 
 TEST_F(EnvironmentTest, ValuesAreFoundByWholeNameAndCutAt255Characters) {
-  environment_.Set("VGASHOW_TESTX", "wrong");
-  environment_.Set("VGASHOW_TEST", "right=too");
-  environment_.Set("VGASHOW_LONG", std::string(300, 'v'));
-  environment_.Set("VGASHOW_EMPTY", "");
-  environment_.Unset("VGASHOW_ABSENT");
-  ResetWithProgram("/bin/vgashow");
+  ResetWithProgram("/bin/vgashow", {"VGASHOW_TESTX=wrong", "VGASHOW_TEST=right=too",
+                                    "VGASHOW_LONG=" + std::string(300, 'v'), "VGASHOW_EMPTY="});
   EXPECT_EQ(pc::GetEnvironmentValue("VGASHOW_TEST"), "right=too");
   EXPECT_EQ(pc::GetEnvironmentValue("VGASHOW_LONG"), std::string(255, 'v'));
   EXPECT_EQ(pc::GetEnvironmentValue("VGASHOW_EMPTY"), "");

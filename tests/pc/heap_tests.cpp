@@ -6,6 +6,7 @@
 #include "pc/heap.h"
 #include "pc/process.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/powered_machine.h"
 
 namespace {
 
@@ -37,8 +38,9 @@ TEST_F(HeapDeathTest, ABlockTooLargeEndsTheProgramAfterTheRestore) {
 TEST_F(HeapDeathTest, TheTestHookTakesTheNthBlockAway) {
   EXPECT_EXIT(
       {
-        setenv("VGASHOW_FAIL_ALLOCATION", "3", 1);
-        pc::ResetMachine(pc::MachineOptions{});
+        pc::MachineOptions options;
+        options.failing_allocation = 3;
+        support::PowerOn(options);
         pc::SetEmergencyRestore(SayRestored);
         for (int i = 1; i <= 3; ++i) {
           pc::AllocateBlock(100);

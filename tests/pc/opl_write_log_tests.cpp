@@ -9,7 +9,8 @@
 #include "pc/machine.h"
 #include "pc/machine_time.h"
 #include "pc/port_bus.h"
-#include "pc/timed_devices.h"
+#include "pc/sound.h"
+#include "tests/support/powered_machine.h"
 
 namespace {
 
@@ -31,13 +32,13 @@ class OplWriteLogTest : public ::testing::Test {
   void Start(bool card) {
     pc::MachineOptions options;
     options.sound = card;
-    pc::ResetTimedDevices(options);
+    support::PowerOn(options);
     listener_ = pc::Hooks().opl_write.Listen(
         [this](pc::Cycles when, uint8_t reg, uint8_t value) { Log(when, reg, value, &logged_); });
   }
   void TearDown() override {
     pc::Hooks().opl_write.Forget(listener_);
-    pc::ResetTimedDevices(pc::MachineOptions{});
+    support::PowerOn(pc::MachineOptions{});
   }
   std::vector<Logged> logged_;
   pc::ListenerId listener_ = 0;

@@ -21,8 +21,8 @@
 #include "pc/machine_time.h"
 #include "pc/port_bus.h"
 #include "pc/sound.h"
-#include "pc/timed_devices.h"
 #include "tests/support/file_contents.h"
+#include "tests/support/powered_machine.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -84,7 +84,7 @@ pc::MachineOptions OptionsFor(OplCore core, uint32_t rate_hz = 48000) {
 
 class SoundOutputTest : public ::testing::Test {
  protected:
-  void TearDown() override { pc::ResetTimedDevices(pc::MachineOptions{}); }
+  void TearDown() override { support::PowerOn(pc::MachineOptions{}); }
 
   std::vector<char> RecordOneSecond(pc::MachineOptions options) {
     // Each case runs in a process of its own, alongside the others.
@@ -92,15 +92,15 @@ class SoundOutputTest : public ::testing::Test {
     const std::string wav_path = directory.File("run.wav");
     capture::WavWriter wav;
     if (!wav.Open(wav_path, options.sound_rate_hz)) return {};
+    support::PowerOn(options);
     pc::ScopedListener listener(
         pc::Hooks().sound_rendered,
         [&wav](const int16_t* stereo, uint32_t frames) { wav.Append(stereo, frames); });
-    pc::ResetTimedDevices(options);
     SetUpTone();
     key_down = false;
     pc::SetVector(8, ToggleToneOnTick);
     pc::RunMachineUntil(pc::kTimerInputHz);
-    pc::ShutDownTimedDevices();
+    pc::FinishSound();
     wav.Close();
     return ReadAll(wav_path);
   }
@@ -217,7 +217,7 @@ TEST_P(DirectCoreTest, EveryWriteIsHeardFromTheSampleOfItsCycle) {
   constexpr uint32_t kRateHz = 44100;
   std::vector<HeardWrite> writes;
   std::vector<int16_t> heard;
-  pc::ResetTimedDevices(OptionsFor(GetParam(), kRateHz));
+  support::PowerOn(OptionsFor(GetParam(), kRateHz));
   const pc::ListenerId opl_listener = pc::Hooks().opl_write.Listen(
       [context = &writes](pc::Cycles when, uint8_t reg, uint8_t value) {
         RecordHeardWrite(when, reg, value, context);
@@ -235,7 +235,7 @@ TEST_P(DirectCoreTest, EveryWriteIsHeardFromTheSampleOfItsCycle) {
     WriteOpl(0xA0, f_number += 3);
   }
   const pc::Cycles end = pc::MachineNow();
-  pc::ShutDownTimedDevices();
+  pc::FinishSound();
   pc::Hooks().sound_rendered.Forget(sound_listener);
   pc::Hooks().opl_write.Forget(opl_listener);
   ASSERT_GT(writes.size(), 100u);
@@ -247,7 +247,7 @@ TEST_P(DirectCoreTest, EveryWriteIsHeardFromTheSampleOfItsCycle) {
 std::vector<int16_t> PullTwoSeconds(OplCore core, uint32_t chunk_frames) {
   pc::MachineOptions options = OptionsFor(core);
   options.sound_pulled_by_device = true;
-  pc::ResetTimedDevices(options);
+  support::PowerOn(options);
   SetUpTone();
   key_down = false;
   ticks_run = 0;
@@ -271,7 +271,7 @@ TEST_P(CoreOutputTest, PulledSoundDoesNotDependOnBufferSizes) {
 // The same ticks on the same samples whether the main flow's clock or the device moves time.
 TEST_P(CoreOutputTest, HeadlessRunSoundsAsThePulledOne) {
   const std::vector<int16_t> pulled = PullTwoSeconds(GetParam(), 512);
-  pc::ResetTimedDevices(OptionsFor(GetParam()));
+  support::PowerOn(OptionsFor(GetParam()));
   std::vector<int16_t> headless;
   headless.reserve(pulled.size() + 4096);
   const pc::ListenerId sound_listener = pc::Hooks().sound_rendered.Listen(
@@ -299,7 +299,7 @@ TEST_F(SoundOutputTest, PullingWithoutTheCardMovesTheMachineOnBySilence) {
   pc::MachineOptions options;
   options.sound = false;
   options.sound_pulled_by_device = true;
-  pc::ResetTimedDevices(options);
+  support::PowerOn(options);
   std::vector<int16_t> buffer(2 * 48000);
   pc::PullSound(buffer.data(), 48000);
   EXPECT_EQ(pc::BiosTickCount(), 18u);  // 1 s at 18.2065 Hz
@@ -309,9 +309,9 @@ TEST_F(SoundOutputTest, PullingWithoutTheCardMovesTheMachineOnBySilence) {
 TEST_F(SoundOutputTest, WithoutTheCardItsPortsAreUnclaimed) {
   pc::MachineOptions options;
   options.sound = false;
-  pc::ResetTimedDevices(options);
+  support::PowerOn(options);
   EXPECT_EQ(pc::PortIn(0x388), 0xFF);
-  pc::ResetTimedDevices(pc::MachineOptions{});
+  support::PowerOn(pc::MachineOptions{});
   EXPECT_EQ(pc::PortIn(0x388), 0x06);
 }
 

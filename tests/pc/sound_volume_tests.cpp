@@ -4,16 +4,15 @@
 
 #include <vector>
 
+#include "tests/support/machine_fixture.h"
+
 namespace {
 
-class SoundVolumeTest : public testing::Test {
+class SoundVolumeTest : public MachineTest {
  protected:
-  void TearDown() override { pc::SetSoundVolume(pc::kFullVolumePercent); }
-
   static std::vector<int16_t> Applied(uint32_t percent, std::vector<int16_t> samples) {
-    pc::SetSoundVolume(percent);
     pc::VolumeStep step;
-    step.Apply(samples.data(), static_cast<uint32_t>(samples.size() / 2));
+    step.Apply(samples.data(), static_cast<uint32_t>(samples.size() / 2), percent);
     return samples;
   }
 };

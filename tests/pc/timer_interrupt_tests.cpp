@@ -8,7 +8,8 @@
 #include "pc/machine.h"
 #include "pc/machine_time.h"
 #include "pc/port_bus.h"
-#include "pc/timed_devices.h"
+#include "pc/sound.h"
+#include "tests/support/powered_machine.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void RecordHandlerTime() {
 class TimerInterruptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::ResetTimedDevices(Silent());
+    support::PowerOn(Silent());
     tick_times.clear();
   }
 };

@@ -33,6 +33,7 @@ class LocateProgramFileTest : public MachineTest {
   std::string Locate(const std::string& program_path) {
     pc::MachineOptions options;
     options.program_path = program_path;
+    options.environment = ScopedEnvironment::Current();
     Reset(options);
     return runtime::LocateProgramFile();
   }

@@ -12,6 +12,7 @@
 #include "pc/text_screen_state.h"
 #include "runtime/last_key.h"
 #include "shell/credits_page.h"
+#include "tests/support/powered_machine.h"
 #include "tests/support/test_front_end.h"
 
 namespace {
@@ -73,12 +74,12 @@ class CreditsPage : public ::testing::Test {
   // Runs the page; `typed_early` are keys already queued when it starts, `at_wait` the keys
   // typed once it waits.
   void Show(std::vector<KeyWord> typed_early, std::vector<KeyWord> at_wait) {
+    pc::MachineOptions options;
+    options.sound = false;
+    support::PowerOn(options);
     front_end_ = std::make_unique<support::TestFrontEnd>();
     front_end_->AnswerFirstWaitWith(std::move(at_wait));
     pc::SetFrontEnd(front_end_.get());
-    pc::MachineOptions options;
-    options.sound = false;
-    pc::ResetMachine(options);
     for (const KeyWord key : typed_early) pc::QueueKey(key);
     runtime::LastKey = runtime::kNeutralKey;
     shell::ShowCreditsPage();

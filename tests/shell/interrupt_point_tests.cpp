@@ -17,6 +17,7 @@
 #include "pc/vga_state.h"
 #include "pc/video.h"
 #include "shell/program.h"
+#include "tests/support/powered_machine.h"
 #include "tests/support/test_front_end.h"
 
 namespace faults {
@@ -88,7 +89,7 @@ void RunInterrupted(const InterruptCase& at) {
   pc::MachineOptions options;
   options.data_path = VGASHOW_STREAM_FILE;
   options.random_seed = 1;
-  pc::ResetMachine(options);
+  support::PowerOn(options);
   frontends::HeadlessOptions headless;
   headless.frames_per_second = 0;
   pc::InstallFrontEnd(InterruptingFrontEnd(at, frontends::CreateHeadlessFrontEnd(headless)));

@@ -15,6 +15,7 @@
 #include "pc/vga_state.h"
 #include "pc/video.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/powered_machine.h"
 #include "tests/support/test_front_end.h"
 
 namespace {
@@ -45,10 +46,12 @@ std::unique_ptr<pc::FrontEnd> EndStateReporter(int interrupt_at_frame = 0) {
 constexpr const char* kCleanEnd =
     "end: mode 03, colours 07, cursor 1,1, shape 6-7, blank, timer given back\n$";
 
-void RunProgramWith(std::unique_ptr<pc::FrontEnd> (*make_front_end)()) {
+void RunProgramWith(std::unique_ptr<pc::FrontEnd> (*make_front_end)(),
+                    uint32_t failing_allocation = 0) {
   pc::MachineOptions options;
   options.data_path = VGASHOW_STREAM_FILE;
-  pc::ResetMachine(options);
+  options.failing_allocation = failing_allocation;
+  support::PowerOn(options);
   pc::InstallFrontEnd(make_front_end());
   pc::WatchUserInterrupts();
   shell::RunProgram();
@@ -69,14 +72,10 @@ TEST_F(ProgramDeathTest, AnInterruptDuringTheShowRestoresEverythingAndExits255) 
 TEST_F(ProgramDeathTest, EachBlockThatCannotBeHadEndsTheRunCleanlyWithOneLine) {
   // The decode buffer, the song, the title's packed buffer, the two frames, the wave's packed
   // buffer and the ribbon's: every block the run asks for.
-  for (const char* failing : {"1", "2", "3", "4", "5", "6", "7"}) {
-    EXPECT_EXIT(
-        {
-          setenv("VGASHOW_FAIL_ALLOCATION", failing, 1);
-          RunProgramWith([] { return EndStateReporter(); });
-        },
-        ::testing::ExitedWithCode(pc::kExitFailure),
-        std::string("^vgashow: out of memory[^\n]*\n") + kCleanEnd)
+  for (const uint32_t failing : {1, 2, 3, 4, 5, 6, 7}) {
+    EXPECT_EXIT(RunProgramWith([] { return EndStateReporter(); }, failing),
+                ::testing::ExitedWithCode(pc::kExitFailure),
+                std::string("^vgashow: out of memory[^\n]*\n") + kCleanEnd)
         << "allocation " << failing;
   }
 }

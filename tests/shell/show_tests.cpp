@@ -20,6 +20,7 @@
 #include "runtime/data_stream.h"
 #include "runtime/last_key.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/powered_machine.h"
 #include "tests/support/test_front_end.h"
 
 namespace {
@@ -55,7 +56,7 @@ class ShowTest : public MachineTest {
 
   // The palette of the picture block at `offset` in the stream, decoded on its own.
   static Palette DecodedPaletteAt(uint32_t offset, uint16_t bytes) {
-    pc::ResetMachine(pc::MachineOptions{});
+    support::PowerOn(pc::MachineOptions{});
     std::vector<uint8_t> decode(gfx::kDecodeBufferBytes), packed(gfx::kPackedBufferBytes);
     pc::File file;
     pc::OpenFile(file, VGASHOW_STREAM_FILE);
@@ -75,7 +76,7 @@ class ShowTest : public MachineTest {
   static ShowOutcome RunShowWith(const std::vector<std::pair<int, std::vector<KeyWord>>>& keys) {
     pc::MachineOptions options;
     options.data_path = VGASHOW_STREAM_FILE;
-    pc::ResetMachine(options);
+    support::PowerOn(options);
     support::TestFrontEnd recorder;
     for (const auto& [frame, typed] : keys) recorder.TypeAfterFrame(frame, typed);
     // Whether each completed frame was all colour 0.

@@ -5,13 +5,11 @@
 
 #include "pc/front_end.h"
 #include "pc/machine.h"
+#include "tests/support/powered_machine.h"
 
 class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(pc::MachineOptions{}); }
   void TearDown() override { pc::SetFrontEnd(nullptr); }
-  void Reset(const pc::MachineOptions& options) {
-    pc::SetFrontEnd(nullptr);
-    pc::ResetMachine(options);
-  }
+  void Reset(const pc::MachineOptions& options) { support::PowerOn(options); }
 };

@@ -6,8 +6,17 @@
 #include <string>
 #include <vector>
 
+extern char** environ;
+
 class ScopedEnvironment {
  public:
+  // The process's environment as it stands, name=value each, as a machine is given it.
+  static std::vector<std::string> Current() {
+    std::vector<std::string> strings;
+    for (char** entry = environ; entry && *entry; ++entry) strings.emplace_back(*entry);
+    return strings;
+  }
+
   ~ScopedEnvironment() {
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) Put(it->first, it->second);
   }

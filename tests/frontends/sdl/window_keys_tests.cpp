@@ -17,6 +17,7 @@
 #include "pc/machine_time.h"
 #include "pc/sound_volume.h"
 #include "pc/video.h"
+#include "tests/support/powered_machine.h"
 #include "tests/support/sdl_key_event.h"
 #include "tests/support/window_capture.h"
 
@@ -38,7 +39,7 @@ class WindowKeysTest : public testing::Test {
     setenv("SDL_RENDER_DRIVER", "software", 1);
     pc::MachineOptions machine;
     machine.sound = false;
-    pc::ResetMachine(machine);
+    support::PowerOn(machine);
     WindowOptions window;
     window.scale = 1;
     std::string error;

@@ -25,10 +25,10 @@
 #include "pc/text_renderer.h"
 #include "pc/text_screen.h"
 #include "pc/text_screen_state.h"
-#include "pc/timed_devices.h"
 #include "pc/vga_state.h"
 #include "pc/video.h"
 #include "tests/support/png_reading.h"
+#include "tests/support/powered_machine.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/sdl_key_event.h"
 #include "tests/support/window_capture.h"
@@ -55,12 +55,12 @@ class WindowTest : public testing::Test {
   }
 
   void TearDown() override {
-    pc::SetFrontEnd(nullptr);
+    if (front_end_) pc::SetFrontEnd(nullptr);
     front_end_.reset();
   }
 
   void Start(WindowOptions window, pc::MachineOptions machine = Silent()) {
-    pc::ResetMachine(machine);
+    support::PowerOn(machine);
     std::string error;
     front_end_ = CreateSdlFrontEnd(window, error);
     ASSERT_NE(front_end_, nullptr) << error;

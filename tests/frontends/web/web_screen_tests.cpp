@@ -11,12 +11,13 @@
 #include "pc/text_screen.h"
 #include "pc/text_screen_state.h"
 #include "pc/video.h"
+#include "tests/support/powered_machine.h"
 
 namespace {
 
 class WebScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override { pc::ResetMachine(pc::MachineOptions{}); }
+  void SetUp() override { support::PowerOn(pc::MachineOptions{}); }
   // Large enough that it lives on the heap.
   std::unique_ptr<frontends::WebScreen> screen_ = std::make_unique<frontends::WebScreen>();
 };

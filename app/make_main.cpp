@@ -54,6 +54,20 @@ void CheckInputs(const app::MakeCommandLine& c) {
 
 void CheckOutputs(const app::MakeCommandLine& c, const std::string& program,
                   const std::string& page) {
+  // A file given for two outputs would keep only the last written. The page and the previews
+  // may share a folder: their files have names of their own.
+  std::error_code failed;
+  const auto same = [&](const std::string& a, const std::string& b) {
+    return !a.empty() && !b.empty() &&
+           std::filesystem::weakly_canonical(a, failed) ==
+               std::filesystem::weakly_canonical(b, failed);
+  };
+  for (const std::string& other : {c.program_path, c.page_directory, c.preview_directory})
+    if (same(c.stream_path, other))
+      Refuse(c.stream_path + " is given for two outputs; name one path for each");
+  for (const std::string& other : {c.page_directory, c.preview_directory})
+    if (same(c.program_path, other))
+      Refuse(c.program_path + " is given for two outputs; name one path for each");
   for (const std::string& file : {c.stream_path, c.program_path}) {
     if (file.empty()) continue;
     const std::string why = tools::CheckOutputFile(file, c.overwrite);

@@ -86,6 +86,7 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
       {{"--title", scratch.File("folder.png"), "-o", out}, "folder.png is not a regular file"},
       {{"--title", good_png, "-o", taken}, "taken.bin exists; add --overwrite"},
       {{"--title", good_png}, "nothing to write"},
+      {{"-o", out, "--program", scratch.File("./out.bin")}, "out.bin is given for two outputs"},
       {{"--fit", "squash", "-o", out}, "--fit squash: needs contain, cover or stretch"},
       {{"--song", song("a.txt", SongWith("bogus\n")), "-o", out}, "a.txt:6:1: unknown directive"},
       {{"--song", song("b.txt", "tempo 12\n"), "-o", out}, "b.txt:1:1: the tempo is 12"},

@@ -107,9 +107,12 @@ template <int kRows>
 void DrawTexturedWalk(uint16_t texture_offset, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                       uint8_t* destination, const uint8_t* source, uint16_t length,
                       bool draw_start) {
-  const LineWalk walk(x1, y1, x2, y2);
   uint16_t step = 0;
-  if (!WalkIsDrawn(walk, texture_offset, x1, y1, x2, y2, length, draw_start, step)) return;
+  if (!WalkIsDrawn(LineWalk(x1, y1, x2, y2), texture_offset, x1, y1, x2, y2, length, draw_start,
+                   step)) {
+    return;
+  }
+  const LineWalk walk(x1, y1, x2, y2);
   const int32_t start = y1 * kFrameWidth + x1;
   const uint8_t* texels = source + texture_offset;
   if (!WritesInsideFrame(std::max(x1, x2), std::max(y1, y2), kRows)) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "image/png_writer.h"
 #include "pc/elf_image.h"
@@ -38,6 +39,25 @@ std::vector<uint8_t> SheetOfPreviews(const std::vector<std::vector<uint8_t>>& pr
         for (int c = 0; c < 3; ++c) out[c] = pc::WidenDacValue(dac[c]);
       }
   }
+  return rgb;
+}
+
+// The title as the spinning plate shows it face on, squeezed to about 69 x 69 screen pixels
+// and sampled as the plate samples its texture, each pixel drawn 5 x 6 to keep its shape.
+constexpr int kPlatePixels = 69, kPlateDrawnWidth = 5, kPlateDrawnHeight = 6;
+
+std::vector<uint8_t> TitleOnPlate(const std::vector<uint8_t>& title, int& width, int& height) {
+  width = kPlatePixels * kPlateDrawnWidth;
+  height = kPlatePixels * kPlateDrawnHeight;
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int column = (2 * (x / kPlateDrawnWidth) + 1) * 320 / (2 * kPlatePixels);
+      const int row = (2 * (y / kPlateDrawnHeight) + 1) * 200 / (2 * kPlatePixels);
+      const uint8_t* dac = &title[title[768 + row * 320 + column] * 3];
+      for (int c = 0; c < 3; ++c)
+        rgb[(static_cast<size_t>(y) * width + x) * 3 + c] = pc::WidenDacValue(dac[c]);
+    }
   return rgb;
 }
 
@@ -118,11 +138,17 @@ bool WritePreviews(const std::string& directory,
     }
   }
   int width, height;
-  const auto rgb = SheetOfPreviews(previews, displayed, width, height);
-  const std::string path = (fs::path(directory) / "contact_sheet.png").string();
-  if (!image::WriteRgbPng(path, rgb.data(), width, height)) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
+  const std::vector<uint8_t> sheet = SheetOfPreviews(previews, displayed, width, height);
+  int plate_width, plate_height;
+  const std::vector<uint8_t> plate = TitleOnPlate(displayed[0], plate_width, plate_height);
+  for (const auto& [name, rgb, w, h] :
+       {std::tuple{"contact_sheet.png", &sheet, width, height},
+        std::tuple{"title_on_plate.png", &plate, plate_width, plate_height}}) {
+    const std::string path = (fs::path(directory) / name).string();
+    if (!image::WriteRgbPng(path, rgb->data(), w, h)) {
+      error = "cannot write " + path + ": " + std::strerror(errno);
+      return false;
+    }
   }
   return true;
 }

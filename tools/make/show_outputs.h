@@ -38,7 +38,8 @@ constexpr int PreviewSourceY(int y) {
 }
 
 // DIRECTORY/<name>.png for each picture (640 x 480, indexed, the palette it is displayed
-// with) and DIRECTORY/contact_sheet.png of all four as they are seen.
+// with), DIRECTORY/contact_sheet.png of all four as they are seen, and
+// DIRECTORY/title_on_plate.png, the title as small as the spinning plate shows it.
 bool WritePreviews(const std::string& directory,
                    const std::array<std::vector<uint8_t>, kShowPictures>& displayed,
                    std::string& error);

@@ -124,6 +124,8 @@ TEST(MadeShow, FourPicturesAndASongMakeAStreamAProgramAndPreviewsThatAgree) {
       }
     EXPECT_EQ(differing, 0);
   }
+  EXPECT_TRUE(support::ReadPng(previews + "/contact_sheet.png").read);
+  EXPECT_TRUE(support::ReadPng(previews + "/title_on_plate.png").read);
   // The ribbon shows rows 0-140 only; below them its picture is black.
   const uint8_t* ribbon = pictures[3].data() + gfx::kPaletteBytes;
   for (int y = 141; y < 200; ++y) ASSERT_EQ(ribbon[y * 320 + 100], 0) << y;

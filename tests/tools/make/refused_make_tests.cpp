@@ -9,6 +9,7 @@
 #include "image/png_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/tools/make/test_midi.h"
 #include "tests/tools/make/test_pictures.h"
 #include "tools/media_files/media_files.h"
 
@@ -72,6 +73,14 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
     return path;
   };
   const std::string out = scratch.File("out.bin");
+  support::MidiTrack note, silent, crowded;
+  note.Note(0, 0, 60, 100, 96);
+  silent.Tempo(0, 500000);
+  for (int channel = 0; channel < 11; ++channel)
+    if (channel != 9) crowded.Note(0, channel, 60, 100, 96);
+  const std::string format2 = scratch.Write("two.mid", support::MidiFile(2, 96, {note}));
+  const std::string no_notes = scratch.Write("quiet.mid", support::MidiFile(1, 96, {silent}));
+  const std::string ten = scratch.Write("ten.mid", support::MidiFile(0, 96, {crowded}));
   const struct {
     std::vector<std::string> arguments;
     std::string says;
@@ -98,6 +107,9 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
        "e.txt:6:1: track has no \"end\""},
       {{"--song", song("f.txt", SongWith("track 1 lead volume 9\nend\n")), "-o", out},
        "f.txt:6:1: track 1 has no note or rest"},
+      {{"--song", format2, "-o", out}, "two.mid: format 2"},
+      {{"--song", no_notes, "-o", out}, "quiet.mid: the file has no notes"},
+      {{"--song", ten, "-o", out}, "ten.mid: notes on 10 channels"},
   };
   for (const auto& c : cases) {
     const auto before = Listing(scratch.path());

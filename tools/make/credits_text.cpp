@@ -1,6 +1,9 @@
 #include "tools/make/credits_text.h"
 
+#include <algorithm>
 #include <sstream>
+
+#include "tools/font_embed/code_page_437.h"
 
 namespace tools {
 
@@ -55,6 +58,28 @@ bool ApplyTag(const std::string& tag, uint8_t& attribute, std::string& why) {
   return true;
 }
 
+// The next character of UTF-8 text at `at`, moving past it; 0 for a broken sequence.
+char32_t NextCharacter(const std::string& text, size_t& at) {
+  const unsigned char first = static_cast<unsigned char>(text[at++]);
+  if (first < 0x80) return first;
+  const int more = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : first >= 0xC0 ? 1 : -1;
+  if (more < 0 || at + more > text.size()) return 0;
+  char32_t code = first & (0x3F >> more);
+  for (int i = 0; i < more; ++i) {
+    const unsigned char next = static_cast<unsigned char>(text[at++]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = code << 6 | (next & 0x3F);
+  }
+  return code;
+}
+
+// The PC's character for `code`, or -1 when code page 437 has none (or it is a control).
+int PcCharacter(char32_t code) {
+  if (code < 32 || code == 127) return -1;
+  const auto found = std::find(kCodePage437.begin(), kCodePage437.end(), code);
+  return found == kCodePage437.end() ? -1 : static_cast<int>(found - kCodePage437.begin());
+}
+
 }  // namespace
 
 bool ParseCredits(const std::string& text, const std::string& file, CreditsCells& cells,
@@ -75,26 +100,31 @@ bool ParseCredits(const std::string& text, const std::string& file, CreditsCells
     if (row >= kRows) return fail(row + 1, 0, "the page has 25 rows; this line is the 26th");
     const int width = row == kRows - 1 ? kColumns - 1 : kColumns;
     int column = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-      const unsigned char c = static_cast<unsigned char>(line[i]);
-      if (c == '{' && (i + 1 >= line.size() || line[i + 1] != '{')) {
+    // Errors count characters from 1, as an editor does.
+    size_t character = 0;
+    for (size_t i = 0; i < line.size(); ++character) {
+      if (line[i] == '{' && (i + 1 >= line.size() || line[i + 1] != '{')) {
         const size_t close = line.find('}', i);
-        if (close == std::string::npos) return fail(row + 1, i, "a \"{\" without its \"}\"");
+        if (close == std::string::npos)
+          return fail(row + 1, character, "a \"{\" without its \"}\"");
         std::string why;
         if (!ApplyTag(line.substr(i + 1, close - i - 1), attribute, why))
-          return fail(row + 1, i, why);
-        i = close;
+          return fail(row + 1, character, why);
+        character += close - i;
+        i = close + 1;
         continue;
       }
-      if (c == '{') ++i;
-      if (c < 32 || c > 126)
-        return fail(row + 1, i, "only printable ASCII characters show on the page");
+      if (line[i] == '{') ++i;
+      const int pc = PcCharacter(NextCharacter(line, i));
+      if (pc < 0)
+        return fail(row + 1, character,
+                    "a character the PC's screen does not have (code page 437, UTF-8 text)");
       if (column >= width)
         return fail(
-            row + 1, i,
+            row + 1, character,
             "the line is longer than " + std::to_string(width) + " characters" +
                 (row == kRows - 1 ? " (the last row's last cell would scroll the page)" : ""));
-      cells[(row * kColumns + column) * 2] = c;
+      cells[(row * kColumns + column) * 2] = static_cast<uint8_t>(pc);
       cells[(row * kColumns + column) * 2 + 1] = attribute;
       ++column;
     }

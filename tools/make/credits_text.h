@@ -10,7 +10,7 @@
 // background Y is one of the first eight. {blink} and {steady} turn blinking on and off, {{ is
 // a brace. Colours carry on from line to line; the page starts light grey on black. At most 25
 // lines of at most 80 characters (79 on line 25, whose last cell would scroll the page), in
-// printable ASCII.
+// UTF-8, of the PC's own characters (code page 437: accents, box drawing, shades, symbols).
 #pragma once
 
 #include <array>

@@ -31,6 +31,22 @@ TEST(CreditsText, TagsSetColoursThatCarryOnAndBlink) {
   EXPECT_EQ(Character(cells, 80, 25), ' ');
 }
 
+TEST(CreditsText, TheScreensOwnCharactersComeAsUtf8) {
+  tools::CreditsCells cells;
+  std::string error;
+  // "é╔═▓☺", then an 80th column reached through multi-byte characters.
+  ASSERT_TRUE(tools::ParseCredits("\xc3\xa9\xe2\x95\x94\xe2\x95\x90\xe2\x96\x93\xe2\x98\xba\n" +
+                                      std::string(79, 'x') + "\xe2\x95\x90",
+                                  "c", cells, error))
+      << error;
+  EXPECT_EQ(Character(cells, 1, 1), 0x82);
+  EXPECT_EQ(Character(cells, 2, 1), 0xC9);
+  EXPECT_EQ(Character(cells, 3, 1), 0xCD);
+  EXPECT_EQ(Character(cells, 4, 1), 0xB2);
+  EXPECT_EQ(Character(cells, 5, 1), 0x01);
+  EXPECT_EQ(Character(cells, 80, 2), 0xCD);
+}
+
 TEST(CreditsText, RefusesWhatThePageCannotShowAtItsLineAndColumn) {
   const struct {
     std::string text;
@@ -43,7 +59,9 @@ TEST(CreditsText, RefusesWhatThePageCannotShowAtItsLineAndColumn) {
       {std::string(81, 'x'), "c:1:81: the line is longer than 80 characters"},
       {std::string(24, '\n') + std::string(80, 'x'), "c:25:80: the line is longer than 79"},
       {std::string(25, '\n') + "x", "c:26:1: the page has 25 rows"},
-      {"caf\xc3\xa9", "c:1:4: only printable ASCII"},
+      {"\xe2\x82\xac 5", "c:1:1: a character the PC's screen does not have"},
+      {"ab\tc", "c:1:3: a character the PC's screen does not have"},
+      {"caf\xc3", "c:1:4: a character the PC's screen does not have"},
   };
   for (const auto& c : cases) {
     tools::CreditsCells cells;

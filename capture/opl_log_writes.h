@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "pc/machine_time.h"
+#include "pc/cycles.h"
 
 namespace capture {
 

@@ -5,7 +5,7 @@
 #include "effects/zoom_box.h"
 #include "gfx/frames.h"
 #include "gfx/textured_fills.h"
-#include "pc/clock.h"
+#include "pc/dos_clock.h"
 
 namespace effects {
 

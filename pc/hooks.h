@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "pc/machine_time.h"
+#include "pc/cycles.h"
 #include "pc/port_bus.h"
 #include "pc/screen_view.h"
 

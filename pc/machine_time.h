@@ -1,14 +1,9 @@
-// The machine clock: every time in the emulated PC derives from it, counted in cycles of the
-// timer chip's 1193182 Hz input clock since power-on.
+// The machine clock: every time in the emulated PC derives from it (pc/cycles.h).
 #pragma once
 
-#include <cstdint>
+#include "pc/cycles.h"
 
 namespace pc {
-
-inline constexpr uint32_t kTimerInputHz = 1193182;
-
-using Cycles = uint64_t;
 
 Cycles MachineNow();
 // Moves the main flow's clock on to `until` (never back), running every timer interrupt that

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "pc/machine_time.h"
+#include "pc/cycles.h"
 #include "pc/opl_timers.h"
 
 namespace pc {

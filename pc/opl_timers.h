@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pc/machine_time.h"
+#include "pc/cycles.h"
 
 namespace pc {
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
+#include "pc/screen_view.h"
 #include "pc/text_font.h"
-#include "pc/vga_state.h"
 
 namespace pc {
 

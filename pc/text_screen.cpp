@@ -4,7 +4,6 @@
 
 #include "pc/internal/machine_core.h"
 #include "pc/internal/screen_changed.h"
-#include "pc/text_screen_state.h"
 
 namespace pc {
 

@@ -17,5 +17,7 @@ uint8_t CursorRow();
 void WriteText(std::string_view text);
 void WriteLine(std::string_view text = {});
 void SetCursorShape(uint8_t start_line, uint8_t end_line);
+// What the text screen holds, for front ends and tests to read.
+const TextScreenState& CurrentTextScreen();
 
 }  // namespace pc

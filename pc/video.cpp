@@ -7,8 +7,7 @@
 #include "pc/internal/machine_core.h"
 #include "pc/internal/screen_changed.h"
 #include "pc/machine_time.h"
-#include "pc/text_screen_state.h"
-#include "pc/vga_state.h"
+#include "pc/text_screen.h"
 
 namespace pc {
 

@@ -14,6 +14,9 @@ void SetPaletteBlock(uint16_t first, uint16_t count, const uint8_t* table);
 uint8_t* VideoMemory();
 // The screen as it stands, as the hooks carry it.
 ScreenView CurrentScreen();
+uint8_t CurrentVideoMode();
+// 256 x (red, green, blue), 6-bit DAC values.
+const uint8_t* DacPalette();
 // Called by the system once a whole frame has been copied to VideoMemory: the front end
 // paces, shows or captures there.
 void FrameCompleted();

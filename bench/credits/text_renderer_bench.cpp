@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pc/text_renderer.h"
-#include "pc/text_screen_state.h"
+#include "pc/text_screen.h"
 
 namespace {
 

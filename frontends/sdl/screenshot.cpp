@@ -10,7 +10,6 @@
 #include "frontends/sdl/picture_scaler.h"
 #include "image/png_writer.h"
 #include "pc/text_renderer.h"
-#include "pc/vga_state.h"
 #include "pc/video.h"
 
 namespace frontends {

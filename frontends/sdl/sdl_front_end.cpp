@@ -19,7 +19,6 @@
 #include "pc/process.h"
 #include "pc/sound_volume.h"
 #include "pc/text_renderer.h"
-#include "pc/vga_state.h"
 #include "pc/video.h"
 
 namespace frontends {

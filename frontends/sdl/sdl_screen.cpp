@@ -7,8 +7,7 @@
 #include "frontends/sdl/display_loss.h"
 #include "frontends/sdl/window_manager.h"
 #include "pc/text_renderer.h"
-#include "pc/text_screen_state.h"
-#include "pc/vga_state.h"
+#include "pc/text_screen.h"
 #include "pc/video.h"
 
 namespace frontends {

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "pc/text_screen_state.h"
-#include "pc/vga_state.h"
+#include "pc/text_screen.h"
 #include "pc/video.h"
 
 namespace frontends {

@@ -9,7 +9,6 @@
 #include "pc/text_font.h"
 #include "pc/text_renderer.h"
 #include "pc/text_screen.h"
-#include "pc/text_screen_state.h"
 #include "tests/support/png_reading.h"
 #include "tests/support/powered_machine.h"
 #include "tests/support/scratch_directory.h"

@@ -12,7 +12,7 @@
 #include "effects/wave_lines.h"
 #include "gfx/rotation.h"
 #include "pc/files.h"
-#include "pc/vga_state.h"
+#include "pc/video.h"
 #include "runtime/data_stream.h"
 #include "tests/effects/effect_fixture.h"
 #include "tests/effects/packed_pictures.h"

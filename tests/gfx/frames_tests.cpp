@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "pc/vga_state.h"
 #include "pc/video.h"
 #include "tests/gfx/frame_comparison.h"
 #include "tests/support/powered_machine.h"

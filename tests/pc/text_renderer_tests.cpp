@@ -7,7 +7,7 @@
 
 #include "pc/text_font.h"
 #include "pc/text_renderer.h"
-#include "pc/text_screen_state.h"
+#include "pc/text_screen.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "pc/text_screen.h"
-#include "pc/text_screen_state.h"
 #include "pc/video.h"
 #include "tests/support/machine_fixture.h"
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "capture/frame_capture.h"
-#include "pc/vga_state.h"
 #include "pc/video.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/png_reading.h"

@@ -9,7 +9,7 @@
 
 #include "pc/keyboard.h"
 #include "pc/machine.h"
-#include "pc/text_screen_state.h"
+#include "pc/text_screen.h"
 #include "runtime/last_key.h"
 #include "shell/credits_page.h"
 #include "tests/support/powered_machine.h"

@@ -15,7 +15,6 @@
 #include "music/song_loader.h"
 #include "pc/files.h"
 #include "pc/heap.h"
-#include "pc/vga_state.h"
 #include "pc/video.h"
 #include "runtime/data_stream.h"
 #include "runtime/last_key.h"

@@ -13,7 +13,7 @@
 
 #include "pc/front_end.h"
 #include "pc/keyboard.h"
-#include "pc/text_screen_state.h"
+#include "pc/text_screen.h"
 
 namespace support {
 

@@ -10,7 +10,7 @@
 #include "image/png_writer.h"
 #include "pc/elf_image.h"
 #include "pc/screen_view.h"
-#include "pc/vga_state.h"
+#include "pc/video.h"
 #include "tools/media_files/media_files.h"
 
 namespace tools {

@@ -11,7 +11,7 @@
 
 #include "capture/frame_capture.h"
 #include "capture/text_capture.h"
-#include "pc/clock.h"
+#include "pc/dos_clock.h"
 #include "pc/keyboard.h"
 #include "pc/machine_time.h"
 #include "pc/process.h"

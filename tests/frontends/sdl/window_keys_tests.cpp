@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "frontends/sdl/sdl_front_end.h"
-#include "pc/clock.h"
+#include "pc/dos_clock.h"
 #include "pc/front_end.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"

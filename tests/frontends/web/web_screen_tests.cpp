@@ -9,7 +9,6 @@
 #include "pc/machine.h"
 #include "pc/text_renderer.h"
 #include "pc/text_screen.h"
-#include "pc/text_screen_state.h"
 #include "pc/video.h"
 #include "tests/support/powered_machine.h"
 

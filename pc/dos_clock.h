@@ -1,4 +1,5 @@
-// Time as the system reads it: the calibrated delay, the time of day, the random generator.
+// The DOS clock services as the system reads them: the time of day, the calibrated delay, and
+// the random generator seeded from the clock. They run on the machine clock (pc/machine_time.h).
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "pc/clock.h"
+#include "pc/dos_clock.h"
 #include "pc/machine_time.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/test_front_end.h"

@@ -67,81 +67,17 @@ void PngError(png_structp png, png_const_charp message) {
 
 void PngWarning(png_structp, png_const_charp) {}
 
-bool DecodePng(const std::vector<uint8_t>& bytes, const std::string& name, RgbImage& image,
-               std::string& error) {
-  PngSource source{bytes};
-  PngFailure failure;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    error = name + ": out of memory reading the PNG";
-    return false;
-  }
-  std::vector<uint8_t> rgba;
-  std::vector<png_bytep> rows;
-  if (setjmp(failure.jump)) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    if (error.empty()) error = name + ": not a readable PNG: " + failure.message;
-    return false;
-  }
-  png_set_read_fn(png, &source, ReadPngBytes);
-  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
-  png_read_info(png, info);
-  const png_uint_32 width = png_get_image_width(png, info);
-  const png_uint_32 height = png_get_image_height(png, info);
-  if (TooLarge(width, height, name, error)) png_error(png, "too large");
-  // Every kind of PNG to 8-bit RGBA: palettes and grey expanded, 16 bits cut to 8.
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  image.width = static_cast<int>(width);
-  image.height = static_cast<int>(height);
-  rgba.resize(static_cast<size_t>(width) * height * 4);
-  rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y)
-    rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  LayOverBlack(rgba, image);
-  return true;
-}
-
-struct JpegFailure {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-  bool cut_short = false;
-};
-
-void JpegError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
-}
-
-// A warning is kept quiet, but data that ends too soon makes the picture unusable.
-void JpegMessage(j_common_ptr info, int level) {
-  auto* failure = reinterpret_cast<JpegFailure*>(info->err);
-  if (level < 0 && failure->manager.msg_code == JWRN_JPEG_EOF) failure->cut_short = true;
-}
-
 // EXIF orientation 1..8, 1 (as stored) when the file says nothing.
-int ExifOrientation(jpeg_decompress_struct& info) {
-  for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
-    if (marker->marker != JPEG_APP0 + 1) continue;
-    ExifData* exif = exif_data_new_from_data(marker->data, marker->data_length);
-    if (!exif) continue;
-    int orientation = 1;
-    if (ExifEntry* entry = exif_data_get_entry(exif, EXIF_TAG_ORIENTATION)) {
-      if (entry->format == EXIF_FORMAT_SHORT && entry->components == 1)
-        orientation = exif_get_short(entry->data, exif_data_get_byte_order(exif));
-    }
-    exif_data_unref(exif);
-    return orientation >= 1 && orientation <= 8 ? orientation : 1;
+int ExifOrientation(const uint8_t* data, size_t size) {
+  ExifData* exif = exif_data_new_from_data(data, static_cast<unsigned>(size));
+  if (!exif) return 1;
+  int orientation = 1;
+  if (ExifEntry* entry = exif_data_get_entry(exif, EXIF_TAG_ORIENTATION)) {
+    if (entry->format == EXIF_FORMAT_SHORT && entry->components == 1)
+      orientation = exif_get_short(entry->data, exif_data_get_byte_order(exif));
   }
-  return 1;
+  exif_data_unref(exif);
+  return orientation >= 1 && orientation <= 8 ? orientation : 1;
 }
 
 // Turns the stored pixels so that they stand as the camera saw them.
@@ -190,6 +126,76 @@ void Orient(RgbImage& image, int orientation) {
   image = std::move(turned);
 }
 
+bool DecodePng(const std::vector<uint8_t>& bytes, const std::string& name, RgbImage& image,
+               std::string& error) {
+  PngSource source{bytes};
+  PngFailure failure;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    error = name + ": out of memory reading the PNG";
+    return false;
+  }
+  std::vector<uint8_t> rgba;
+  std::vector<png_bytep> rows;
+  if (setjmp(failure.jump)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (error.empty()) error = name + ": not a readable PNG: " + failure.message;
+    return false;
+  }
+  png_set_read_fn(png, &source, ReadPngBytes);
+  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (TooLarge(width, height, name, error)) png_error(png, "too large");
+  // A PNG's eXIf chunk is the bare TIFF block; libexif reads it behind the JPEG's header.
+  int orientation = 1;
+  png_uint_32 exif_bytes = 0;
+  png_bytep exif = nullptr;
+  if (png_get_eXIf_1(png, info, &exif_bytes, &exif) && exif) {
+    std::vector<uint8_t> block = {'E', 'x', 'i', 'f', 0, 0};
+    block.insert(block.end(), exif, exif + exif_bytes);
+    orientation = ExifOrientation(block.data(), block.size());
+  }
+  // Every kind of PNG to 8-bit RGBA: palettes and grey expanded, 16 bits cut to 8.
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y)
+    rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  LayOverBlack(rgba, image);
+  Orient(image, orientation);
+  return true;
+}
+
+struct JpegFailure {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+  bool cut_short = false;
+};
+
+void JpegError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
+}
+
+// A warning is kept quiet, but data that ends too soon makes the picture unusable.
+void JpegMessage(j_common_ptr info, int level) {
+  auto* failure = reinterpret_cast<JpegFailure*>(info->err);
+  if (level < 0 && failure->manager.msg_code == JWRN_JPEG_EOF) failure->cut_short = true;
+}
+
 bool DecodeJpeg(const std::vector<uint8_t>& bytes, const std::string& name,
                 const ImageRequest& request, RgbImage& image, std::string& error) {
   jpeg_decompress_struct info;
@@ -212,7 +218,10 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, const std::string& name,
     jpeg_destroy_decompress(&info);
     return false;
   }
-  const int orientation = ExifOrientation(info);
+  int orientation = 1;
+  for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next)
+    if (marker->marker == JPEG_APP0 + 1)
+      orientation = ExifOrientation(marker->data, marker->data_length);
   const bool swap = orientation >= 5;
   const unsigned across = swap ? info.image_height : info.image_width;
   const unsigned down = swap ? info.image_width : info.image_height;

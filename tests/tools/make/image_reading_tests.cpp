@@ -108,6 +108,34 @@ TEST(ImageReading, JpegsStandAsTheirExifSaysAndLargeOnesAreReadSmaller) {
   EXPECT_EQ(image.height, 750);
 }
 
+TEST(ImageReading, APngStandsAsItsExifChunkSays) {
+  const support::ScratchDirectory scratch;
+  const std::string path = scratch.File("turned.png");
+  FILE* out = std::fopen(path.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, out);
+  png_set_IHDR(png, info, 8, 4, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // A little-endian TIFF block with one entry: Orientation 6, turned a quarter clockwise.
+  png_byte exif[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3,
+                     0,   1,   0,  0, 0, 6, 0, 0, 0, 0, 0,    0,    0};
+  png_set_eXIf_1(png, info, sizeof exif, exif);
+  png_write_info(png, info);
+  png_byte row[8] = {0, 0, 0, 0, 255, 255, 255, 255};  // left half black, right half white
+  for (int y = 0; y < 4; ++y) png_write_row(png, row);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(out);
+  tools::RgbImage image;
+  std::string error;
+  ASSERT_TRUE(tools::ReadImage(path, {}, image, error)) << error;
+  EXPECT_EQ(image.width, 4);
+  EXPECT_EQ(image.height, 8);
+  EXPECT_EQ(image.rgb[0], 0);              // the black half on top
+  EXPECT_EQ(image.rgb[(7 * 4) * 3], 255);  // the white half below
+}
+
 // The screen pixels of the picture's extent: rows and columns that are not all black.
 void Extent(const std::vector<uint8_t>& screen, int& columns, int& rows) {
   columns = rows = 0;

@@ -68,6 +68,16 @@ struct WeightedSum {
   }
 };
 
+// Byte by byte, as Blend does channel by channel: each weighted sum fits 16 bits, which the
+// compiler takes many at a time.
+void BlendChannels(const uint8_t* row, const uint8_t* next, uint8_t* out, size_t bytes,
+                   uint16_t next_weight) {
+  const auto weight = static_cast<uint16_t>(AxisFilter::kWhole - next_weight);
+  for (size_t i = 0; i < bytes; ++i) {
+    out[i] = static_cast<uint8_t>((row[i] * weight + next[i] * next_weight) >> 8);
+  }
+}
+
 uint32_t Blend(uint32_t colour, uint32_t next, uint32_t next_weight) {
   WeightedSum sum;
   sum.Add(colour, AxisFilter::kWhole - next_weight);
@@ -121,8 +131,15 @@ void PictureScaler::Resize(int source_width, int source_height, int target_width
       !column_pairs_.empty() && std::all_of(column_pairs_.begin(), column_pairs_.end(),
                                             [](const Pair& pair) { return pair.next_weight == 0; });
   row_pairs_ = PairsOf(rows_);
-  widened_.assign(static_cast<size_t>(std::max(0, source_height)) * columns_.size(), 0);
+  rows_whole_ = AllWhole(row_pairs_);
+  widened_.assign(
+      rows_whole_ ? 0 : static_cast<size_t>(std::max(0, source_height)) * columns_.size(), 0);
   widened_valid_ = false;
+}
+
+bool PictureScaler::AllWhole(const std::vector<Pair>& pairs) {
+  return !pairs.empty() && std::all_of(pairs.begin(), pairs.end(),
+                                       [](const Pair& pair) { return pair.next_weight == 0; });
 }
 
 std::vector<PictureScaler::Pair> PictureScaler::PairsOf(const AxisFilter& filter) {
@@ -197,8 +214,9 @@ void PictureScaler::BlendRows(int y, uint32_t* out) const {
       std::memcpy(out, row, width * sizeof(uint32_t));
       return;
     }
-    const uint32_t* next = widened(pair.source + 1);
-    for (size_t x = 0; x < width; ++x) out[x] = Blend(row[x], next[x], pair.next_weight);
+    BlendChannels(reinterpret_cast<const uint8_t*>(row),
+                  reinterpret_cast<const uint8_t*>(widened(pair.source + 1)),
+                  reinterpret_cast<uint8_t*>(out), width * sizeof(uint32_t), pair.next_weight);
     return;
   }
   for (size_t x = 0; x < width; ++x) {
@@ -214,12 +232,15 @@ void PictureScaler::BlendRows(int y, uint32_t* out) const {
 template <typename SourcePixel>
 void PictureScaler::Scale(RowBand source_rows, void* band_target, int pitch, SourcePixel pixel) {
   const RowBand target_rows = TargetRowsOf(source_rows);
-  // The target rows also blend in rows next to the band, which must have been widened before.
-  const RowBand widened_rows = widened_valid_ ? source_rows : all_source_rows();
-  for (int y = widened_rows.first; y < widened_rows.end(); ++y) {
-    WidenRow(y, pixel, &widened_[static_cast<size_t>(y) * columns_.size()]);
+  // Whole rows blend nothing: each source row is widened straight into its first target row.
+  if (!rows_whole_) {
+    // The target rows also blend in rows next to the band, which must have been widened before.
+    const RowBand widened_rows = widened_valid_ ? source_rows : all_source_rows();
+    for (int y = widened_rows.first; y < widened_rows.end(); ++y) {
+      WidenRow(y, pixel, &widened_[static_cast<size_t>(y) * columns_.size()]);
+    }
+    widened_valid_ = true;
   }
-  widened_valid_ = true;
   auto* bytes = static_cast<uint8_t*>(band_target);
   const size_t row_bytes = columns_.size() * sizeof(uint32_t);
   for (int y = target_rows.first; y < target_rows.end(); ++y) {
@@ -227,6 +248,8 @@ void PictureScaler::Scale(RowBand source_rows, void* band_target, int pitch, Sou
     // A row that repeats the one above is copied from it, still in the cache.
     if (y > target_rows.first && RepeatsRowAbove(y)) {
       std::memcpy(row, row - pitch, row_bytes);
+    } else if (rows_whole_) {
+      WidenRow(row_pairs_[y].source, pixel, reinterpret_cast<uint32_t*>(row));
     } else {
       BlendRows(y, reinterpret_cast<uint32_t*>(row));
     }

@@ -79,6 +79,7 @@ class PictureScaler {
   };
   // Empty when some target pixel takes more than two.
   static std::vector<Pair> PairsOf(const AxisFilter& filter);
+  static bool AllWhole(const std::vector<Pair>& pairs);
 
   template <typename SourcePixel>
   void Scale(RowBand source_rows, void* band_target, int pitch, SourcePixel pixel);
@@ -92,11 +93,12 @@ class PictureScaler {
   AxisFilter columns_;
   AxisFilter rows_;
   std::vector<Pair> column_pairs_;
-  // Every column one source pixel: the common case, kept to a plain lookup.
+  // Every column, or row, one source pixel: the common cases, kept to plain lookups and copies.
   bool columns_whole_ = false;
+  bool rows_whole_ = false;
   std::vector<Pair> row_pairs_;
   // Each source row filtered to the target's width, kept for the target rows that blend it
-  // with rows that did not change.
+  // with rows that did not change; none when rows are whole.
   std::vector<uint32_t> widened_;
   bool widened_valid_ = false;
 };

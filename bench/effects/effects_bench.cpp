@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/support/in_turns.h"
+#include "bench/support/silent_machine.h"
 #include "bench/support/stream_blocks_read.h"
 #include "effects/closing_zoom.h"
 #include "effects/draw_ribbon.h"
@@ -98,8 +99,10 @@ struct Show {
   std::vector<uint8_t> bare_source = std::vector<uint8_t>(gfx::kFrameBytes);
   std::vector<uint8_t> bare_destination = std::vector<uint8_t>(gfx::kFrameBytes);
   bool has_pictures = false;
+  pc::Machine machine{bench_support::SilentMachineOptions()};
 
   Show() {
+    pc::InstallMachine(&machine);
     gfx::WorkFrame = work.data();
     gfx::SavedFrame = saved.data();
     gfx::PackedBuffer = packed.data();

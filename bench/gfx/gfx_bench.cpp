@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/support/in_turns.h"
+#include "bench/support/silent_machine.h"
 #include "bench/support/stream_blocks_read.h"
 #include "gfx/angle_tables.h"
 #include "gfx/frames.h"
@@ -29,7 +30,10 @@ struct Buffers {
   std::vector<uint8_t> saved = std::vector<uint8_t>(kFrameBytes);
   std::vector<uint8_t> screen = std::vector<uint8_t>(kFrameBytes);
 
+  pc::Machine machine{bench_support::SilentMachineOptions()};
+
   Buffers() {
+    pc::InstallMachine(&machine);
     DecodeBuffer = decode.data();
     PackedBuffer = packed.data();
     WorkFrame = work.data();
@@ -91,7 +95,7 @@ void BM_FrameClearAndCopy(benchmark::State& state) {
 }
 
 void BM_ClearThenPresentFrame(benchmark::State& state) {
-  // PresentFrame also hands the frame to the front end; the inert one does nothing with it.
+  // PresentFrame also tells the machine a frame is complete; nothing listens here.
   RunAgainstFrame(state, [] {
     ClearFrame(0, 0);
     PresentFrame(0, 0);

@@ -29,6 +29,8 @@ class LineWalk {
   }
 
   uint16_t Length() const { return length_; }
+  // A row or a column: the walk never moves along its minor axis.
+  bool Straight() const { return minor_length_ == 0; }
   bool XMajor() const { return x_major_; }
   int16_t XStep() const { return x_step_; }
   int16_t YStep() const { return y_step_; }

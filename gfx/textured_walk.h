@@ -57,6 +57,20 @@ inline void CopyPairToRows(uint8_t* point, const uint8_t* texels) {
   for (int row = 0; row < kRows; ++row) std::memcpy(point + row * kFrameWidth, &pair, 2);
 }
 
+// DrawWalkRowsFromApart for a walk along a row or a column, which has no minor steps to count.
+template <int kRows>
+void DrawStraightRowsFromApart(int32_t major_move, uint16_t length, uint8_t* start, uint16_t step,
+                               const uint8_t* texels) {
+  uint8_t* point = start;
+  uint32_t accumulator = 0;
+#pragma GCC unroll 2
+  for (uint32_t steps_left = length; steps_left != 0; --steps_left) {
+    point += major_move;
+    accumulator += step;
+    CopyPairToRows<kRows>(point, texels + (accumulator >> kLineFractionBits));
+  }
+}
+
 // DrawWalkRows<kRows, false> for a source apart from the destination: each pair is read once,
 // and the minor steps are counted in closed form, so no step waits on the one before.
 template <int kRows>
@@ -65,6 +79,10 @@ void DrawWalkRowsFromApart(LineWalk walk, uint8_t* start, bool draw_start, uint1
   const FrameMoves moves = MovesOf(walk);
   const int64_t minor_move = moves.minor;
   if (draw_start) CopyPairToRows<kRows>(start, texels);
+  if (walk.Straight()) {
+    DrawStraightRowsFromApart<kRows>(moves.major, walk.Length(), start, step, texels);
+    return;
+  }
   // The minor count in the high half and the texture accumulator in the low half, both
   // advanced by one addition: neither carries into the other (the accumulator stays below
   // 65536, the count below 2^27).

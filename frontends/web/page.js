@@ -227,6 +227,8 @@
     if (!vgashow.paused) queueKey('esc');
   });
   byId('full-screen').addEventListener('click', toggleFullScreen);
+  // Some phones give full screen to videos only: no button that does nothing.
+  byId('full-screen').hidden = !document.fullscreenEnabled;
   for (const id of ['about-button', 'about-line']) {
     byId(id).addEventListener('click', () => byId('about').showModal());
   }

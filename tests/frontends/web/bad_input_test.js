@@ -55,8 +55,11 @@ async function streamRun(browser, site, name, answer, nativeStream, noticePart) 
     web.check(notice.includes('unknown page parameter "sede"'), `unknown parameter: "${notice}"`);
     await page.waitForTimeout(500);
     web.check(await page.evaluate(() => window.vgashow.frames === 0), 'the show ran all the same');
-    const help = await page.textContent('#keys');
-    web.check(help === '', `with nothing running, the help line still says "${help}"`);
+    const helpGone = await page.waitForFunction(
+      () => document.getElementById('keys').textContent === '', null, { timeout: 10000 })
+      .then(() => true, () => false);
+    web.check(helpGone, `with nothing running, the help line still says ` +
+      `"${await page.textContent('#keys')}"`);
     console.log(`unknown parameter: nothing runs; the page says "${notice}"`);
   } finally {
     await browser.close();

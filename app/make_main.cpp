@@ -91,7 +91,7 @@ std::chrono::steady_clock::time_point started;
 void ReportProgress(const char* step) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  if (seconds > 1) std::fprintf(stderr, "vgashow-make: %.1f s, making the %s\n", seconds, step);
+  if (seconds > 1) std::fprintf(stderr, "vgashow-make: %.1f s: %s\n", seconds, step);
 }
 
 }  // namespace

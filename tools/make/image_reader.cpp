@@ -32,13 +32,11 @@ bool TooLarge(uint64_t width, uint64_t height, const std::string& name, std::str
 }
 
 // Alpha over black: what shows through a transparent part is the show's black.
-void LayOverBlack(const std::vector<uint8_t>& rgba, RgbImage& image) {
-  const size_t pixels = static_cast<size_t>(image.width) * image.height;
-  image.rgb.resize(pixels * 3);
-  for (size_t i = 0; i < pixels; ++i) {
-    const unsigned alpha = rgba[i * 4 + 3];
+void LayOverBlack(const uint8_t* rgba, size_t pixels, uint8_t* rgb) {
+  for (size_t i = 0; i < pixels; ++i, rgba += 4, rgb += 3) {
+    const unsigned alpha = rgba[3];
     for (int c = 0; c < 3; ++c)
-      image.rgb[i * 3 + c] = static_cast<uint8_t>((rgba[i * 4 + c] * alpha + 127) / 255);
+      rgb[c] = alpha == 255 ? rgba[c] : static_cast<uint8_t>((rgba[c] * alpha + 127) / 255);
   }
 }
 
@@ -164,18 +162,28 @@ bool DecodePng(const std::vector<uint8_t>& bytes, const std::string& name, RgbIm
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
   png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  // An interlaced picture comes in seven passes over the whole; any other a row at a time, so
+  // that a large one is never held twice.
+  const bool interlaced = png_set_interlace_handling(png) > 1;
   png_read_update_info(png, info);
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
-  rgba.resize(static_cast<size_t>(width) * height * 4);
-  rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y)
-    rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
-  png_read_image(png, rows.data());
+  image.rgb.resize(static_cast<size_t>(width) * height * 3);
+  rgba.resize(static_cast<size_t>(width) * (interlaced ? height : 1) * 4);
+  if (interlaced) {
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+      rows[y] = rgba.data() + static_cast<size_t>(y) * width * 4;
+    png_read_image(png, rows.data());
+    LayOverBlack(rgba.data(), static_cast<size_t>(width) * height, image.rgb.data());
+  } else {
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(png, rgba.data(), nullptr);
+      LayOverBlack(rgba.data(), width, image.rgb.data() + static_cast<size_t>(y) * width * 3);
+    }
+  }
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
-  LayOverBlack(rgba, image);
   Orient(image, orientation);
   return true;
 }

@@ -102,12 +102,12 @@ bool MakePictures(const ShowSources& sources, Blocks& blocks, MadeShow& show, st
         screens[i] = ScreenOf(Decode(blocks.pictures[i].data(), blocks.pictures[i].size()));
       continue;
     }
-    if (progress) progress(kPictureNames[i]);
+    if (progress) progress(("reading " + sources.pictures[i]).c_str());
     RgbImage image;
     if (!ReadImage(sources.pictures[i], ImageRequest{}, image, error)) return false;
     screens[i] = FitPicture(image, sources.fit, i == kRibbon ? kRibbonArea : ScreenArea{});
   }
-  if (progress) progress("colours and packing");
+  if (progress) progress("reducing the colours and packing the pictures");
   for (size_t i : {kTitle, kRibbon})
     if (!screens[i].empty() && !FitGroup({i}, screens, sources, blocks, show, error)) return false;
   if (!screens[kFirstWave].empty() &&
@@ -124,7 +124,7 @@ bool MakeShow(const ShowSources& sources, const std::vector<uint8_t>& builtin_st
   Blocks blocks;
   if (!SplitBuiltin(builtin_stream, blocks, error)) return false;
   if (!sources.song.empty()) {
-    if (progress) progress("song");
+    if (progress) progress(("reading " + sources.song).c_str());
     if (!ReadSongSource(sources.song, blocks.song, show.notes, error)) return false;
   }
   if (!MakePictures(sources, blocks, show, error, progress)) return false;

@@ -31,7 +31,7 @@ struct MadeShow {
   std::vector<std::string> notes;  // what the user should know: simplifications, dropped parts
 };
 
-// Called between the steps of the work, with the step about to begin.
+// Called between the steps of the work, with the step about to begin ("reading FILE").
 using ProgressReport = void (*)(const char* step);
 
 // On failure returns false with one line in `error` naming the input and what is wrong.

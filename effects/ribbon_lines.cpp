@@ -29,17 +29,21 @@ struct RibbonPoint {
 
 // The turn about the vertical axis, of an end at the band's near side.
 RibbonEdge TurnAboutVertical(const gfx::RotationFactors& factors, int16_t x) {
-  RibbonEdge edge = {x, kNearSide};
-  gfx::Rotate(factors, edge.x, edge.z);
-  return edge;
+  int16_t z = kNearSide;
+  gfx::Rotate(factors, x, z);
+  return {x, z, gfx::ScaledProduct(factors.cos, z), gfx::ScaledProduct(factors.sin, z)};
 }
 
-// The turn about the horizontal axis, by the same angle, of the end at `row`.
-RibbonPoint TurnAboutHorizontal(const gfx::RotationFactors& factors, const RibbonEdge& edge,
-                                int16_t row) {
-  RibbonPoint p = {edge.x, row, edge.z};
-  gfx::Rotate(factors, p.y, p.z);
-  return p;
+// The row's shares of the turn about the horizontal axis, the same for both ends of a line.
+struct RowTurn {
+  int16_t row_cos;  // ScaledProduct(cos, row)
+  int16_t row_sin;  // ScaledProduct(sin, row)
+};
+
+// Rotate(factors, row, z) of the end at `row`, by the same angle, from the shares.
+RibbonPoint TurnAboutHorizontal(const RibbonEdge& edge, const RowTurn& turn) {
+  return {edge.x, static_cast<int16_t>(turn.row_cos - edge.z_sin),
+          static_cast<int16_t>(edge.z_cos + turn.row_sin)};
 }
 
 ScreenPoint ProjectPoint(const RibbonPoint& p, int16_t centre_x) {
@@ -78,10 +82,10 @@ RibbonFrame TurnRibbonFrame(int16_t tumble_angle, int16_t centre_x) {
 ScreenLine RibbonLineEnds(const RibbonFrame& frame, int16_t line) {
   gfx::RotationAngle = frame.tumble_angle;
   const auto row = static_cast<int16_t>(line + kFirstRow);
-  const ScreenPoint from =
-      ProjectPoint(TurnAboutHorizontal(frame.factors, frame.left, row), frame.centre_x);
-  const ScreenPoint to =
-      ProjectPoint(TurnAboutHorizontal(frame.factors, frame.right, row), frame.centre_x);
+  const RowTurn turn = {gfx::ScaledProduct(frame.factors.cos, row),
+                        gfx::ScaledProduct(frame.factors.sin, row)};
+  const ScreenPoint from = ProjectPoint(TurnAboutHorizontal(frame.left, turn), frame.centre_x);
+  const ScreenPoint to = ProjectPoint(TurnAboutHorizontal(frame.right, turn), frame.centre_x);
   // Moves the ends apart (together when negative): the ribbon's width ripples along it.
   const int16_t wobble = gfx::WobbleTable[frame.tumble_angle + line];
   return {{static_cast<int16_t>(from.x - wobble), from.y},

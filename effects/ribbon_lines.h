@@ -14,10 +14,13 @@ inline constexpr int16_t kRibbonLines = 141;
 // `swing_angle`.
 int16_t RibbonSwingOffset(int16_t swing_angle);
 
-// A band end after its turn about the vertical axis: the same for every line of a frame.
+// A band end after its turn about the vertical axis: the same for every line of a frame, and so
+// are its depth's shares of the turn about the horizontal axis.
 struct RibbonEdge {
   int16_t x;
   int16_t z;
+  int16_t z_cos;  // ScaledProduct(cos, z)
+  int16_t z_sin;  // ScaledProduct(sin, z)
 };
 
 // What every line of one frame shares.

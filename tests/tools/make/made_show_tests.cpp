@@ -221,6 +221,21 @@ TEST(MadeShow, TheReadmesExampleSongAndCreditsAreAccepted) {
       << error;
 }
 
+TEST(MadeShow, OneWavePictureSharesItsPaletteWithTheBuiltInOther) {
+  const support::ScratchDirectory scratch;
+  const std::string stream = scratch.File("show.bin");
+  const support::ChildEnd made =
+      support::RunChild({VGASHOW_MAKE, "--wave1", MakeInputs(scratch).wave1, "-o", stream});
+  ASSERT_EQ(made.code, 0) << made.Output();
+  std::vector<uint8_t> written;
+  std::string error;
+  ASSERT_TRUE(tools::ReadWholeFile(stream, written, error));
+  EXPECT_TRUE(tools::CheckMadeStream(written).empty());
+  const auto pictures = DecodedPictures(written);
+  EXPECT_TRUE(std::equal(pictures[1].begin(), pictures[1].begin() + gfx::kPaletteBytes,
+                         pictures[2].begin()));
+}
+
 TEST(MadeShow, WhatIsNotGivenIsTheBuiltInShowByteForByte) {
   const support::ScratchDirectory scratch;
   const std::string stream = scratch.File("ours.bin");

@@ -49,7 +49,7 @@ serve: web
 
 # System libraries the window reaches (D-Bus) keep allocations for the life of the process.
 asan:
-	@LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan-suppressions.txt \
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan-suppressions.txt:print_suppressions=0 \
 	  $(MAKE) --no-print-directory test PRESET=asan
 
 # Mesa's software OpenGL driver, which the window's renderer tests load, is not instrumented.

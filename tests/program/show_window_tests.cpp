@@ -175,9 +175,17 @@ TEST_F(ShowWindowTest, CtrlQEndsTheShowNormallyWithItsRecordingFinished) {
   ChildProcess window;
   ASSERT_TRUE(window.Start({kProgram, "--scale", "1", "--keys", "wait:space", "--wav", sound},
                            environment));
-  // The window shows, then a second into the show, with the song playing.
+  // The window shows, then the song plays: its first sounds reach the recording. A slow
+  // build (the sanitizers) takes longer to get there.
   ASSERT_TRUE(WaitForWindow([](const PngPicture& image) { return !AllBlack(image.rgb); }));
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const auto heard = [&] {
+    const std::string bytes = support::ReadWholeFile(sound);
+    return bytes.size() > 44 && bytes.find_first_not_of('\0', 44) != std::string::npos;
+  };
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(kWindowSeconds);
+  while (!heard() && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   ASSERT_EQ(std::system("xdotool search --name '^vgashow' key ctrl+q"), 0);
   const support::ChildEnd end = window.Wait(kWindowSeconds);
   EXPECT_EQ(end.code, 0) << end.Output();

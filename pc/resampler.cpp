@@ -51,7 +51,8 @@ double BesselI0(double x) {
   const double quarter_square = x * x / 4;
   double term = 1;
   double sum = 1;
-  for (int k = 1; k <= 50; ++k) {
+  // Until the terms no longer change the sum; 60 is past that for any argument used here.
+  for (int k = 1; k <= 60 && term >= sum * 1e-17; ++k) {
     term = term * quarter_square / static_cast<double>(k * k);
     sum += term;
   }

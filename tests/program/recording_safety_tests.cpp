@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "$B --headless --wav /dev/stdout | head -c 1000 >/dev/null; exit ${PIPESTATUS[0]}",
                  1, "it was sent the first", "are kept"},
         TrueLine{"LogToAFullDevice", "$B --headless --keys 100:esc --opl-log @full.dro", 1,
-                 "cannot write the OPL log", "removed"}),
+                 "it took nothing", "removed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A log whose header cannot be rewritten in place, through a link to the standard output that

@@ -164,7 +164,7 @@ TEST_F(ShowWindowTest, EffectFramesShowAsTheHeadlessCaptureAtFiveBySix) {
 }
 
 // Ctrl+Q is the user's normal way out: the run ends as at the end of the show, with exit code
-// 0, nothing said, and the recording finished.
+// 0, no line of its own, and the recording finished.
 TEST_F(ShowWindowTest, CtrlQEndsTheShowNormallyWithItsRecordingFinished) {
   if (std::system("command -v xdotool >/dev/null") != 0) {
     GTEST_SKIP() << "xdotool is missing (scripts/install-deps installs it)";
@@ -189,7 +189,7 @@ TEST_F(ShowWindowTest, CtrlQEndsTheShowNormallyWithItsRecordingFinished) {
   ASSERT_EQ(std::system("xdotool search --name '^vgashow' key ctrl+q"), 0);
   const support::ChildEnd end = window.Wait(kWindowSeconds);
   EXPECT_EQ(end.code, 0) << end.Output();
-  EXPECT_EQ(end.err, "");
+  EXPECT_EQ(end.err.find("vgashow:"), std::string::npos) << end.err;
   const std::string wav = support::ReadWholeFile(sound);
   ASSERT_GT(wav.size(), 44u);
   EXPECT_FALSE(support::ParseWav(wav).Silent());

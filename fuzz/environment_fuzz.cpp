@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "pc/environment.h"
-#include "pc/internal/device_reset.h"
 #include "pc/machine.h"
 #include "runtime/data_stream.h"
 
@@ -26,13 +25,14 @@ std::vector<std::string> ZeroSeparated(const uint8_t* data, size_t size) {
   return parts;
 }
 
-void ReplaceEnvironment(const std::vector<std::string>& variables) {
-  clearenv();
-  for (const std::string& variable : variables) {
+// What a process environment can hold: name=value strings with a name.
+std::vector<std::string> Variables(const std::vector<std::string>& strings) {
+  std::vector<std::string> variables;
+  for (const std::string& variable : strings) {
     const size_t equals = variable.find('=');
-    if (equals == 0 || equals == std::string::npos) continue;
-    setenv(variable.substr(0, equals).c_str(), variable.c_str() + equals + 1, 1);
+    if (equals != 0 && equals != std::string::npos) variables.push_back(variable);
   }
+  return variables;
 }
 
 }  // namespace
@@ -42,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pc::MachineOptions options;
   options.program_path = parts.front();
   parts.erase(parts.begin());
-  ReplaceEnvironment(parts);
-  pc::ResetEnvironment(options);
+  options.environment = Variables(parts);
+  pc::Machine machine(options);
+  pc::InstallMachine(&machine);
 
   // The name to open is the program path, a PATH hit or the bare base name: each ends with it.
   const std::string& program_path = options.program_path;

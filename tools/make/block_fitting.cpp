@@ -1,5 +1,7 @@
 #include "tools/make/block_fitting.h"
 
+#include <cmath>
+
 #include "tools/packer/picture_packer.h"
 
 namespace tools {
@@ -29,7 +31,11 @@ std::string Describe(const Attempt& attempt, const Reduction& requested,
   if (attempt.reduction.colours < requested.colours)
     add(std::to_string(attempt.reduction.colours) + " colours instead of " +
         std::to_string(requested.colours));
-  if (requested.dither > 0 && attempt.reduction.dither == 0) add("no dithering");
+  if (attempt.reduction.dither < requested.dither)
+    add(attempt.reduction.dither == 0
+            ? std::string("no dithering")
+            : "dithering at " + std::to_string(std::lround(attempt.reduction.dither * 100)) +
+                  "% instead of " + std::to_string(std::lround(requested.dither * 100)) + "%");
   for (size_t i = 0; i < merged.size(); ++i)
     if (merged[i] > 0)
       add(names[i] + "'s details within a colour distance of " + std::to_string(merged[i]) +
@@ -55,6 +61,11 @@ int SmallestMerge(const std::vector<uint8_t>& pixels, const std::array<uint8_t, 
 std::vector<Attempt> Attempts(const Reduction& requested) {
   std::vector<Attempt> attempts = {{requested, false}};
   Reduction plain = requested;
+  // Less dither first, then none: dithering scatters colours, and scattered colours pack long.
+  if (requested.dither > 0.2f) {
+    plain.dither = requested.dither / 2;
+    attempts.push_back({plain, false});
+  }
   plain.dither = 0;
   if (requested.dither > 0) attempts.push_back({plain, false});
   for (int colours = requested.colours; colours >= kFewestColours; colours /= 2) {

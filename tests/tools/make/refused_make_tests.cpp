@@ -73,6 +73,12 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
     return path;
   };
   const std::string out = scratch.File("out.bin");
+  std::string ten_tracks = SongWith(""), many_instruments = SongWith("");
+  for (int t = 1; t <= 10; ++t)
+    ten_tracks += "track " + std::to_string(t) + " lead volume 9\n c4:q\nend\n";
+  for (int i = 0; i < 64; ++i)
+    many_instruments += "instrument i" + std::to_string(i) + " 00 00 00 00 00 00 00 00 00 00 00\n";
+  many_instruments += "track 1 lead volume 9\n c4:q\nend\n";
   support::MidiTrack note, silent, crowded;
   note.Note(0, 0, 60, 100, 96);
   silent.Tempo(0, 500000);
@@ -107,6 +113,13 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
        "e.txt:6:1: track has no \"end\""},
       {{"--song", song("f.txt", SongWith("track 1 lead volume 9\nend\n")), "-o", out},
        "f.txt:6:1: track 1 has no note or rest"},
+      {{"--song", song("g.txt", ten_tracks), "-o", out}, "g.txt:33:1: more than 9 tracks"},
+      {{"--song", song("h.txt", many_instruments), "-o", out},
+       "h.txt:69:1: more than 64 instruments"},
+      {{"--song", song("i.txt", SongWith("track 1 lead volume 9\n c4:70000\nend\n")), "-o", out},
+       "i.txt:7:2: a duration of 70000 ticks; durations run from 1 to 65535"},
+      {{"--song", song("j.txt", SongWith("track 1 lead volume 9\n c4:q d4:0\nend\n")), "-o", out},
+       "j.txt:7:7: a duration of 0 ticks"},
       {{"--song", format2, "-o", out}, "two.mid: format 2"},
       {{"--song", no_notes, "-o", out}, "quiet.mid: the file has no notes"},
       {{"--song", ten, "-o", out}, "ten.mid: notes on 10 channels"},

@@ -67,12 +67,13 @@ TEST_F(WindowKeysTest, PauseStopsTheMachineClockAndSwallowsTypedKeysUntilPressed
   pc::WaitMilliseconds(20);  // the clock runs
   const pc::Cycles before = pc::MachineNow();
   Push(KeyDown(SDL_SCANCODE_P));
+  // Timed from before the resumer starts its sleep, which a slow build may begin at once.
+  const auto start = std::chrono::steady_clock::now();
   std::thread resumer([] {
     std::this_thread::sleep_for(300ms);
     Push(KeyDown(SDL_SCANCODE_SPACE));
     Push(KeyDown(SDL_SCANCODE_PAUSE));
   });
-  const auto start = std::chrono::steady_clock::now();
   TakeEvents();
   const auto held = std::chrono::steady_clock::now() - start;
   resumer.join();

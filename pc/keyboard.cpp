@@ -1,5 +1,7 @@
 #include "pc/keyboard.h"
 
+#include <optional>
+
 #include "pc/front_end.h"
 #include "pc/hooks.h"
 #include "pc/internal/machine_core.h"
@@ -8,65 +10,33 @@
 
 namespace pc {
 
-namespace {
-
-constexpr int kRingSlots = KeyboardState::kRingSlots;
-
-KeyboardState& Keyboard() {
-  return Core().keyboard;
-}
-
-bool QueueEmpty() {
-  return Keyboard().head == Keyboard().tail;
-}
-
-KeyWord TakeKey() {
-  KeyboardState& keyboard = Keyboard();
-  const KeyWord key = keyboard.ring[keyboard.head];
-  keyboard.head = (keyboard.head + 1) % kRingSlots;
-  return key;
-}
-
-}  // namespace
-
 void QueueKey(KeyWord key) {
-  KeyboardState& keyboard = Keyboard();
-  const int next = (keyboard.tail + 1) % kRingSlots;
-  if (next == keyboard.head) return;
-  keyboard.ring[keyboard.tail] = key;
-  keyboard.tail = next;
+  Core().keyboard.Queue(key);
 }
 
 void FlushKeyboard() {
   CurrentFrontEnd().TakeWaitingKeys();
-  Keyboard().head = Keyboard().tail;
+  Core().keyboard.Flush();
 }
 
 bool KeyWaiting() {
   CurrentFrontEnd().KeyPolled();
-  return Keyboard().scan_code_pending || !QueueEmpty();
+  return Core().keyboard.KeyWaiting();
 }
 
 uint8_t ReadKeyCode() {
-  KeyboardState& keyboard = Keyboard();
-  if (keyboard.scan_code_pending) {
-    keyboard.scan_code_pending = false;
-    return keyboard.pending_scan_code;
-  }
-  keyboard.waiting_for_key = true;
-  if (QueueEmpty()) Hooks().key_wait.Tell(MachineNow(), CurrentScreen());
-  while (QueueEmpty()) CurrentFrontEnd().WaitForKey();
-  keyboard.waiting_for_key = false;
-  const KeyWord key = TakeKey();
-  if (key.character == 0) {
-    keyboard.scan_code_pending = true;
-    keyboard.pending_scan_code = key.scan_code;
-  }
-  return key.character;
+  MachineCore& core = Core();
+  if (const std::optional<uint8_t> code = core.keyboard.ReadCode()) return *code;
+  core.waiting_for_key = true;
+  Hooks().key_wait.Tell(MachineNow(), CurrentScreen());
+  std::optional<uint8_t> code;
+  while (!(code = core.keyboard.ReadCode())) CurrentFrontEnd().WaitForKey();
+  core.waiting_for_key = false;
+  return *code;
 }
 
 bool WaitingForKey() {
-  return Keyboard().waiting_for_key;
+  return Core().waiting_for_key;
 }
 
 }  // namespace pc

@@ -21,7 +21,7 @@
 #include "pc/hooks.h"
 #include "pc/interrupt_controller.h"
 #include "pc/interrupts.h"
-#include "pc/keyboard.h"
+#include "pc/keyboard_queue.h"
 #include "pc/machine.h"
 #include "pc/machine_time.h"
 #include "pc/opl2.h"
@@ -46,18 +46,6 @@ struct VgaState {
   uint8_t mode = kTextMode;
   std::array<uint8_t, kVideoMemoryBytes> memory{};
   std::array<uint8_t, kDacBytes> dac{};
-};
-
-// The BIOS ring buffer has 16 word slots; one stays free to tell full from empty.
-struct KeyboardState {
-  static constexpr int kRingSlots = kKeyboardQueueDepth + 1;
-  std::array<KeyWord, kRingSlots> ring{};
-  int head = 0;
-  int tail = 0;
-  // The scan code still owed after an extended key gave its 0.
-  bool scan_code_pending = false;
-  uint8_t pending_scan_code = 0;
-  bool waiting_for_key = false;
 };
 
 // An end asked for from wherever a failure was found (the audio thread, a hook), carried out
@@ -122,7 +110,9 @@ class MachineCore {
   uint32_t bios_tick_count = 0;
   VgaState vga;
   TextScreenState text_screen;
-  KeyboardState keyboard;
+  KeyboardQueue keyboard;
+  // ReadKeyCode waits for a key to be typed.
+  bool waiting_for_key = false;
   uint32_t random_seed = 0;
   std::vector<uint8_t> environment_block;
   uint16_t file_error = 0;
@@ -157,7 +147,6 @@ class MachineCore {
 
 // The installed machine's core.
 MachineCore& Core();
-
 
 // What the BIOS text mode set does to the text screen.
 void ResetTextModeScreen(TextScreenState& screen);

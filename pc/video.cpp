@@ -1,7 +1,5 @@
 #include "pc/video.h"
 
-#include <algorithm>
-
 #include "pc/front_end.h"
 #include "pc/hooks.h"
 #include "pc/internal/machine_core.h"
@@ -11,43 +9,25 @@
 
 namespace pc {
 
-namespace {
-
-constexpr uint8_t kDacValueMask = 0x3F;
-
-VgaState& Vga() {
-  return Core().vga;
-}
-
-}  // namespace
-
 void SetVideoMode(uint8_t mode) {
   MachineCore& core = Core();
-  core.vga.mode = mode;
-  if (mode == kGraphicsMode) core.vga.memory.fill(0);
+  core.vga.SetMode(mode);
   if (mode == kTextMode) ResetTextModeScreen(core.text_screen);
   TellScreenChanged();
 }
 
-// The DAC keeps 6 bits per value. A range past entry 255 is cut rather than wrapped to entry 0.
 void SetPaletteBlock(uint16_t first, uint16_t count, const uint8_t* table) {
-  auto& dac = Vga().dac;
-  const int last = std::min<int>(first + count, kDacEntries);
-  for (int entry = first; entry < last; ++entry) {
-    for (int component = 0; component < 3; ++component) {
-      dac[entry * 3 + component] = table[(entry - first) * 3 + component] & kDacValueMask;
-    }
-  }
+  Core().vga.SetPaletteBlock(first, count, table);
   TellScreenChanged();
 }
 
 uint8_t* VideoMemory() {
-  return Vga().memory.data();
+  return Core().vga.memory();
 }
 
 ScreenView CurrentScreen() {
   const MachineCore& core = Core();
-  return ScreenView{core.vga.mode, core.vga.memory, core.vga.dac, core.text_screen};
+  return core.vga.View(core.text_screen);
 }
 
 void FrameCompleted() {
@@ -56,11 +36,11 @@ void FrameCompleted() {
 }
 
 uint8_t CurrentVideoMode() {
-  return Vga().mode;
+  return Core().vga.mode();
 }
 
 const uint8_t* DacPalette() {
-  return Vga().dac.data();
+  return Core().vga.dac();
 }
 
 }  // namespace pc

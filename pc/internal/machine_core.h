@@ -28,6 +28,7 @@
 #include "pc/screen_view.h"
 #include "pc/sound_renderer.h"
 #include "pc/timer_chip.h"
+#include "pc/vga.h"
 
 namespace pc {
 
@@ -40,12 +41,6 @@ class InertFrontEnd final : public FrontEnd {
   void Delay(uint16_t milliseconds) override;
   void KeyPolled() override {}
   void ScreenChanged() override {}
-};
-
-struct VgaState {
-  uint8_t mode = kTextMode;
-  std::array<uint8_t, kVideoMemoryBytes> memory{};
-  std::array<uint8_t, kDacBytes> dac{};
 };
 
 // An end asked for from wherever a failure was found (the audio thread, a hook), carried out
@@ -108,7 +103,7 @@ class MachineCore {
   std::unique_ptr<SoundRenderer> sound;
   std::unique_ptr<Opl2> opl2;
   uint32_t bios_tick_count = 0;
-  VgaState vga;
+  Vga vga;
   TextScreenState text_screen;
   KeyboardQueue keyboard;
   // ReadKeyCode waits for a key to be typed.

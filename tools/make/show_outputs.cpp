@@ -19,22 +19,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// 320 x 200 at 5:6 pixels, doubled, is 640 x 480.
+constexpr int kShownWidth = 640, kShownHeight = 480;
 constexpr int kSheetGap = 8;
 constexpr uint8_t kGapGrey = 48;
 
-// The four previews two by two, as they will be seen, in RGB.
-std::vector<uint8_t> SheetOfPreviews(const std::vector<std::vector<uint8_t>>& previews,
-                                     const std::array<std::vector<uint8_t>, kShowPictures>& shown,
+// The four pictures two by two, as they will be seen, in RGB.
+std::vector<uint8_t> SheetOfPictures(const std::array<std::vector<uint8_t>, kShowPictures>& shown,
                                      int& width, int& height) {
-  width = 2 * kPreviewWidth + 3 * kSheetGap;
-  height = 2 * kPreviewHeight + 3 * kSheetGap;
+  width = 2 * kShownWidth + 3 * kSheetGap;
+  height = 2 * kShownHeight + 3 * kSheetGap;
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3, kGapGrey);
-  for (size_t i = 0; i < previews.size(); ++i) {
-    const int left = kSheetGap + static_cast<int>(i % 2) * (kPreviewWidth + kSheetGap);
-    const int top = kSheetGap + static_cast<int>(i / 2) * (kPreviewHeight + kSheetGap);
-    for (int y = 0; y < kPreviewHeight; ++y)
-      for (int x = 0; x < kPreviewWidth; ++x) {
-        const uint8_t* dac = &shown[i][previews[i][y * kPreviewWidth + x] * 3];
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const int left = kSheetGap + static_cast<int>(i % 2) * (kShownWidth + kSheetGap);
+    const int top = kSheetGap + static_cast<int>(i / 2) * (kShownHeight + kSheetGap);
+    const uint8_t* screen = shown[i].data() + 768;
+    for (int y = 0; y < kShownHeight; ++y)
+      for (int x = 0; x < kShownWidth; ++x) {
+        const uint8_t index = screen[y * 200 / kShownHeight * 320 + x * 320 / kShownWidth];
+        const uint8_t* dac = &shown[i][index * 3];
         uint8_t* out = &rgb[(static_cast<size_t>(top + y) * width + left + x) * 3];
         for (int c = 0; c < 3; ++c) out[c] = pc::WidenDacValue(dac[c]);
       }
@@ -121,24 +124,18 @@ bool WritePreviews(const std::string& directory,
     error = "cannot make " + directory + ": " + failed.message();
     return false;
   }
-  std::vector<std::vector<uint8_t>> previews;
   for (size_t i = 0; i < kShowPictures; ++i) {
-    std::vector<uint8_t>& pixels = previews.emplace_back(kPreviewWidth * kPreviewHeight);
     const uint8_t* palette = displayed[i].data();
-    const uint8_t* screen = palette + 768;
-    for (int y = 0; y < kPreviewHeight; ++y)
-      for (int x = 0; x < kPreviewWidth; ++x)
-        pixels[y * kPreviewWidth + x] = screen[PreviewSourceY(y) * 320 + PreviewSourceX(x)];
     const std::string path =
         (fs::path(directory) / (std::string(kPictureNames[i]) + ".png")).string();
-    if (!image::WriteIndexedPng(path, pixels.data(), kPreviewWidth, kPreviewHeight,
-                                pc::WidenDacPalette(palette).data(), false)) {
+    if (!image::WriteIndexedPng(path, palette + 768, 320, 200, pc::WidenDacPalette(palette).data(),
+                                true)) {
       error = "cannot write " + path + ": " + std::strerror(errno);
       return false;
     }
   }
   int width, height;
-  const std::vector<uint8_t> sheet = SheetOfPreviews(previews, displayed, width, height);
+  const std::vector<uint8_t> sheet = SheetOfPictures(displayed, width, height);
   int plate_width, plate_height;
   const std::vector<uint8_t> plate = TitleOnPlate(displayed[0], plate_width, plate_height);
   for (const auto& [name, rgb, w, h] :

@@ -25,20 +25,9 @@ bool WriteStream(const std::string& path, const std::vector<uint8_t>& stream, st
 bool WriteProgram(const std::string& path, const std::string& program,
                   const std::vector<uint8_t>& stream, std::string& error);
 
-// The preview's size: 320 x 200 at 5:6 pixels, doubled, is 640 x 480.
-inline constexpr int kPreviewWidth = 640;
-inline constexpr int kPreviewHeight = 480;
-
-// The screen pixel a preview pixel shows.
-constexpr int PreviewSourceX(int x) {
-  return x * 320 / kPreviewWidth;
-}
-constexpr int PreviewSourceY(int y) {
-  return y * 200 / kPreviewHeight;
-}
-
-// DIRECTORY/<name>.png for each picture (640 x 480, indexed, the palette it is displayed
-// with), DIRECTORY/contact_sheet.png of all four as they are seen, and
+// DIRECTORY/<name>.png for each picture (320 x 200, indexed, the palette it is displayed with,
+// the 5:6 pixel shape in its pHYs chunk, as vgashow --frames writes frames),
+// DIRECTORY/contact_sheet.png of all four as they are seen (each 640 x 480), and
 // DIRECTORY/title_on_plate.png, the title as small as the spinning plate shows it.
 bool WritePreviews(const std::string& directory,
                    const std::array<std::vector<uint8_t>, kShowPictures>& displayed,

@@ -110,15 +110,17 @@ TEST(MadeShow, FourPicturesAndASongMakeAStreamAProgramAndPreviewsThatAgree) {
     SCOPED_TRACE(names[i]);
     const support::PngPicture preview = support::ReadPng(previews + "/" + names[i] + ".png");
     ASSERT_TRUE(preview.read);
-    ASSERT_EQ(preview.width, tools::kPreviewWidth);
-    ASSERT_EQ(preview.height, tools::kPreviewHeight);
+    ASSERT_EQ(preview.width, 320);
+    ASSERT_EQ(preview.height, 200);
+    EXPECT_TRUE(preview.has_phys);
+    EXPECT_EQ(preview.phys_x * 5, preview.phys_y * 6) << "pixels 5 wide to 6 tall";
     // The first wave picture is shown in the second's palette.
     const uint8_t* palette = pictures[i == 1 ? 2 : i].data();
     const uint8_t* screen = pictures[i].data() + gfx::kPaletteBytes;
     int differing = 0;
     for (int y = 0; y < preview.height; ++y)
       for (int x = 0; x < preview.width; ++x) {
-        const uint8_t index = screen[tools::PreviewSourceY(y) * 320 + tools::PreviewSourceX(x)];
+        const uint8_t index = screen[y * 320 + x];
         for (int c = 0; c < 3; ++c)
           differing += preview.Pixel(x, y)[c] != pc::WidenDacValue(palette[index * 3 + c]);
       }

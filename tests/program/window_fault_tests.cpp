@@ -107,6 +107,13 @@ bool WaitFor(bool (*done)(const std::string&), const std::string& argument, int 
   return false;
 }
 
+// True once the song has reached the WAV on disk. Its header counts the samples only once a
+// second, so the bytes after it are read as they are.
+bool SongRecorded(const std::string& wav) {
+  const std::string bytes = ReadWholeFile(wav);
+  return bytes.size() > 44 && bytes.find_first_not_of('\0', 44) != std::string::npos;
+}
+
 // The show's own X server dies under it while the song plays: the run ends at once, the line
 // says why, and the recordings are finished as at any other end.
 TEST(WindowFaultTest, ADisplayThatGoesAwayEndsTheRunWithOneLineAndTheRecordingsFinished) {
@@ -128,8 +135,9 @@ TEST(WindowFaultTest, ADisplayThatGoesAwayEndsTheRunWithOneLineAndTheRecordingsF
                               {"SDL_AUDIODRIVER", "dummy"},
                               {"LSAN_OPTIONS", "detect_leaks=0"}}));
   ASSERT_TRUE(WaitFor(WindowShown, server.display(), 60)) << child.Wait(1).Output();
-  // Well into the show, with the song playing.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // The window shows before the song starts; on a slow or busy machine (a sanitizer build,
+  // two cores) the show may not reach the song for seconds after.
+  ASSERT_TRUE(WaitFor(SongRecorded, sound, 60)) << child.Wait(1).Output();
   server.Stop();
   const ChildEnd end = child.Wait(15);
   EXPECT_EQ(end.code, 1) << end.Output();

@@ -1,18 +1,8 @@
 #include "pc/front_end.h"
 
 #include "pc/internal/machine_core.h"
-#include "pc/keyboard.h"
-#include "pc/machine_time.h"
 
 namespace pc {
-
-void InertFrontEnd::WaitForKey() {
-  QueueKey({' ', 0x39});
-}
-
-void InertFrontEnd::Delay(uint16_t milliseconds) {
-  RunMachineUntil(MachineNow() + Cycles{milliseconds} * kTimerInputHz / 1000);
-}
 
 void SetFrontEnd(FrontEnd* front_end) {
   MachineCore& core = Core();

@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "pc/internal/machine_core.h"
-#include "pc/machine_lock.h"
 
 namespace pc {
 
@@ -37,14 +36,6 @@ Machine& InstalledMachine() {
 
 Machine* InstalledMachineIfAny() {
   return installed_machine;
-}
-
-MachineCore& Core() {
-  return installed_machine->core();
-}
-
-std::recursive_mutex& MachineMutex() {
-  return Core().mutex;
 }
 
 const MachineOptions& CurrentMachineOptions() {

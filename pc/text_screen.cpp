@@ -59,8 +59,6 @@ const TextScreenState& CurrentTextScreen() {
   return Screen();
 }
 
-// The BIOS text mode set: cleared in light grey on black, cursor home with its normal shape.
-// The console's current colours are the program's own and survive it.
 void ResetTextModeScreen(TextScreenState& screen) {
   const uint8_t attribute = screen.attribute;
   screen = TextScreenState{};

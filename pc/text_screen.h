@@ -19,5 +19,8 @@ void WriteLine(std::string_view text = {});
 void SetCursorShape(uint8_t start_line, uint8_t end_line);
 // What the text screen holds, for front ends and tests to read.
 const TextScreenState& CurrentTextScreen();
+// What the BIOS text mode set does to a text screen: cleared in light grey on black, the cursor
+// home with its normal shape; the console's current colours survive it.
+void ResetTextModeScreen(TextScreenState& screen);
 
 }  // namespace pc

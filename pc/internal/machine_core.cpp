@@ -27,6 +27,10 @@ MachineCore::MachineCore(const MachineOptions& machine_options)
 
 MachineCore::~MachineCore() = default;
 
+MachineCore& Core() {
+  return InstalledMachine().core();
+}
+
 void MachineCore::AdvanceFlowClock(Cycles until) {
   if (until <= flow_now_) return;
   flow_now_ = until;

@@ -19,6 +19,7 @@
 
 #include "pc/front_end.h"
 #include "pc/hooks.h"
+#include "pc/internal/inert_front_end.h"
 #include "pc/interrupt_controller.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard_queue.h"
@@ -31,17 +32,6 @@
 #include "pc/vga.h"
 
 namespace pc {
-
-// Until a front end is installed (tests of single devices): no pacing, and a wait for a key is
-// answered with the space bar so nothing hangs.
-class InertFrontEnd final : public FrontEnd {
- public:
-  void FrameCompleted() override {}
-  void WaitForKey() override;
-  void Delay(uint16_t milliseconds) override;
-  void KeyPolled() override {}
-  void ScreenChanged() override {}
-};
 
 // An end asked for from wherever a failure was found (the audio thread, a hook), carried out
 // by the main flow at its next safe point.
@@ -142,8 +132,5 @@ class MachineCore {
 
 // The installed machine's core.
 MachineCore& Core();
-
-// What the BIOS text mode set does to the text screen.
-void ResetTextModeScreen(TextScreenState& screen);
 
 }  // namespace pc

@@ -1,0 +1,16 @@
+#include "pc/internal/inert_front_end.h"
+
+#include "pc/keyboard.h"
+#include "pc/machine_time.h"
+
+namespace pc {
+
+void InertFrontEnd::WaitForKey() {
+  QueueKey({' ', 0x39});
+}
+
+void InertFrontEnd::Delay(uint16_t milliseconds) {
+  RunMachineUntil(MachineNow() + Cycles{milliseconds} * kTimerInputHz / 1000);
+}
+
+}  // namespace pc

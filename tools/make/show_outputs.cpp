@@ -10,7 +10,6 @@
 #include "image/png_writer.h"
 #include "pc/elf_image.h"
 #include "pc/screen_view.h"
-#include "pc/video.h"
 #include "tools/media_files/media_files.h"
 
 namespace tools {

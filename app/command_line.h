@@ -22,6 +22,8 @@ struct CommandLine {
   // Outputs may replace existing files, and the frames directory may hold an earlier run's
   // captures, which this run replaces.
   bool overwrite = false;
+  // The threads that encode the frames; 0 for one a core.
+  uint32_t frame_threads = 0;
   // Every OPL2 register write of the run, as .dro or .vgm; empty for none.
   std::string opl_log_path;
   // The run as a video made by ffmpeg; empty for none.

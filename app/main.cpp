@@ -155,7 +155,9 @@ void StartRecorders(const app::CommandLine& command_line, pc::MachineHooks& hook
   }
   if (!command_line.frames_directory.empty()) {
     recorders.frames = capture::FrameCapture::Start(
-        hooks, command_line.frames_directory, command_line.overwrite, command_line.headless, error);
+        hooks, command_line.frames_directory, command_line.overwrite, command_line.headless,
+        command_line.frame_threads ? command_line.frame_threads : capture::FrameWriters::Cores(),
+        error);
     started(recorders.frames != nullptr);
   }
   if (!command_line.video_path.empty()) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "capture/frame_writers.h"
 #include "pc/hooks.h"
 
 namespace capture {
@@ -16,15 +17,16 @@ class FrameCapture {
   // written to. From then on each completed frame goes to DIR/000001.png, DIR/000002.png, ...,
   // and with `text_screens_at_key_waits` each key wait's text screen to DIR/text-000001.png,
   // ... With `overwrite`, the frames and text screens of an earlier run numbered beyond this
-  // run's last are removed when the run ends.
+  // run's last are removed when the run ends. `threads` encode the frames (FrameWriters).
   static std::unique_ptr<FrameCapture> Start(pc::MachineHooks& hooks, const std::string& directory,
                                              bool overwrite, bool text_screens_at_key_waits,
-                                             std::string& error);
+                                             unsigned threads, std::string& error);
 
  private:
   FrameCapture(pc::MachineHooks& hooks, const std::string& directory, bool overwrite,
-               bool text_screens_at_key_waits);
+               bool text_screens_at_key_waits, unsigned threads);
   void CaptureFrame(const pc::ScreenView& screen);
+  bool FinishFrames();
   void CaptureTextScreen(const pc::ScreenView& screen);
   void RemoveEarlierCaptures();
 
@@ -32,8 +34,8 @@ class FrameCapture {
   bool overwrite_;
   bool text_screens_at_key_waits_;
   bool failed_ = false;
-  uint32_t frames_written_ = 0;
   uint32_t text_screens_written_ = 0;
+  FrameWriters writers_;
   pc::ScopedListener<pc::ScreenHook> frame_listener_;
   pc::ScopedListener<pc::ScreenHook> key_wait_listener_;
   pc::ScopedListener<decltype(pc::MachineHooks::shutting_down)> shutdown_listener_;

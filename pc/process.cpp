@@ -1,5 +1,7 @@
 #include "pc/process.h"
 
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +59,9 @@ void TellLeaving() {
   FinishSound();
   bool recordings_finished = true;
   Hooks().shutting_down.Tell(MachineNow(), recordings_finished);
+  // An interrupt that came after the last point that looks for one (while the recordings were
+  // finished, the last frames written) still ends the run as interrupted.
+  if (code == 0 && UserInterruptRequested()) code = kExitUserInterrupt;
   if (!recordings_finished && code == 0) code = kExitFailure;
   PrintRequestedEnd(code);
   ReleaseFrontEnd();
@@ -67,11 +72,10 @@ void TellLeaving() {
 
 }  // namespace
 
-// An interrupt that came after the last point that looks for one (the shutdown already
-// under way) still ends the run as interrupted; the shutdown has put everything back.
+// The shutdown puts everything back, after an interrupt too.
 void ExitProgram(uint8_t code) {
   Process().emergency_restore = nullptr;
-  Leave(UserInterruptRequested() ? kExitUserInterrupt : code);
+  Leave(code);
 }
 
 void EndByUserInterrupt() {
@@ -117,6 +121,15 @@ void WatchUserInterrupts() {
   // reports, not signals to die of.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
+}
+
+void KeepUserInterruptsFromThisThread() {
+  sigset_t interrupts;
+  sigemptyset(&interrupts);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    sigaddset(&interrupts, signal_number);
+  }
+  pthread_sigmask(SIG_BLOCK, &interrupts, nullptr);
 }
 
 bool UserInterruptRequested() {

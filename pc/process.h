@@ -34,6 +34,9 @@ void SetEmergencyRestore(void (*restore)());
 // ignored. SIGPIPE and SIGXFSZ are ignored: a write to a closed pipe or past the file size
 // limit fails and is reported.
 void WatchUserInterrupts();
+// For a helper thread: the interrupts go to the thread that runs the show, which sees them at
+// its next write or wait.
+void KeepUserInterruptsFromThisThread();
 bool UserInterruptRequested();
 // Asks for the run to end with `code`, `message` its line once the recordings are finished:
 // from any thread, inside a hook too. The first request's code counts; an interrupt's 255

@@ -59,7 +59,7 @@ TEST_F(VideoTest, CaptureWritesEachCompletedFrameNumberedFromOne) {
   support::ScratchDirectory directory;
   const std::string frames = directory.File("made/on/demand");
   std::string error;
-  const auto capture = capture::FrameCapture::Start(pc::Hooks(), frames, false, false, error);
+  const auto capture = capture::FrameCapture::Start(pc::Hooks(), frames, false, false, 1, error);
   ASSERT_TRUE(capture) << error;
   const uint8_t dark_red[] = {21, 0, 0};
   const uint8_t white[] = {63, 63, 63};
@@ -89,7 +89,7 @@ TEST_F(VideoTest, CaptureIntoAPlaceThatCannotBeWrittenIsRefused) {
   support::ScratchDirectory directory;
   const std::string file = directory.Write("a-file", {1});
   std::string error;
-  EXPECT_FALSE(capture::FrameCapture::Start(pc::Hooks(), file + "/frames", false, false, error));
+  EXPECT_FALSE(capture::FrameCapture::Start(pc::Hooks(), file + "/frames", false, false, 1, error));
   EXPECT_NE(error.find(file), std::string::npos) << error;
 }
 

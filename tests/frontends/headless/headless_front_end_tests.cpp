@@ -153,7 +153,7 @@ TEST_F(HeadlessTest, TextScreensGoToTheFramesDirectoryAtEachWait) {
   support::ScratchDirectory directory;
   std::string error;
   const auto capture =
-      capture::FrameCapture::Start(pc::Hooks(), directory.path().string(), false, true, error);
+      capture::FrameCapture::Start(pc::Hooks(), directory.path().string(), false, true, 1, error);
   ASSERT_TRUE(capture) << error;
   Start();
   pc::ReadKeyCode();

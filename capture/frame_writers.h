@@ -1,0 +1,84 @@
+// The frames' PNGs encoded on a pool of threads and written in order by the thread that adds
+// them: each file appears only after every frame before it, and the writes, their failures
+// and the interrupts that stop them happen where they happened with one thread. A few frames
+// wait per thread at most; the frame that finds no free place waits for one.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "image/png_writer.h"
+#include "pc/screen_view.h"
+
+namespace capture {
+
+// The first frame that could not be written; none after it is.
+struct FrameWriteFailure {
+  std::string path;
+  int error = 0;
+  uint32_t frames_kept = 0;
+};
+
+class FrameWriters {
+ public:
+  // Frames go to DIRECTORY/000001.png, ... With `threads` 1 no thread is started: each frame
+  // is encoded and written before Add returns.
+  FrameWriters(const std::string& directory, unsigned threads);
+  FrameWriters(const FrameWriters&) = delete;
+  FrameWriters& operator=(const FrameWriters&) = delete;
+  ~FrameWriters();
+
+  // The next frame, copied (mode 13h pixels and a DAC palette); the frames encoded by now are
+  // written. After a failure or a user interrupt no further frame is written.
+  void Add(const pc::ScreenView& screen);
+  // Writes every frame added so far.
+  void WaitUntilWritten();
+  // WaitUntilWritten, then stops the threads; Add may not follow.
+  void Finish();
+  const std::optional<FrameWriteFailure>& Failure() const { return failure_; }
+  // The frames whose files are written whole.
+  uint32_t frames_written() const;
+
+  // As many threads as this process may run on.
+  static unsigned Cores();
+
+ private:
+  enum class SlotState { kFree, kReady, kEncoding, kEncoded };
+  struct Slot {
+    SlotState state = SlotState::kFree;
+    uint8_t pixels[pc::kVideoMemoryBytes];
+    uint8_t palette[pc::kDacBytes];
+    std::vector<uint8_t> png;
+  };
+
+  Slot& SlotOf(uint64_t frame) { return slots_[frame % slots_.size()]; }
+  void Encode();
+  // Writes the frames encoded in order from the next one; with `until`, waits for those up to
+  // it.
+  void WriteEncoded(std::unique_lock<std::mutex>& lock, uint64_t until);
+  void Store(uint64_t frame, const std::vector<uint8_t>& png);
+
+  std::string directory_;
+  std::vector<Slot> slots_;
+  // Frames are counted from 0 here; their files from 1.
+  uint64_t added_ = 0;
+  uint64_t next_to_encode_ = 0;
+  // Frames written or given up; frames stored in files.
+  uint64_t written_ = 0;
+  uint64_t stored_ = 0;
+  bool stopping_ = false;
+  std::optional<FrameWriteFailure> failure_;
+  bool given_up_ = false;
+  image::PngEncoder own_encoder_;
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable encoded_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace capture

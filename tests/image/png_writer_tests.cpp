@@ -88,7 +88,7 @@ TEST(WriteRgbaPng, EveryChunkChecksAndTheDataInflatesToTheRowsEvenForNoise) {
     types += type + " ";
     at += 12 + length;
   }
-  EXPECT_EQ(types, "IHDR IDAT IEND ");
+  EXPECT_EQ(types, "IHDR tEXt IDAT IEND ");
   std::vector<uint8_t> rows(static_cast<size_t>(width * 4 + 1) * height + 1);
   uLongf inflated = rows.size();
   ASSERT_EQ(

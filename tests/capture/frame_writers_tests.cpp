@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/file_contents.h"
+#include "tests/support/machine_fixture.h"
 #include "tests/support/png_reading.h"
 #include "tests/support/scratch_directory.h"
 
@@ -40,7 +41,10 @@ std::string FrameFile(const std::string& directory, uint32_t n) {
   return directory + "/" + name;
 }
 
-TEST(FrameWriters, ThreadsWriteTheFilesOneThreadWrites) {
+// The writers look for an interrupt of the installed machine's process before each file.
+class FrameWritersTest : public MachineTest {};
+
+TEST_F(FrameWritersTest, ThreadsWriteTheFilesOneThreadWrites) {
   support::ScratchDirectory scratch;
   const std::string alone = scratch.File("alone"), pooled = scratch.File("pooled");
   std::filesystem::create_directories(alone);
@@ -60,7 +64,7 @@ TEST(FrameWriters, ThreadsWriteTheFilesOneThreadWrites) {
 }
 
 // A directory where frame 5 would go: frames 1 to 4 are written, none after the failure.
-TEST(FrameWriters, AFailedFrameIsTheLastOneTriedAndNamesWhatIsKept) {
+TEST_F(FrameWritersTest, AFailedFrameIsTheLastOneTriedAndNamesWhatIsKept) {
   for (const unsigned threads : {1u, 4u}) {
     support::ScratchDirectory scratch;
     const std::string directory = scratch.File("frames");

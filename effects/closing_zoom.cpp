@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "effects/zoom_box.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/frames.h"
-#include "gfx/textured_fills.h"
+#include "gfx/textured_trapezoid.h"
 #include "pc/dos_clock.h"
 
 namespace effects {

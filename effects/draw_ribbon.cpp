@@ -1,8 +1,8 @@
 #include "effects/draw_ribbon.h"
 
 #include "effects/ribbon_lines.h"
-#include "gfx/frames.h"
-#include "gfx/textured_lines.h"
+#include "gfx/frame_buffers.h"
+#include "gfx/thick_textured_lines.h"
 
 namespace effects {
 

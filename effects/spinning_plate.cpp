@@ -2,7 +2,7 @@
 
 #include "effects/closing_zoom.h"
 #include "gfx/frames.h"
-#include "gfx/textured_fills.h"
+#include "gfx/textured_quad.h"
 #include "pc/dos_clock.h"
 #include "runtime/last_key.h"
 

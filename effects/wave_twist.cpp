@@ -4,10 +4,11 @@
 
 #include "effects/wave_lines.h"
 #include "gfx/angle_tables.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
 #include "gfx/rotation.h"
-#include "gfx/textured_lines.h"
+#include "gfx/thick_textured_lines.h"
 #include "pc/files.h"
 #include "pc/heap.h"
 #include "runtime/data_stream.h"

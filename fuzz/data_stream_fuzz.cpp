@@ -13,6 +13,7 @@
 #include "effects/spinning_plate.h"
 #include "effects/wave_twist.h"
 #include "gfx/angle_tables.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/frames.h"
 #include "memory_file.h"
 #include "music/music_startup.h"

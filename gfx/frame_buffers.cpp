@@ -1,4 +1,4 @@
-#include "gfx/frames.h"
+#include "gfx/frame_buffers.h"
 
 namespace gfx {
 

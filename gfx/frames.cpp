@@ -1,5 +1,7 @@
 #include "gfx/frames.h"
 
+#include "gfx/frame_buffers.h"
+
 #include <cstring>
 
 #include "pc/video.h"

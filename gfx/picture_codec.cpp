@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "gfx/frames.h"
+#include "gfx/frame_buffers.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

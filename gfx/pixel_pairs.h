@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "gfx/frames.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/major_length_division.h"
 
 namespace gfx {

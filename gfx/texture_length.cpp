@@ -1,4 +1,4 @@
-#include "gfx/textured_lines.h"
+#include "gfx/texture_length.h"
 
 #include "gfx/pixel_pairs.h"
 

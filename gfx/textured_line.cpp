@@ -1,4 +1,6 @@
-#include "gfx/textured_lines.h"
+#include "gfx/textured_line.h"
+
+#include "gfx/texture_length.h"
 #include "gfx/textured_walk.h"
 
 namespace gfx {

@@ -1,7 +1,10 @@
-#include "gfx/frames.h"
+#include "gfx/textured_quad.h"
+
+#include "gfx/frame_buffers.h"
 #include "gfx/pixel_pairs.h"
-#include "gfx/textured_fills.h"
-#include "gfx/textured_lines.h"
+#include "gfx/texture_length.h"
+#include "gfx/textured_line.h"
+#include "gfx/trace_line.h"
 
 namespace gfx {
 

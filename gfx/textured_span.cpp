@@ -1,5 +1,8 @@
+#include "gfx/textured_span.h"
+
+#include "gfx/frame_buffers.h"
 #include "gfx/pixel_pairs.h"
-#include "gfx/textured_lines.h"
+#include "gfx/texture_length.h"
 
 namespace gfx {
 

@@ -1,9 +1,11 @@
+#include "gfx/textured_trapezoid.h"
+
 #include <cstdlib>
 
-#include "gfx/frames.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/pixel_pairs.h"
-#include "gfx/textured_fills.h"
-#include "gfx/textured_lines.h"
+#include "gfx/texture_length.h"
+#include "gfx/textured_span.h"
 
 namespace gfx {
 

@@ -1,4 +1,5 @@
-#include "gfx/textured_lines.h"
+#include "gfx/thick_textured_line.h"
+
 #include "gfx/textured_walk.h"
 
 namespace gfx {

@@ -1,8 +1,10 @@
+#include "gfx/thick_textured_lines.h"
+
 #include <algorithm>
 #include <bit>
 
-#include "gfx/textured_lines.h"
 #include "gfx/textured_walk.h"
+#include "gfx/thick_textured_line.h"
 
 namespace gfx {
 

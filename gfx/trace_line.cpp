@@ -1,5 +1,6 @@
+#include "gfx/trace_line.h"
+
 #include "gfx/line_walk.h"
-#include "gfx/textured_lines.h"
 
 namespace gfx {
 

@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include "gfx/angle_tables.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
 #include "music/music_startup.h"

@@ -3,6 +3,7 @@
 #include "effects/rotating_ribbon.h"
 #include "effects/spinning_plate.h"
 #include "effects/wave_twist.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
 #include "music/sequencer.h"

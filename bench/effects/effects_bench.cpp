@@ -21,6 +21,7 @@
 #include "effects/wave_twist.h"
 #include "effects/zoom_box.h"
 #include "gfx/angle_tables.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
 

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "effects/zoom_box.h"
-#include "gfx/textured_lines.h"
+#include "gfx/frame_buffers.h"
+#include "gfx/texture_length.h"
 #include "tests/effects/effect_fixture.h"
 
 namespace effects_testing {

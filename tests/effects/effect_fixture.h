@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gfx/angle_tables.h"
-#include "gfx/frames.h"
+#include "gfx/frame_buffers.h"
 #include "pc/front_end.h"
 #include "pc/machine.h"
 #include "pc/video.h"

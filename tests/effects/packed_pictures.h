@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/frames.h"
+#include "gfx/frame_buffers.h"
 #include "tests/effects/effect_fixture.h"
 #include "tests/support/scratch_directory.h"
 #include "tools/packer/picture_packer.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/frame_buffers.h"
+#include "gfx/frames.h"
 #include "pc/files.h"
 #include "pc/key_names.h"
 #include "pc/keyboard.h"

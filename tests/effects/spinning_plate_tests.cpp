@@ -6,8 +6,9 @@
 #include <cstring>
 
 #include "effects/plate_corners.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/rotation.h"
-#include "gfx/textured_fills.h"
+#include "gfx/textured_quad.h"
 #include "pc/keyboard.h"
 #include "tests/effects/effect_fixture.h"
 #include "tests/support/powered_machine.h"

@@ -1,3 +1,4 @@
+#include "gfx/frame_buffers.h"
 #include "gfx/frames.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "gfx/frames.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/picture_codec.h"
 
 namespace gfx {

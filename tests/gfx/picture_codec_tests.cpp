@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "gfx/frames.h"
+#include "gfx/frame_buffers.h"
 #include "tests/gfx/packing_rules.h"
 
 namespace gfx {

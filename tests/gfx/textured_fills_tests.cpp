@@ -1,11 +1,14 @@
-#include "gfx/textured_fills.h"
+#include "gfx/frame_buffers.h"
+#include "gfx/texture_length.h"
+#include "gfx/textured_line.h"
+#include "gfx/textured_quad.h"
+#include "gfx/textured_trapezoid.h"
+#include "gfx/trace_line.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "gfx/frames.h"
-#include "gfx/textured_lines.h"
 #include "tests/gfx/frame_comparison.h"
 
 namespace gfx {

@@ -1,4 +1,9 @@
-#include "gfx/textured_lines.h"
+#include "gfx/texture_length.h"
+#include "gfx/textured_line.h"
+#include "gfx/textured_span.h"
+#include "gfx/thick_textured_line.h"
+#include "gfx/thick_textured_lines.h"
+#include "gfx/trace_line.h"
 
 #include <gtest/gtest.h>
 

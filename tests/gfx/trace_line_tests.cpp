@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gfx/textured_lines.h"
+#include "gfx/trace_line.h"
 
 namespace gfx {
 

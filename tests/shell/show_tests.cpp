@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/angle_tables.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
 #include "music/sequencer.h"

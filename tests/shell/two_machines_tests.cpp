@@ -7,6 +7,7 @@
 
 #include "capture/frame_digests.h"
 #include "gfx/angle_tables.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
 #include "music/sequencer.h"

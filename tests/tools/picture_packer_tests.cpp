@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "gfx/frames.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/picture_codec.h"
 
 namespace {

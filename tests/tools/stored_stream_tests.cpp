@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "gfx/frames.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/picture_codec.h"
 #include "tools/media_files/media_files.h"
 #include "tools/packer/picture_packer.h"

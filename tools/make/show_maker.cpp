@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "gfx/frames.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/picture_codec.h"
 #include "runtime/stream_length.h"
 #include "tools/make/block_fitting.h"

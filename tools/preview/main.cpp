@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "gfx/frames.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/picture_codec.h"
 #include "image/png_writer.h"
 #include "pc/screen_view.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gfx/frames.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/picture_codec.h"
 #include "tests/tools/make/test_pictures.h"
 #include "tools/make/block_fitting.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gfx/frames.h"
+#include "gfx/frame_buffers.h"
 #include "gfx/picture_codec.h"
 #include "image/png_writer.h"
 #include "pc/elf_image.h"

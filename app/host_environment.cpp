@@ -20,4 +20,21 @@ uint32_t FailingAllocationFromEnvironment() {
   return *end == 0 ? static_cast<uint32_t>(number) : 0;
 }
 
+namespace {
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+frontends::WindowEnvironment WindowEnvironmentFromHost() {
+  return {.display = Variable("DISPLAY"),
+          .wayland_display = Variable("WAYLAND_DISPLAY"),
+          .video_driver = Variable("SDL_VIDEODRIVER"),
+          .render_driver = Variable("SDL_RENDER_DRIVER"),
+          .framebuffer_acceleration_given = !Variable("SDL_FRAMEBUFFER_ACCELERATION").empty()};
+}
+
 }  // namespace app

@@ -53,6 +53,7 @@ capture::VideoExportSettings VideoSettings(const app::CommandLine& command_line)
   settings.frames_per_second = command_line.headless_options.frames_per_second;
   settings.sound_rate_hz = command_line.machine.sound_rate_hz;
   settings.sound = command_line.machine.sound;
+  settings.environment = command_line.machine.environment;
   return settings;
 }
 
@@ -215,9 +216,10 @@ int Run(int argc, char** argv, std::unique_ptr<pc::Machine>& machine, Recorders&
     command_line.machine.time_of_day_at_start_cs = pc::HostTimeOfDayCentiseconds();
     command_line.machine.sound_pulled_by_device = command_line.machine.sound;
   }
-  CheckFiles(command_line);
   command_line.machine.environment = app::HostEnvironment();
   command_line.machine.failing_allocation = app::FailingAllocationFromEnvironment();
+  command_line.window.environment = app::WindowEnvironmentFromHost();
+  CheckFiles(command_line);
   machine = std::make_unique<pc::Machine>(command_line.machine);
   pc::InstallMachine(machine.get());
   pc::WatchUserInterrupts();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,7 +113,8 @@ int main(int argc, char** argv) {
   }
   const std::string directory = ProgramDirectory();
   const std::string program = directory + "/vgashow";
-  const std::string page = tools::FindPageFolder(directory);
+  const char* page_directory = std::getenv("VGASHOW_PAGE_DIR");
+  const std::string page = tools::FindPageFolder(page_directory ? page_directory : "", directory);
   CheckInputs(command_line);
   CheckOutputs(command_line, program, page);
   tools::MadeShow show;

@@ -114,7 +114,7 @@ bool CheckVideoExport(const VideoExportSettings& settings, std::string& error) {
     error = "--video-quality lossless makes a Matroska video; name it FILE.mkv";
     return false;
   }
-  if (FindOnPath("ffmpeg").empty()) {
+  if (FindOnPath("ffmpeg", settings.environment).empty()) {
     error = "cannot make the video " + settings.path +
             ": the ffmpeg program is not installed (apt-get install ffmpeg)";
     return false;
@@ -224,9 +224,9 @@ std::unique_ptr<VideoExport> VideoExport::Start(pc::MachineHooks& hooks,
                                                 std::string& error) {
   if (!CheckVideoExport(settings, error)) return nullptr;
   std::unique_ptr<VideoExport> video(new VideoExport(settings));
-  const std::string ffmpeg = FindOnPath("ffmpeg");
+  const std::string ffmpeg = FindOnPath("ffmpeg", settings.environment);
   std::string why;
-  if (!video->ffmpeg_.Start(ffmpeg, FfmpegArguments(settings), why)) {
+  if (!video->ffmpeg_.Start(ffmpeg, FfmpegArguments(settings), settings.environment, why)) {
     error = "cannot start " + ffmpeg + " for the video " + settings.path + ": " + why;
     return nullptr;
   }

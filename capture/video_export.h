@@ -31,6 +31,8 @@ struct VideoExportSettings {
   uint32_t sound_rate_hz = 48000;
   // Without the synthesiser the video's sound is silence of the run's length.
   bool sound = true;
+  // ffmpeg's environment, name=value each: the program is looked for on its PATH.
+  std::vector<std::string> environment;
 };
 
 // A key wait takes no virtual time in a headless run, so the video shows the screen waiting

@@ -14,8 +14,6 @@
 
 #include "pc/process.h"
 
-extern char** environ;
-
 namespace capture {
 
 namespace {
@@ -40,9 +38,11 @@ void CloseFd(int& fd) {
 
 // As execvp searches, except that only absolute directories count: an empty entry or PATH
 // would mean the current directory, where anyone may have left a program of that name.
-std::string FindOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string directories = path && *path ? path : "";
+std::string FindOnPath(const std::string& program, const std::vector<std::string>& environment) {
+  std::string directories;
+  for (const std::string& variable : environment) {
+    if (variable.starts_with("PATH=")) directories = variable.substr(5);
+  }
   if (directories.empty()) {
     directories.resize(confstr(_CS_PATH, nullptr, 0));
     confstr(_CS_PATH, directories.data(), directories.size());
@@ -70,7 +70,7 @@ FfmpegPipe::~FfmpegPipe() {
 }
 
 bool FfmpegPipe::Start(const std::string& program, const std::vector<std::string>& arguments,
-                       std::string& error) {
+                       const std::vector<std::string>& environment, std::string& error) {
   int video[2];
   int sound[2];
   if (pipe2(video, O_CLOEXEC) != 0) {
@@ -114,8 +114,12 @@ bool FfmpegPipe::Start(const std::string& program, const std::vector<std::string
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& variable : environment)
+    envp.push_back(const_cast<char*>(variable.c_str()));
+  envp.push_back(nullptr);
   const int failure =
-      posix_spawn(&child_, program.c_str(), &actions, &attributes, argv.data(), environ);
+      posix_spawn(&child_, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (errors[1] >= 0) close(errors[1]);

@@ -10,9 +10,9 @@
 
 namespace capture {
 
-// The absolute path of `program` as PATH finds it (the system's default path when PATH is
-// unset or empty); empty when it is not there.
-std::string FindOnPath(const std::string& program);
+// The absolute path of `program` as the PATH of `environment` (name=value each) finds it (the
+// system's default path when PATH is unset or empty); empty when it is not there.
+std::string FindOnPath(const std::string& program, const std::vector<std::string>& environment);
 
 class FfmpegPipe {
  public:
@@ -21,10 +21,10 @@ class FfmpegPipe {
   FfmpegPipe& operator=(const FfmpegPipe&) = delete;
   ~FfmpegPipe();
 
-  // Starts `program` with `arguments`; its file descriptor 3 reads the video, 4 the sound.
-  // False, with `error` set, when it cannot be started.
+  // Starts `program` with `arguments` and `environment`; its file descriptor 3 reads the
+  // video, 4 the sound. False, with `error` set, when it cannot be started.
   bool Start(const std::string& program, const std::vector<std::string>& arguments,
-             std::string& error);
+             const std::vector<std::string>& environment, std::string& error);
   // Both block until ffmpeg has taken the bytes (the sound is taken as ffmpeg asks for it
   // meanwhile). False when ffmpeg has gone or has taken nothing for a long time.
   bool WriteVideo(const uint8_t* bytes, size_t size);

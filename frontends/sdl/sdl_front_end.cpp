@@ -56,14 +56,9 @@ Clock::time_point AtTicks(uint64_t ticks) {
   return Clock::time_point(Nanoseconds(static_cast<int64_t>(ticks)));
 }
 
-bool HasDisplay() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr && *driver != '\0') return true;
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
+bool HasDisplay(const WindowEnvironment& environment) {
+  return !environment.video_driver.empty() || !environment.display.empty() ||
+         !environment.wayland_display.empty();
 }
 
 class SdlFrontEnd;
@@ -79,7 +74,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
   ~SdlFrontEnd() override { Shutdown(); }
 
   bool Open(const WindowOptions& options, std::string& error) {
-    if (!HasDisplay()) {
+    if (!HasDisplay(options.environment)) {
       error =
           "vgashow: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); use "
           "--headless";

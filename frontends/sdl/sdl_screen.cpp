@@ -27,11 +27,6 @@ std::string SdlFailure(const char* what) {
          "); use --headless to run without one";
 }
 
-bool EnvironmentSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
 // A renderer only when the user names one: the window's own surface needs no OpenGL library
 // loaded and probed first, and on a machine without a GPU it is the faster way.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
@@ -43,19 +38,16 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 // When the display it was given cannot be reached, SDL falls back to a driver that shows
 // nothing, and the program would wait unseen for a key for ever. Asked for by name, such a
 // driver is fine.
-bool FellBackToAnInvisibleDriver() {
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (asked != nullptr && *asked != '\0') return false;
+bool FellBackToAnInvisibleDriver(const WindowEnvironment& environment) {
+  if (!environment.video_driver.empty()) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr &&
          (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-std::string DisplayName() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
+std::string DisplayName(const WindowEnvironment& environment) {
+  if (!environment.display.empty()) return environment.display;
+  if (!environment.wayland_display.empty()) return environment.wayland_display;
   return "given";
 }
 
@@ -90,19 +82,19 @@ bool SdlScreen::Open(const WindowOptions& options, std::string& error) {
   square_pixels_ = options.square_pixels;
   scale_ = options.scale;
   // SDL's software renderer would only copy the picture once more into the window's surface.
-  const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  const WindowEnvironment& environment = options.environment;
   const bool renderer_asked =
-      EnvironmentSet("SDL_RENDER_DRIVER") && std::strcmp(driver, "software") != 0;
+      !environment.render_driver.empty() && environment.render_driver != "software";
   // Straight to the X server: a GL-backed window surface would load the GL library after all.
-  if (!renderer_asked && !EnvironmentSet("SDL_FRAMEBUFFER_ACCELERATION")) {
+  if (!renderer_asked && !environment.framebuffer_acceleration_given) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SdlFailure("no display");
     return false;
   }
-  if (FellBackToAnInvisibleDriver()) {
-    error = std::string("vgashow: cannot open a window (the display ") + DisplayName() +
+  if (FellBackToAnInvisibleDriver(environment)) {
+    error = std::string("vgashow: cannot open a window (the display ") + DisplayName(environment) +
             " cannot be reached); use --headless to run without one";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;

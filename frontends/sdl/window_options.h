@@ -2,10 +2,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "frontends/key_script.h"
 
 namespace frontends {
+
+// What the environment says of the display and of SDL's drivers; empty when unset.
+struct WindowEnvironment {
+  std::string display;
+  std::string wayland_display;
+  // SDL_VIDEODRIVER, SDL_RENDER_DRIVER: drivers the user named.
+  std::string video_driver;
+  std::string render_driver;
+  // SDL_FRAMEBUFFER_ACCELERATION was given, so the user's word on it stands.
+  bool framebuffer_acceleration_given = false;
+};
 
 struct WindowOptions {
   int scale = 0;  // 0: the largest whole-multiple size that fits the desktop
@@ -16,6 +28,7 @@ struct WindowOptions {
   // Typed as in a headless run, so a scripted show can be watched; a wait the script does not
   // answer waits for the real keyboard.
   KeyScript keys;
+  WindowEnvironment environment;
 };
 
 }  // namespace frontends

@@ -1,6 +1,5 @@
 #include "tools/make/page_output.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "tools/media_files/media_files.h"
@@ -41,9 +40,8 @@ std::string Base64(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-std::string FindPageFolder(const std::string& program_directory) {
-  if (const char* given = std::getenv("VGASHOW_PAGE_DIR"); given && *given)
-    return IsPage(given) ? std::string(given) : std::string{};
+std::string FindPageFolder(const std::string& given, const std::string& program_directory) {
+  if (!given.empty()) return IsPage(given) ? given : std::string{};
   for (const fs::path& candidate : {fs::path(program_directory) / "../share/vgashow/web",
                                     fs::path(program_directory) / "../web"})
     if (IsPage(candidate)) return candidate.lexically_normal().string();

@@ -8,10 +8,10 @@
 
 namespace tools {
 
-// The page folder to copy, looked for in turn: $VGASHOW_PAGE_DIR, the installed
-// ../share/vgashow/web and the build tree's ../web from `program_directory`. Empty when none
-// holds a built page (index.html and vgashow.js).
-std::string FindPageFolder(const std::string& program_directory);
+// The page folder to copy, looked for in turn: `given` (VGASHOW_PAGE_DIR, when set), the
+// installed ../share/vgashow/web and the build tree's ../web from `program_directory`. Empty
+// when none holds a built page (index.html and vgashow.js).
+std::string FindPageFolder(const std::string& given, const std::string& program_directory);
 
 // Copies `page` into `directory` with stream.bin the made `stream`, and vgashow.html, when the
 // page has that one-file form, with the stream embedded in place of ours.

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "app/host_environment.h"
 #include "frontends/sdl/sdl_front_end.h"
 #include "pc/dos_clock.h"
 #include "pc/front_end.h"
@@ -42,6 +43,7 @@ class WindowKeysTest : public testing::Test {
     support::PowerOn(machine);
     WindowOptions window;
     window.scale = 1;
+    window.environment = app::WindowEnvironmentFromHost();
     std::string error;
     front_end_ = CreateSdlFrontEnd(window, error);
     ASSERT_NE(front_end_, nullptr) << error;

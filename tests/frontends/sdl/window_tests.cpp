@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "app/host_environment.h"
 #include "frontends/sdl/screenshot.h"
 #include "frontends/sdl/sdl_front_end.h"
 #include "pc/bios_timer.h"
@@ -59,6 +60,7 @@ class WindowTest : public testing::Test {
 
   void Start(WindowOptions window, pc::MachineOptions machine = Silent()) {
     support::PowerOn(machine);
+    window.environment = app::WindowEnvironmentFromHost();
     std::string error;
     front_end_ = CreateSdlFrontEnd(window, error);
     ASSERT_NE(front_end_, nullptr) << error;
@@ -405,8 +407,10 @@ TEST(WindowWithoutDisplay, SaysSoInOneLineAndSuggestsHeadless) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("SDL_VIDEODRIVER");
+  WindowOptions window;
+  window.environment = app::WindowEnvironmentFromHost();
   std::string error;
-  const std::unique_ptr<pc::FrontEnd> front_end = CreateSdlFrontEnd({}, error);
+  const std::unique_ptr<pc::FrontEnd> front_end = CreateSdlFrontEnd(window, error);
   if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
   EXPECT_EQ(front_end, nullptr);
   EXPECT_NE(error.find("--headless"), std::string::npos) << error;

@@ -53,7 +53,10 @@ void FrameWriters::Add(const pc::ScreenView& screen) {
   std::memcpy(slot.palette, palette.data(), sizeof slot.palette);
   slot.state = SlotState::kReady;
   ++added_;
-  work_.notify_one();
+  // Another thread is woken only for more frames waiting than there are threads at work: each
+  // wake-up costs the show's thread about as much as a frame's encoding.
+  const uint64_t unclaimed = added_ - next_to_encode_;
+  if (idle_threads_ > 0 && unclaimed > threads_.size() - idle_threads_) work_.notify_one();
   WriteEncoded(lock, 0);
 }
 
@@ -63,7 +66,9 @@ void FrameWriters::Encode() {
   image::PngEncoder encoder;
   std::unique_lock lock(mutex_);
   for (;;) {
+    ++idle_threads_;
     work_.wait(lock, [&] { return stopping_ || next_to_encode_ < added_; });
+    --idle_threads_;
     if (next_to_encode_ == added_) return;
     Slot& slot = SlotOf(next_to_encode_++);
     slot.state = SlotState::kEncoding;
@@ -72,7 +77,7 @@ void FrameWriters::Encode() {
         encoder.EncodeIndexed(slot.pixels, pc::kScreenWidth, pc::kScreenHeight, slot.palette, true);
     lock.lock();
     slot.state = SlotState::kEncoded;
-    encoded_.notify_all();
+    if (waiting_for_encoding_) encoded_.notify_one();
   }
 }
 
@@ -93,7 +98,9 @@ void FrameWriters::WriteEncoded(std::unique_lock<std::mutex>& lock, uint64_t unt
         slot.state = SlotState::kEncoded;
         continue;
       }
+      waiting_for_encoding_ = true;
       encoded_.wait(lock);
+      waiting_for_encoding_ = false;
       continue;
     }
     given_up_ = given_up_ || failure_ || pc::UserInterruptRequested();

@@ -72,6 +72,9 @@ class FrameWriters {
   uint64_t written_ = 0;
   uint64_t stored_ = 0;
   bool stopping_ = false;
+  // Wake-ups only for those who wait.
+  unsigned idle_threads_ = 0;
+  bool waiting_for_encoding_ = false;
   std::optional<FrameWriteFailure> failure_;
   bool given_up_ = false;
   image::PngEncoder own_encoder_;

@@ -3,6 +3,7 @@
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -97,13 +98,14 @@ const std::vector<uint8_t>& PngEncoder::Encode(const uint8_t* pixels, int width,
 void PngEncoder::Deflate(const uint8_t* pixels, int height, size_t row_bytes) {
   // The matcher reads ahead of the last row: what it finds there is kept the same.
   const size_t rows_bytes = (row_bytes + 1) * static_cast<size_t>(height);
-  rows_.assign(rows_bytes + kReadAheadBytes, 0);
+  rows_.resize(rows_bytes + kReadAheadBytes);
+  std::fill(rows_.begin() + static_cast<std::ptrdiff_t>(rows_bytes), rows_.end(), 0);
   for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
     rows_[y * (row_bytes + 1)] = kNoFilter;
     std::memcpy(&rows_[y * (row_bytes + 1) + 1], pixels + y * row_bytes, row_bytes);
   }
   // Pictures that do not compress come out a little larger than they are.
-  deflated_.assign(rows_bytes + rows_bytes / 16 + ISAL_DEF_MAX_HDR_SIZE + 64, 0);
+  deflated_.resize(rows_bytes + rows_bytes / 16 + ISAL_DEF_MAX_HDR_SIZE + 64);
   // The stream and its hash table start clear: what the picture before left in them would find
   // other matches, and the same picture would deflate to other bytes on another encoder.
   *deflate_ = DeflateState{};

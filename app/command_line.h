@@ -22,7 +22,7 @@ struct CommandLine {
   // Outputs may replace existing files, and the frames directory may hold an earlier run's
   // captures, which this run replaces.
   bool overwrite = false;
-  // The threads that encode the frames; 0 for one a core.
+  // The threads that encode the frames; 0 for FrameWriters::DefaultThreads.
   uint32_t frame_threads = 0;
   // Every OPL2 register write of the run, as .dro or .vgm; empty for none.
   std::string opl_log_path;

@@ -157,7 +157,8 @@ void StartRecorders(const app::CommandLine& command_line, pc::MachineHooks& hook
   if (!command_line.frames_directory.empty()) {
     recorders.frames = capture::FrameCapture::Start(
         hooks, command_line.frames_directory, command_line.overwrite, command_line.headless,
-        command_line.frame_threads ? command_line.frame_threads : capture::FrameWriters::Cores(),
+        command_line.frame_threads ? command_line.frame_threads
+                                   : capture::FrameWriters::DefaultThreads(),
         error);
     started(recorders.frames != nullptr);
   }

@@ -52,7 +52,7 @@ constexpr std::array kOptions{
            "replace existing output files, and --frames' earlier frames", false,
            [](const OptionValue&, CommandLine& c) { c.overwrite = true; }},
     Option{"jobs", "N", ValueKind::kWholeNumber, 1, 1024, {},
-           "encode --frames on N threads, 1 for one (one a core)", false,
+           "encode --frames on N threads, 1 for one (a core each, 4 at most)", false,
            [](const OptionValue& v, CommandLine& c) { c.frame_threads = v.number; }},
     Option{"seed", "N", ValueKind::kWholeNumber, 0, UINT32_MAX, {},
            "seed the random generator with N instead of the clock", true,

@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -13,7 +14,8 @@ namespace capture {
 namespace {
 
 // Enough for each thread to find its next frame waiting while the one before is written.
-constexpr size_t kFramesPerThread = 3;
+constexpr size_t kFramesPerThread = 2;
+constexpr unsigned kMostUsefulThreads = 4;
 
 }  // namespace
 
@@ -28,10 +30,10 @@ FrameWriters::~FrameWriters() {
   Finish();
 }
 
-unsigned FrameWriters::Cores() {
+unsigned FrameWriters::DefaultThreads() {
   cpu_set_t allowed;
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 1;
-  return static_cast<unsigned>(CPU_COUNT(&allowed));
+  return std::min(static_cast<unsigned>(CPU_COUNT(&allowed)), kMostUsefulThreads);
 }
 
 void FrameWriters::Add(const pc::ScreenView& screen) {
@@ -63,7 +65,8 @@ void FrameWriters::Add(const pc::ScreenView& screen) {
 void FrameWriters::Encode() {
   // The interrupts go to the show's thread, which writes: it stops at the file under way.
   pc::KeepUserInterruptsFromThisThread();
-  image::PngEncoder encoder;
+  // Made at the first frame: a thread that is never woken takes no memory.
+  std::optional<image::PngEncoder> encoder;
   std::unique_lock lock(mutex_);
   for (;;) {
     ++idle_threads_;
@@ -73,8 +76,9 @@ void FrameWriters::Encode() {
     Slot& slot = SlotOf(next_to_encode_++);
     slot.state = SlotState::kEncoding;
     lock.unlock();
-    slot.png =
-        encoder.EncodeIndexed(slot.pixels, pc::kScreenWidth, pc::kScreenHeight, slot.palette, true);
+    if (!encoder) encoder.emplace();
+    slot.png = encoder->EncodeIndexed(slot.pixels, pc::kScreenWidth, pc::kScreenHeight,
+                                      slot.palette, true);
     lock.lock();
     slot.state = SlotState::kEncoded;
     if (waiting_for_encoding_) encoded_.notify_one();

@@ -44,12 +44,15 @@ class FrameWriters {
   // The frames whose files are written whole.
   uint32_t frames_written() const;
 
-  // As many threads as this process may run on.
-  static unsigned Cores();
+  // A thread for each core this process may run on, four at most: the show's thread writes
+  // every file, and on a machine of 15 cores more threads made the run no faster, only larger.
+  static unsigned DefaultThreads();
 
  private:
   enum class SlotState { kFree, kReady, kEncoding, kEncoded };
   struct Slot {
+    // Left uncleared: a place's pages are touched only once a frame is copied there.
+    Slot() {}
     SlotState state = SlotState::kFree;
     uint8_t pixels[pc::kVideoMemoryBytes];
     uint8_t palette[pc::kDacBytes];

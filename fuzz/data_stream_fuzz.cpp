@@ -97,8 +97,6 @@ void ReadShow(EscRead esc) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static FrameClockFrontEnd front_end;
-  pc::SetFrontEnd(&front_end);
   gfx::BuildAngleTables();
   return 0;
 }
@@ -114,6 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.data_path = stream.Path();
   pc::Machine machine(options);
   pc::InstallMachine(&machine);
+  // The front end belongs to the machine it drives.
+  static FrameClockFrontEnd front_end;
+  pc::SetFrontEnd(&front_end);
 
   music::MusicStartup();
   AllocateFrames();
@@ -126,5 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   music::StopSong();
   pc::CloseFile(runtime::DataStream);
   ReleaseFrames();
+  pc::InstallMachine(nullptr);
   return 0;
 }

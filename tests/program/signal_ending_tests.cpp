@@ -182,6 +182,9 @@ TEST_P(BlockedOutputTest, EndsOnASignal) {
   ChildProcess child;
   ASSERT_TRUE(child.Start(
       {VGASHOW_PROGRAM, "--headless", "--keys", "wait:space", GetParam().option, pipe}));
+  // A signal before the run takes it would end the run as the default does. A moment more, and
+  // the run is waiting in the open; a signal that comes sooner ends it the same way.
+  ASSERT_TRUE(child.WaitUntilCatching(GetParam().signal, kStartSeconds)) << child.Wait(1).Output();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   child.Signal(GetParam().signal);
   const ChildEnd end = child.Wait(10);
@@ -212,6 +215,8 @@ TEST(StalledReader, OfTheStandardOutputEndsOnASignal) {
       child.Start({"/bin/sh", "-c",
                    std::string("exec ") + VGASHOW_PROGRAM +
                        " --headless --wav /dev/stdout --opl-log '" + vgm + "' >'" + pipe + "'"}));
+  // Once the run takes the signal, a second fills the pipe and blocks the write.
+  ASSERT_TRUE(child.WaitUntilCatching(SIGTERM, kStartSeconds)) << child.Wait(1).Output();
   std::this_thread::sleep_for(std::chrono::seconds(1));
   child.Signal(SIGTERM);
   const ChildEnd end = child.Wait(10);

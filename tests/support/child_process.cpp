@@ -10,8 +10,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -30,6 +32,16 @@ std::string NewOutputFile(const char* what) {
   if (fd < 0) return {};
   close(fd);
   return pattern;
+}
+
+// The signals `pid` has handlers for, from its status in /proc; none once it has gone.
+uint64_t CaughtSignals(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("SigCgt:")) return std::strtoull(line.c_str() + 7, nullptr, 16);
+  }
+  return 0;
 }
 
 bool SessionGone(pid_t session) {
@@ -108,6 +120,16 @@ bool ChildProcess::Start(const std::vector<std::string>& arguments, const ChildO
 
 void ChildProcess::Signal(int signal) {
   if (pid_ > 0) kill(pid_, signal);
+}
+
+bool ChildProcess::WaitUntilCatching(int signal, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  const uint64_t bit = uint64_t{1} << (signal - 1);
+  while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+    if ((CaughtSignals(pid_) & bit) != 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
 }
 
 ChildEnd ChildProcess::Wait(int seconds) {

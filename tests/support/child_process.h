@@ -55,6 +55,9 @@ class ChildProcess {
   // `arguments`: the program first, looked up on the child's PATH when it has no slash.
   bool Start(const std::vector<std::string>& arguments, const ChildOptions& options = {});
   void Signal(int signal);
+  // Waits until the child has a handler of its own for `signal`: sent sooner, the signal would
+  // end it as the default does. False when it did not get one in time.
+  bool WaitUntilCatching(int signal, int seconds);
   ChildEnd Wait(int seconds = 120);
   termios Terminal() const;
   bool SetTerminal(const termios& settings);

@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VGASHOW_WIDE_STORES 1
+#endif
 
 namespace gfx {
 
@@ -145,8 +149,134 @@ void DecodeWithWholeStores(Decoder& d) {
   }
 }
 
+#if defined(VGASHOW_WIDE_STORES)
+
+#define WIDE_STORES __attribute__((target("avx2,bmi,popcnt")))
+
+constexpr uint32_t kWideBytes = 32;
+
+WIDE_STORES inline void StoreWide(uint8_t* at, __m256i bytes) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), bytes);
+}
+
+WIDE_STORES inline __m256i LoadWide(const uint8_t* at) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// Bit k is set when bytes[k] is either escape.
+WIDE_STORES inline uint32_t EscapesIn(__m256i bytes, __m256i long_escapes, __m256i short_escapes) {
+  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(
+      _mm256_cmpeq_epi8(bytes, long_escapes), _mm256_cmpeq_epi8(bytes, short_escapes))));
+}
+
+// Copies the literals from in[i] on, up to the next escape or kLookBytes of them, a whole 32
+// bytes at a time; returns how many.
+template <uint32_t kLookBytes>
+WIDE_STORES inline uint32_t CopyWideLiterals(const uint8_t* in, uint32_t& i, uint32_t& o,
+                                             __m256i long_escapes, __m256i short_escapes) {
+  const __m256i first = LoadWide(in + i);
+  StoreWide(scratch + o, first);
+  uint32_t literals = 0;
+  if constexpr (kLookBytes == 2 * kWideBytes) {
+    const __m256i second = LoadWide(in + i + kWideBytes);
+    StoreWide(scratch + o + kWideBytes, second);
+    literals = static_cast<uint32_t>(_tzcnt_u64(
+        EscapesIn(first, long_escapes, short_escapes) |
+        static_cast<uint64_t>(EscapesIn(second, long_escapes, short_escapes)) << kWideBytes));
+  } else {
+    literals = _tzcnt_u32(EscapesIn(first, long_escapes, short_escapes));
+  }
+  i += literals;
+  o += literals;
+  return literals;
+}
+
+// The same steps with 32-byte stores: a stretch looked at kLookBytes at a time, a run's first
+// 64 bytes stored without a test (all but a few runs of every picture are no longer), so fewer
+// stores and fewer branches the predictor misses on a run's length.
+template <uint32_t kLookBytes>
+WIDE_STORES void DecodeWithWideStores(Decoder& d) {
+  const uint8_t* in = d.in;
+  uint32_t i = d.i;
+  uint32_t o = d.o;
+  const uint8_t long_escape = d.long_escape;
+  const uint8_t short_escape = d.short_escape;
+  const __m256i long_escapes = _mm256_set1_epi8(static_cast<char>(long_escape));
+  const __m256i short_escapes = _mm256_set1_epi8(static_cast<char>(short_escape));
+  const auto room = [&] {
+    return i + 2 * kWideBytes + 4 <= kPackedBufferBytes && o + 4 * kWideBytes <= kDecodedBytes;
+  };
+  while (room()) {
+    const uint8_t t = in[i];
+    if (t != long_escape && t != short_escape &&
+        CopyWideLiterals<kLookBytes>(in, i, o, long_escapes, short_escapes) == kLookBytes) {
+      if constexpr (kLookBytes == 2 * kWideBytes) {
+        while (room() &&
+               CopyWideLiterals<kLookBytes>(in, i, o, long_escapes, short_escapes) == kLookBytes) {
+        }
+      }
+      continue;
+    }
+    const uint8_t* token = in + i;
+    const bool is_long = token[0] == long_escape;
+    const uint32_t count = is_long ? token[2] * 256u + token[3] : token[2];
+    const __m256i run = _mm256_set1_epi8(static_cast<char>(token[1]));
+    StoreWide(scratch + o, run);
+    StoreWide(scratch + o + kWideBytes, run);
+    if (count > 2 * kWideBytes) {
+      if (o + count > kDecodeBufferBytes) break;
+      for (uint32_t k = 2 * kWideBytes; k < count; k += kWideBytes) StoreWide(scratch + o + k, run);
+    }
+    o += count;
+    i += is_long ? 4 : 3;
+  }
+  d.i = i;
+  d.o = o;
+}
+
+constexpr uint32_t kSampleBytes = 2048;
+
+// Where escapes are sparse, the literals come in long stretches, and looking 64 bytes ahead
+// saves the step (and the branch the predictor misses) that 32 would take for most of them;
+// where they are dense, the stretches are short and the second 32 bytes are work wasted on
+// every one. The first 2 KB of the block tell which.
+WIDE_STORES bool EscapesAreSparse(const uint8_t* in, __m256i long_escapes, __m256i short_escapes) {
+  uint32_t escapes = 0;
+  for (uint32_t k = 0; k < kSampleBytes; k += kWideBytes) {
+    escapes += static_cast<uint32_t>(
+        std::popcount(EscapesIn(LoadWide(in + k), long_escapes, short_escapes)));
+  }
+  return escapes * 10 < kSampleBytes;
+}
+
+WIDE_STORES void DecodeWide(Decoder& d) {
+  const __m256i long_escapes = _mm256_set1_epi8(static_cast<char>(d.long_escape));
+  const __m256i short_escapes = _mm256_set1_epi8(static_cast<char>(d.short_escape));
+  if (EscapesAreSparse(d.in, long_escapes, short_escapes)) {
+    DecodeWithWideStores<2 * kWideBytes>(d);
+  } else {
+    DecodeWithWideStores<kWideBytes>(d);
+  }
+}
+
+bool HasWideStores() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                          __builtin_cpu_supports("popcnt");
+  return has;
+}
+
+#endif
+
 void DecodeFast(Decoder& d) {
+#if defined(VGASHOW_WIDE_STORES)
+  if (HasWideStores()) {
+    DecodeWide(d);
+  } else {
+    DecodeWithWholeStores(d);
+  }
+#else
   DecodeWithWholeStores(d);
+#endif
   std::memcpy(d.out, scratch, d.o);
 }
 

@@ -78,6 +78,9 @@ constexpr int kDecodeTurns = 60;
 // times.
 template <typename Work, typename Baseline>
 void RunAgainst(benchmark::State& state, Baseline baseline, const char* counter, Work work) {
+  // The primitives draw through the frame and picture the buffers install, and the turns may
+  // come in any order.
+  TheBuffers();
   bench_support::RunInTurns(
       state, counter, kCallsPerTurn,
       [&] {

@@ -1,17 +1,17 @@
 #include "app/make_command_line.h"
 
-#include <algorithm>
 #include <array>
-#include <charconv>
+
+#include "app/help_text.h"
+#include "app/option_value.h"
 
 namespace app {
 
 namespace {
 
 // The shape of vgashow's own table (app/option_table.h): each option's value is checked by its
-// kind before it is applied, and --help, the man page and the completion read the table.
-enum class ValueKind { kNone, kWholeNumber, kText, kChoice };
-
+// kind (app/option_value.h) before it is applied, and --help, the man page and the completion
+// read the table.
 struct OptionValue {
   std::string_view text;
   // The number for a whole number, the chosen entry's index for a choice.
@@ -97,40 +97,9 @@ std::string Spelled(const Option& option) {
 bool ApplyOption(const Option& option, std::string_view text, MakeCommandLine& command_line,
                  std::string& why) {
   OptionValue value{text};
-  switch (option.kind) {
-    case ValueKind::kNone:
-      break;
-    case ValueKind::kText:
-      if (text.empty()) {
-        why = "needs a non-empty value";
-        return false;
-      }
-      break;
-    case ValueKind::kWholeNumber: {
-      const auto [end, failed] =
-          std::from_chars(text.data(), text.data() + text.size(), value.number);
-      if (failed != std::errc{} || end != text.data() + text.size() || text.empty() ||
-          value.number < option.low || value.number > option.high) {
-        why = "needs a whole number from " + std::to_string(option.low) + " to " +
-              std::to_string(option.high);
-        return false;
-      }
-      break;
-    }
-    case ValueKind::kChoice: {
-      const auto found = std::find(option.choices.begin(), option.choices.end(), text);
-      if (found == option.choices.end()) {
-        why = "needs ";
-        for (size_t i = 0; i < option.choices.size(); ++i)
-          why += std::string(i == 0                           ? ""
-                             : i + 1 == option.choices.size() ? " or "
-                                                              : ", ") +
-                 std::string(option.choices[i]);
-        return false;
-      }
-      value.number = static_cast<uint32_t>(found - option.choices.begin());
-      break;
-    }
+  if (!CheckPlainValue(option.kind, option.low, option.high, option.choices, text, value.number,
+                       why)) {
+    return false;
   }
   option.apply(value, command_line);
   return true;
@@ -194,23 +163,13 @@ bool ParseMakeCommandLine(std::span<const std::string_view> arguments,
 namespace {
 
 // "  --name VALUE" then its help from column kHelpColumn, wrapped within 79 columns.
-constexpr size_t kHelpColumn = 27, kWidth = 79;
+constexpr size_t kHelpColumn = 27;
 
 std::string OptionLines(const Option& option) {
   std::string line = "  " + Spelled(option);
   if (!option.value_name.empty()) line += " " + std::string(option.value_name);
-  std::string text;
   line += std::string(line.size() + 2 <= kHelpColumn ? kHelpColumn - line.size() : 2, ' ');
-  std::string_view help = option.help;
-  while (!help.empty()) {
-    const size_t room = kWidth - line.size();
-    size_t cut = help.size() <= room ? help.size() : help.rfind(' ', room);
-    if (cut == std::string_view::npos || cut == 0) cut = std::min(help.size(), room);
-    text += line + std::string(help.substr(0, cut)) + "\n";
-    help.remove_prefix(std::min(help.size(), cut + 1));
-    line = std::string(kHelpColumn, ' ');
-  }
-  return text;
+  return WrappedHelp(option.help, std::move(line), kHelpColumn);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "app/option_table.h"
 
 #include <array>
-#include <charconv>
 
 #include "pc/sound_volume.h"
 
@@ -95,62 +94,11 @@ constexpr std::array kOptions{
 };
 // clang-format on
 
-bool ParseWholeNumber(std::string_view text, uint32_t low, uint32_t high, uint32_t& out) {
-  uint32_t value = 0;
-  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (failure != std::errc{} || end != text.data() + text.size() || text.empty() || value < low ||
-      value > high) {
-    return false;
-  }
-  out = value;
-  return true;
-}
-
-std::string WholeNumberRange(const Option& option) {
-  return "a whole number from " + std::to_string(option.low) + " to " + std::to_string(option.high);
-}
-
-std::string ChoiceList(std::span<const std::string_view> choices) {
-  std::string list;
-  for (size_t i = 0; i < choices.size(); ++i) {
-    if (i > 0) list += i + 1 == choices.size() ? " or " : ", ";
-    list += choices[i];
-  }
-  return list;
-}
-
 // The value's checks by kind; false with `why` when it fails them.
 bool CheckValue(const Option& option, std::string_view text, OptionValue& value, std::string& why) {
-  switch (option.kind) {
-    case ValueKind::kNone:
-      return true;
-    case ValueKind::kWholeNumber:
-      if (ParseWholeNumber(text, option.low, option.high, value.number)) return true;
-      why = "needs " + WholeNumberRange(option);
-      return false;
-    case ValueKind::kText:
-      if (!text.empty()) return true;
-      why = "needs a non-empty value";
-      return false;
-    case ValueKind::kChoice:
-      for (size_t i = 0; i < option.choices.size(); ++i) {
-        if (text == option.choices[i]) {
-          value.number = static_cast<uint32_t>(i);
-          return true;
-        }
-      }
-      why = "needs " + ChoiceList(option.choices);
-      return false;
-    case ValueKind::kKeys:
-      return frontends::ParseKeyScript(text, value.keys, why);
-    case ValueKind::kVideoQuality:
-      if (text == "lossless" || ParseWholeNumber(text, option.low, option.high, value.number)) {
-        return true;
-      }
-      why = "needs lossless or " + WholeNumberRange(option);
-      return false;
-  }
-  return false;
+  if (option.kind == ValueKind::kKeys) return frontends::ParseKeyScript(text, value.keys, why);
+  return CheckPlainValue(option.kind, option.low, option.high, option.choices, text, value.number,
+                         why);
 }
 
 }  // namespace

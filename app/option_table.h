@@ -9,17 +9,9 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "app/option_value.h"
 
 namespace app {
-
-enum class ValueKind {
-  kNone,
-  kWholeNumber,
-  kText,
-  kChoice,
-  kKeys,
-  kVideoQuality,
-};
 
 // A value that has passed its kind's checks.
 struct OptionValue {

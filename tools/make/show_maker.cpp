@@ -1,15 +1,13 @@
 #include "tools/make/show_maker.h"
 
-#include <cstring>
-
 #include "gfx/frame_buffers.h"
-#include "gfx/picture_codec.h"
 #include "runtime/stream_length.h"
 #include "tools/make/block_fitting.h"
 #include "tools/make/credits_text.h"
 #include "tools/make/image_reader.h"
 #include "tools/make/song_source.h"
 #include "tools/media_files/media_files.h"
+#include "tools/packer/decoded_block.h"
 #include "tools/stream_layout/block_table.h"
 #include "tools/stream_layout/stream_checks.h"
 
@@ -22,17 +20,6 @@ namespace {
 constexpr size_t kTitle = 0, kFirstWave = 1, kSecondWave = 2, kRibbon = 3;
 // The ribbon shows rows 0-140 and columns 0-317 of its picture, and nothing else.
 constexpr ScreenArea kRibbonArea = {0, 0, 318, 141};
-
-std::vector<uint8_t> Decode(const uint8_t* block, size_t bytes) {
-  static uint8_t packed[gfx::kPackedBufferBytes];
-  static uint8_t decoded[gfx::kDecodeBufferBytes];
-  std::memset(packed, 0, sizeof packed);
-  std::memcpy(packed, block, bytes);
-  gfx::PackedBuffer = packed;
-  gfx::DecodeBuffer = decoded;
-  gfx::DecodePicture();
-  return std::vector<uint8_t>(decoded, decoded + gfx::kDecodedBytes);
-}
 
 // A decoded built-in picture as RGB, so that it can share a palette with a user's.
 std::vector<uint8_t> ScreenOf(const std::vector<uint8_t>& unpacked) {
@@ -99,7 +86,7 @@ bool MakePictures(const ShowSources& sources, Blocks& blocks, MadeShow& show, st
     if (sources.pictures[i].empty()) {
       // A built-in wave picture beside a user's takes part in the shared palette.
       if (other_wave_given)
-        screens[i] = ScreenOf(Decode(blocks.pictures[i].data(), blocks.pictures[i].size()));
+        screens[i] = ScreenOf(DecodedBlock(blocks.pictures[i].data(), blocks.pictures[i].size()));
       continue;
     }
     if (progress) progress(("reading " + sources.pictures[i]).c_str());
@@ -142,7 +129,7 @@ bool MakeShow(const ShowSources& sources, const std::vector<uint8_t>& builtin_st
     show.stream.insert(show.stream.end(), cells.begin(), cells.end());
   }
   for (size_t i = 0; i < kShowPictures; ++i)
-    show.displayed[i] = Decode(blocks.pictures[i].data(), blocks.pictures[i].size());
+    show.displayed[i] = DecodedBlock(blocks.pictures[i].data(), blocks.pictures[i].size());
   // The show displays the first wave picture with the second's palette.
   std::copy(show.displayed[kSecondWave].begin(),
             show.displayed[kSecondWave].begin() + gfx::kPaletteBytes,

@@ -5,27 +5,12 @@
 #include <filesystem>
 
 #include "gfx/frame_buffers.h"
-#include "gfx/picture_codec.h"
 #include "image/png_writer.h"
 #include "pc/screen_view.h"
 #include "tools/media_files/media_files.h"
+#include "tools/packer/decoded_block.h"
 #include "tools/preview/contact_sheet.h"
 #include "tools/stream_layout/block_table.h"
-
-namespace {
-
-std::vector<uint8_t> Decoded(const uint8_t* block, size_t bytes) {
-  static uint8_t packed[gfx::kPackedBufferBytes];
-  static uint8_t decoded[gfx::kDecodeBufferBytes];
-  std::memset(packed, 0, sizeof packed);
-  std::memcpy(packed, block, bytes);
-  gfx::PackedBuffer = packed;
-  gfx::DecodeBuffer = decoded;
-  gfx::DecodePicture();
-  return std::vector<uint8_t>(decoded, decoded + gfx::kDecodedBytes);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -50,7 +35,7 @@ int main(int argc, char** argv) {
   size_t offset = tools::kStreamBlocks[0].bytes;
   for (size_t i = 1; i < tools::kStreamBlocks.size(); ++i) {
     const tools::StreamBlock& block = tools::kStreamBlocks[i];
-    sheet.push_back({Decoded(stream.data() + offset, block.bytes)});
+    sheet.push_back({tools::DecodedBlock(stream.data() + offset, block.bytes)});
     offset += block.bytes;
     const std::string path = (directory / (std::string(block.name) + ".png")).string();
     const uint8_t* unpacked = sheet.back().unpacked.data();

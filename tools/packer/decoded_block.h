@@ -1,0 +1,14 @@
+// A packed picture block as the show decodes it: what the tools check and preview a packing by.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tools {
+
+// The palette then the picture (64768 bytes), decoded from the `bytes` of `block` by the show's
+// own decoder.
+std::vector<uint8_t> DecodedBlock(const uint8_t* block, size_t bytes);
+
+}  // namespace tools

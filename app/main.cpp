@@ -24,7 +24,7 @@
 #include "image/output_file.h"
 #include "pc/front_end.h"
 #include "pc/machine.h"
-#include "pc/process.h"
+#include "pc/services/process.h"
 #include "shell/program.h"
 #include "shell/show.h"
 #ifdef VGASHOW_HAVE_WINDOW

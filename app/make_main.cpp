@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/make_command_line.h"
-#include "pc/process.h"
+#include "pc/services/process.h"
 #include "tools/make/builtin_stream.h"
 #include "tools/make/page_output.h"
 #include "tools/make/show_maker.h"

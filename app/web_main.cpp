@@ -15,7 +15,7 @@
 #include "pc/front_end.h"
 #include "pc/hooks.h"
 #include "pc/machine.h"
-#include "pc/process.h"
+#include "pc/services/process.h"
 #include "runtime/stream_blocks.h"
 #include "shell/program.h"
 

@@ -10,7 +10,7 @@
 #include "capture/capture_directory.h"
 #include "capture/recording_failure.h"
 #include "capture/text_capture.h"
-#include "pc/process.h"
+#include "pc/services/process.h"
 
 namespace capture {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "capture/capture_directory.h"
-#include "pc/process.h"
+#include "pc/services/process.h"
 
 namespace capture {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "pc/process.h"
+#include "pc/services/process.h"
 
 namespace capture {
 

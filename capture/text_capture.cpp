@@ -6,7 +6,7 @@
 
 #include "image/output_file.h"
 #include "image/png_writer.h"
-#include "pc/process.h"
+#include "pc/services/process.h"
 #include "pc/text_renderer.h"
 
 namespace capture {

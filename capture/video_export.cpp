@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "capture/video_export_frame.h"
-#include "pc/process.h"
+#include "pc/services/process.h"
 #include "pc/text_renderer.h"
 
 namespace capture {

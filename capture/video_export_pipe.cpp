@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/process.h"
+#include "pc/services/process.h"
 
 namespace capture {
 

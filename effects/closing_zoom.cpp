@@ -6,7 +6,7 @@
 #include "gfx/frame_buffers.h"
 #include "gfx/frames.h"
 #include "gfx/textured_trapezoid.h"
-#include "pc/dos_clock.h"
+#include "pc/services/dos_clock.h"
 
 namespace effects {
 

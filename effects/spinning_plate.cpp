@@ -3,7 +3,7 @@
 #include "effects/closing_zoom.h"
 #include "gfx/frames.h"
 #include "gfx/textured_quad.h"
-#include "pc/dos_clock.h"
+#include "pc/services/dos_clock.h"
 #include "runtime/last_key.h"
 
 namespace effects {

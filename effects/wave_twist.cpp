@@ -9,8 +9,8 @@
 #include "gfx/picture_codec.h"
 #include "gfx/rotation.h"
 #include "gfx/thick_textured_lines.h"
-#include "pc/files.h"
-#include "pc/heap.h"
+#include "pc/services/files.h"
+#include "pc/services/heap.h"
 #include "runtime/data_stream.h"
 #include "runtime/last_key.h"
 

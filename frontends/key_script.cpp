@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "pc/key_names.h"
+#include "pc/services/key_names.h"
 
 namespace frontends {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "pc/keyboard.h"
+#include "pc/services/keyboard.h"
 
 namespace frontends {
 

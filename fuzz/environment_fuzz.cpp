@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/environment.h"
 #include "pc/machine.h"
+#include "pc/services/environment.h"
 #include "runtime/data_stream.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/devices/opl2.h"
 #include "pc/machine.h"
 #include "pc/machine_time.h"
-#include "pc/opl2.h"
 #include "pc/port_bus.h"
 
 namespace {

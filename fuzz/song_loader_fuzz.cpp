@@ -9,9 +9,9 @@
 #include "music/sequencer.h"
 #include "music/song.h"
 #include "music/song_loader.h"
-#include "pc/files.h"
 #include "pc/machine.h"
 #include "pc/machine_time.h"
+#include "pc/services/files.h"
 #include "runtime/data_stream.h"
 
 namespace {

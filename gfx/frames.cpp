@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "pc/video.h"
+#include "pc/services/video.h"
 
 namespace gfx {
 

@@ -3,9 +3,9 @@
 #include "music/opl_access.h"
 #include "music/song.h"
 #include "music/voices.h"
-#include "pc/heap.h"
-#include "pc/interrupts.h"
 #include "pc/port_bus.h"
+#include "pc/services/heap.h"
+#include "pc/services/interrupts.h"
 
 namespace music {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "music/song.h"
-#include "pc/files.h"
-#include "pc/heap.h"
+#include "pc/services/files.h"
+#include "pc/services/heap.h"
 #include "runtime/data_stream.h"
 
 namespace music {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "pc/files.h"
+#include "pc/services/files.h"
 #include "runtime/data_stream.h"
 
 namespace runtime {

@@ -1,8 +1,8 @@
 #include "runtime/data_stream.h"
 
 #include "pc/elf_image.h"
-#include "pc/environment.h"
 #include "pc/machine.h"
+#include "pc/services/environment.h"
 
 namespace runtime {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/files.h"
+#include "pc/services/files.h"
 #include "runtime/stream_blocks.h"
 
 namespace runtime {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pc/keyboard.h"
-#include "pc/text_screen.h"
+#include "pc/services/keyboard.h"
+#include "pc/services/text_screen.h"
 #include "runtime/credits_block.h"
 #include "runtime/last_key.h"
 #include "shell/credits_text.h"

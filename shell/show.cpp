@@ -7,9 +7,9 @@
 #include "gfx/frames.h"
 #include "gfx/picture_codec.h"
 #include "music/sequencer.h"
-#include "pc/files.h"
-#include "pc/heap.h"
-#include "pc/keyboard.h"
+#include "pc/services/files.h"
+#include "pc/services/heap.h"
+#include "pc/services/keyboard.h"
 #include "runtime/data_stream.h"
 #include "runtime/last_key.h"
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "pc/services/text_screen.h"
 #include "pc/text_renderer.h"
-#include "pc/text_screen.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "capture/opl_log_dro.h"
 #include "capture/opl_log_vgm.h"
 #include "capture/video_export_frame.h"
-#include "pc/video.h"
+#include "pc/services/video.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "pc/hooks.h"
 #include "pc/machine.h"
 #include "pc/machine_time.h"
-#include "pc/process.h"
+#include "pc/services/process.h"
 #include "shell/program.h"
 
 namespace {

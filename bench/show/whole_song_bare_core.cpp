@@ -19,7 +19,7 @@
 #include "pc/hooks.h"
 #include "pc/machine.h"
 #include "pc/machine_time.h"
-#include "pc/process.h"
+#include "pc/services/process.h"
 #include "pc/sound_renderer.h"
 #include "shell/program.h"
 

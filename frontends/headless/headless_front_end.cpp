@@ -1,9 +1,9 @@
 #include "frontends/headless/headless_front_end.h"
 
 #include "frontends/frame_schedule.h"
-#include "pc/keyboard.h"
 #include "pc/machine_time.h"
-#include "pc/process.h"
+#include "pc/services/keyboard.h"
+#include "pc/services/process.h"
 
 namespace frontends {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "pc/keyboard.h"
+#include "pc/services/keyboard.h"
 
 namespace frontends {
 

@@ -9,8 +9,8 @@
 
 #include "frontends/sdl/picture_scaler.h"
 #include "image/png_writer.h"
+#include "pc/services/video.h"
 #include "pc/text_renderer.h"
-#include "pc/video.h"
 
 namespace frontends {
 

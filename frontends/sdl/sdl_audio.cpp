@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "pc/sound.h"
+#include "pc/services/sound.h"
 
 namespace frontends {
 

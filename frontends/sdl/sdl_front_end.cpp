@@ -15,11 +15,11 @@
 #include "frontends/sdl/window_clock.h"
 #include "frontends/sdl/window_keys.h"
 #include "frontends/sdl/window_title.h"
-#include "pc/keyboard.h"
-#include "pc/process.h"
+#include "pc/services/keyboard.h"
+#include "pc/services/process.h"
+#include "pc/services/video.h"
 #include "pc/sound_volume.h"
 #include "pc/text_renderer.h"
-#include "pc/video.h"
 
 namespace frontends {
 

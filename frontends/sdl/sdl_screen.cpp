@@ -6,9 +6,9 @@
 
 #include "frontends/sdl/display_loss.h"
 #include "frontends/sdl/window_manager.h"
+#include "pc/services/text_screen.h"
+#include "pc/services/video.h"
 #include "pc/text_renderer.h"
-#include "pc/text_screen.h"
-#include "pc/video.h"
 
 namespace frontends {
 

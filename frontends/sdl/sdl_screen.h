@@ -11,7 +11,7 @@
 #include "frontends/sdl/picture_scaler.h"
 #include "frontends/sdl/screen_layout.h"
 #include "frontends/sdl/window_options.h"
-#include "pc/text_screen.h"
+#include "pc/services/text_screen.h"
 
 namespace frontends {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "pc/machine.h"
-#include "pc/sound.h"
+#include "pc/services/sound.h"
 
 namespace frontends {
 

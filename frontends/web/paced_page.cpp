@@ -11,8 +11,8 @@
 #include "frontends/web/page_sound_clock.h"
 #include "frontends/web/web_page.h"
 #include "frontends/web/web_screen.h"
-#include "pc/key_names.h"
-#include "pc/keyboard.h"
+#include "pc/services/key_names.h"
+#include "pc/services/keyboard.h"
 #include "pc/sound_volume.h"
 #include "pc/text_renderer.h"
 

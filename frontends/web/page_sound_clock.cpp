@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "frontends/web/web_page.h"
-#include "pc/sound.h"
+#include "pc/services/sound.h"
 
 namespace frontends {
 

@@ -1,7 +1,7 @@
 #include "pc/internal/inert_front_end.h"
 
-#include "pc/keyboard.h"
 #include "pc/machine_time.h"
+#include "pc/services/keyboard.h"
 
 namespace pc {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pc/bios_timer.h"
-#include "pc/environment.h"
 #include "pc/port_bus.h"
+#include "pc/services/bios_timer.h"
+#include "pc/services/environment.h"
 #include "pc/sound_volume.h"
 
 namespace pc {

@@ -17,19 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "pc/devices/interrupt_controller.h"
+#include "pc/devices/keyboard_queue.h"
+#include "pc/devices/opl2.h"
+#include "pc/devices/timer_chip.h"
+#include "pc/devices/vga.h"
 #include "pc/front_end.h"
 #include "pc/hooks.h"
 #include "pc/internal/inert_front_end.h"
-#include "pc/interrupt_controller.h"
-#include "pc/interrupts.h"
-#include "pc/keyboard_queue.h"
 #include "pc/machine.h"
 #include "pc/machine_time.h"
-#include "pc/opl2.h"
 #include "pc/screen_view.h"
+#include "pc/services/interrupts.h"
 #include "pc/sound_renderer.h"
-#include "pc/timer_chip.h"
-#include "pc/vga.h"
 
 namespace pc {
 

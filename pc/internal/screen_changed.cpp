@@ -3,7 +3,7 @@
 #include "pc/front_end.h"
 #include "pc/hooks.h"
 #include "pc/machine_time.h"
-#include "pc/video.h"
+#include "pc/services/video.h"
 
 namespace pc {
 

@@ -6,7 +6,7 @@
 
 #include "capture/frame_digests.h"
 #include "pc/machine.h"
-#include "pc/video.h"
+#include "pc/services/video.h"
 #include "tests/support/powered_machine.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "capture/text_capture.h"
 #include "pc/machine.h"
+#include "pc/services/text_screen.h"
 #include "pc/text_font.h"
 #include "pc/text_renderer.h"
-#include "pc/text_screen.h"
 #include "tests/support/png_reading.h"
 #include "tests/support/powered_machine.h"
 #include "tests/support/scratch_directory.h"

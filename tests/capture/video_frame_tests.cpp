@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "capture/video_export_frame.h"
+#include "pc/services/video.h"
 #include "pc/text_renderer.h"
-#include "pc/video.h"
 
 namespace capture {
 namespace {

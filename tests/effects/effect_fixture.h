@@ -15,7 +15,7 @@
 #include "gfx/frame_buffers.h"
 #include "pc/front_end.h"
 #include "pc/machine.h"
-#include "pc/video.h"
+#include "pc/services/video.h"
 #include "runtime/last_key.h"
 #include "tests/support/powered_machine.h"
 #include "tests/support/test_front_end.h"

@@ -7,9 +7,9 @@
 
 #include "gfx/frame_buffers.h"
 #include "gfx/frames.h"
-#include "pc/files.h"
-#include "pc/key_names.h"
-#include "pc/keyboard.h"
+#include "pc/services/files.h"
+#include "pc/services/key_names.h"
+#include "pc/services/keyboard.h"
 #include "runtime/data_stream.h"
 #include "shell/show.h"
 #include "tests/effects/effect_fixture.h"

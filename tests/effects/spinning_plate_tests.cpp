@@ -9,7 +9,7 @@
 #include "gfx/frame_buffers.h"
 #include "gfx/rotation.h"
 #include "gfx/textured_quad.h"
-#include "pc/keyboard.h"
+#include "pc/services/keyboard.h"
 #include "tests/effects/effect_fixture.h"
 #include "tests/support/powered_machine.h"
 

@@ -11,8 +11,8 @@
 
 #include "effects/wave_lines.h"
 #include "gfx/rotation.h"
-#include "pc/files.h"
-#include "pc/video.h"
+#include "pc/services/files.h"
+#include "pc/services/video.h"
 #include "runtime/data_stream.h"
 #include "tests/effects/effect_fixture.h"
 #include "tests/effects/packed_pictures.h"

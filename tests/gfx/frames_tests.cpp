@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "pc/video.h"
+#include "pc/services/video.h"
 #include "tests/gfx/frame_comparison.h"
 #include "tests/support/powered_machine.h"
 #include "tests/support/test_front_end.h"

@@ -10,10 +10,10 @@
 #include "music/sequencer.h"
 #include "music/song.h"
 #include "music/song_loader.h"
-#include "pc/bios_timer.h"
-#include "pc/interrupts.h"
 #include "pc/machine.h"
-#include "pc/sound.h"
+#include "pc/services/bios_timer.h"
+#include "pc/services/interrupts.h"
+#include "pc/services/sound.h"
 #include "tests/music/test_song.h"
 #include "tests/support/powered_machine.h"
 

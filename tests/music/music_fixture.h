@@ -6,9 +6,9 @@
 #include "music/music_startup.h"
 #include "music/sequencer.h"
 #include "music/song.h"
-#include "pc/files.h"
-#include "pc/heap.h"
 #include "pc/machine.h"
+#include "pc/services/files.h"
+#include "pc/services/heap.h"
 #include "runtime/data_stream.h"
 #include "tests/support/powered_machine.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "pc/files.h"
+#include "pc/services/files.h"
 #include "runtime/data_stream.h"
 #include "tests/support/scratch_directory.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "pc/dos_clock.h"
 #include "pc/machine_time.h"
+#include "pc/services/dos_clock.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/test_front_end.h"
 

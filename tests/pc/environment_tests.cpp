@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/environment.h"
+#include "pc/services/environment.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/scratch_directory.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "pc/files.h"
+#include "pc/services/files.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/scratch_directory.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pc/heap.h"
-#include "pc/process.h"
+#include "pc/services/heap.h"
+#include "pc/services/process.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/powered_machine.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "pc/key_names.h"
-#include "pc/keyboard.h"
+#include "pc/services/key_names.h"
+#include "pc/services/keyboard.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/test_front_end.h"
 

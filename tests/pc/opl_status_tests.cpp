@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "pc/opl_timers.h"
+#include "pc/devices/opl_timers.h"
 
 extern "C" {
 #include <adplug/fmopl.h>

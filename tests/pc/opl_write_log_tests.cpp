@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "pc/hooks.h"
-#include "pc/interrupts.h"
 #include "pc/machine.h"
 #include "pc/machine_time.h"
 #include "pc/port_bus.h"
-#include "pc/sound.h"
+#include "pc/services/interrupts.h"
+#include "pc/services/sound.h"
 #include "tests/support/powered_machine.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "capture/wav_writer.h"
-#include "pc/bios_timer.h"
 #include "pc/hooks.h"
-#include "pc/interrupts.h"
 #include "pc/machine.h"
 #include "pc/machine_time.h"
 #include "pc/port_bus.h"
-#include "pc/sound.h"
+#include "pc/services/bios_timer.h"
+#include "pc/services/interrupts.h"
+#include "pc/services/sound.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/powered_machine.h"
 #include "tests/support/scratch_directory.h"

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <vector>
 
+#include "pc/services/text_screen.h"
 #include "pc/text_font.h"
 #include "pc/text_renderer.h"
-#include "pc/text_screen.h"
 
 namespace {
 

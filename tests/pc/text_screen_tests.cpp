@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "pc/text_screen.h"
-#include "pc/video.h"
+#include "pc/services/text_screen.h"
+#include "pc/services/video.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "capture/frame_capture.h"
-#include "pc/video.h"
+#include "pc/services/video.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/png_reading.h"
 #include "tests/support/scratch_directory.h"

@@ -8,8 +8,8 @@
 
 #include "capture/video_export.h"
 #include "capture/video_export_frame.h"
+#include "pc/services/video.h"
 #include "pc/text_renderer.h"
-#include "pc/video.h"
 #include "tests/support/child_process.h"
 #include "tests/support/png_reading.h"
 #include "tests/support/scratch_directory.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pc/elf_image.h"
-#include "pc/files.h"
+#include "pc/services/files.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/scratch_directory.h"

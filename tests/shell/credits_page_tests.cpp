@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/keyboard.h"
 #include "pc/machine.h"
-#include "pc/text_screen.h"
+#include "pc/services/keyboard.h"
+#include "pc/services/text_screen.h"
 #include "runtime/last_key.h"
 #include "shell/credits_page.h"
 #include "tests/support/powered_machine.h"

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "pc/interrupts.h"
-#include "pc/keyboard.h"
-#include "pc/process.h"
-#include "pc/text_screen.h"
-#include "pc/video.h"
+#include "pc/services/interrupts.h"
+#include "pc/services/keyboard.h"
+#include "pc/services/process.h"
+#include "pc/services/text_screen.h"
+#include "pc/services/video.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/powered_machine.h"
 #include "tests/support/test_front_end.h"

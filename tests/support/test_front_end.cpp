@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "pc/video.h"
+#include "pc/services/video.h"
 
 namespace support {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "pc/front_end.h"
-#include "pc/keyboard.h"
-#include "pc/text_screen.h"
+#include "pc/services/keyboard.h"
+#include "pc/services/text_screen.h"
 
 namespace support {
 

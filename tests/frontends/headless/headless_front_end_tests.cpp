@@ -11,12 +11,12 @@
 
 #include "capture/frame_capture.h"
 #include "capture/text_capture.h"
-#include "pc/dos_clock.h"
-#include "pc/keyboard.h"
 #include "pc/machine_time.h"
-#include "pc/process.h"
-#include "pc/text_screen.h"
-#include "pc/video.h"
+#include "pc/services/dos_clock.h"
+#include "pc/services/keyboard.h"
+#include "pc/services/process.h"
+#include "pc/services/text_screen.h"
+#include "pc/services/video.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/scratch_directory.h"
 

@@ -1,5 +1,5 @@
 #include "frontends/sdl/bios_keys.h"
-#include "pc/key_names.h"
+#include "pc/services/key_names.h"
 
 #include <gtest/gtest.h>
 

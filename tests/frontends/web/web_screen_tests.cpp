@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "pc/services/text_screen.h"
+#include "pc/services/video.h"
 #include "pc/text_renderer.h"
-#include "pc/text_screen.h"
-#include "pc/video.h"
 #include "tests/support/powered_machine.h"
 
 namespace {

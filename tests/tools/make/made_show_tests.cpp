@@ -10,7 +10,7 @@
 #include "gfx/picture_codec.h"
 #include "image/png_writer.h"
 #include "pc/elf_image.h"
-#include "pc/video.h"
+#include "pc/services/video.h"
 #include "tests/support/adplug_replay.h"
 #include "tests/support/child_process.h"
 #include "tests/support/png_reading.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "pc/keyboard.h"
+#include "pc/services/keyboard.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "pc/vga.h"
+#include "pc/devices/vga.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "pc/keyboard.h"
+#include "pc/services/keyboard.h"
 
 #include <optional>
 
@@ -6,7 +6,7 @@
 #include "pc/hooks.h"
 #include "pc/internal/machine_core.h"
 #include "pc/machine_time.h"
-#include "pc/video.h"
+#include "pc/services/video.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "pc/dos_clock.h"
+#include "pc/services/dos_clock.h"
 
 #include "pc/front_end.h"
 #include "pc/internal/machine_core.h"

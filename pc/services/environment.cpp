@@ -1,4 +1,4 @@
-#include "pc/environment.h"
+#include "pc/services/environment.h"
 
 #include <sys/stat.h>
 

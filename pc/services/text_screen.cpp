@@ -1,4 +1,4 @@
-#include "pc/text_screen.h"
+#include "pc/services/text_screen.h"
 
 #include <algorithm>
 

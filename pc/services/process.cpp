@@ -1,4 +1,4 @@
-#include "pc/process.h"
+#include "pc/services/process.h"
 
 #include <pthread.h>
 
@@ -11,9 +11,9 @@
 #include "pc/front_end.h"
 #include "pc/hooks.h"
 #include "pc/internal/machine_core.h"
-#include "pc/keyboard.h"
 #include "pc/machine_time.h"
-#include "pc/sound.h"
+#include "pc/services/keyboard.h"
+#include "pc/services/sound.h"
 
 namespace pc {
 

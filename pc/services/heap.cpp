@@ -1,10 +1,10 @@
-#include "pc/heap.h"
+#include "pc/services/heap.h"
 
 #include <cstdlib>
 #include <string>
 
 #include "pc/internal/machine_core.h"
-#include "pc/process.h"
+#include "pc/services/process.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "pc/interrupt_controller.h"
+#include "pc/devices/interrupt_controller.h"
 
 namespace pc {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "pc/keyboard.h"
+#include "pc/services/keyboard.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "pc/sound.h"
+#include "pc/services/sound.h"
 
 #include "pc/internal/machine_core.h"
 #include "pc/machine_lock.h"

@@ -1,4 +1,4 @@
-#include "pc/interrupts.h"
+#include "pc/services/interrupts.h"
 
 #include "pc/internal/machine_core.h"
 #include "pc/machine_lock.h"

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "pc/cycles.h"
-#include "pc/opl_timers.h"
+#include "pc/devices/opl_timers.h"
 
 namespace pc {
 

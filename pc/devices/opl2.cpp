@@ -1,4 +1,4 @@
-#include "pc/opl2.h"
+#include "pc/devices/opl2.h"
 
 namespace pc {
 

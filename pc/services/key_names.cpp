@@ -1,4 +1,4 @@
-#include "pc/key_names.h"
+#include "pc/services/key_names.h"
 
 #include <array>
 #include <cctype>

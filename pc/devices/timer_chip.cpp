@@ -1,4 +1,4 @@
-#include "pc/timer_chip.h"
+#include "pc/devices/timer_chip.h"
 
 namespace pc {
 

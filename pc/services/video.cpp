@@ -1,11 +1,11 @@
-#include "pc/video.h"
+#include "pc/services/video.h"
 
 #include "pc/front_end.h"
 #include "pc/hooks.h"
 #include "pc/internal/machine_core.h"
 #include "pc/internal/screen_changed.h"
 #include "pc/machine_time.h"
-#include "pc/text_screen.h"
+#include "pc/services/text_screen.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "pc/keyboard_queue.h"
+#include "pc/devices/keyboard_queue.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "pc/opl_timers.h"
+#include "pc/devices/opl_timers.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,9 +1,9 @@
-#include "pc/bios_timer.h"
+#include "pc/services/bios_timer.h"
 
 #include <cstdint>
 
+#include "pc/devices/interrupt_controller.h"
 #include "pc/internal/machine_core.h"
-#include "pc/interrupt_controller.h"
 #include "pc/machine_lock.h"
 #include "pc/port_bus.h"
 

@@ -33,9 +33,15 @@
 
 namespace {
 
+// A start refused before the show runs: its line is out, and main returns the code, so that
+// what was built is destroyed on the way.
+struct Refused {
+  uint8_t code;
+};
+
 [[noreturn]] void Fail(const std::string& line) {
   std::fprintf(stderr, "vgashow: %s\n", line.c_str());
-  std::exit(pc::kExitUsage);
+  throw Refused{pc::kExitUsage};
 }
 
 // The kernel's record of the running executable, as DOS gave the program its own path.
@@ -143,7 +149,7 @@ void StartRecorders(const app::CommandLine& command_line, pc::MachineHooks& hook
   const std::function<void(bool)> started = [&error, &recorders](bool recorder) {
     if (recorder) return;
     recorders = Recorders{};
-    if (pc::UserInterruptRequested()) std::exit(pc::kExitUserInterrupt);
+    if (pc::UserInterruptRequested()) throw Refused{pc::kExitUserInterrupt};
     Fail(error);
   };
   StartFileRecorders(command_line, hooks, recorders, true, error, started);
@@ -176,7 +182,7 @@ std::unique_ptr<pc::FrontEnd> CreateFrontEnd(const app::CommandLine& command_lin
   auto front_end = frontends::CreateSdlFrontEnd(command_line.window, error);
   if (!front_end) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    std::exit(pc::kExitUsage);
+    throw Refused{pc::kExitUsage};
   }
   return front_end;
 #else
@@ -184,20 +190,15 @@ std::unique_ptr<pc::FrontEnd> CreateFrontEnd(const app::CommandLine& command_lin
 #endif
 }
 
-// An allocation that fails outside the machine's own blocks ends the run as theirs do: one
-// line, exit 1, the recordings finished.
-[[noreturn]] void EndOutOfMemory() {
-  constexpr const char* kLine =
-      "vgashow: out of memory; free some memory (or raise the limit) and run it again";
-  // Before the machine is built there is nothing to put back or finish.
-  if (!pc::InstalledMachineIfAny()) {
-    std::fprintf(stderr, "%s\n", kLine);
-    std::exit(pc::kExitFailure);
-  }
-  pc::EndProgramEarly(pc::kExitFailure, kLine);
-}
+// What a run builds, destroyed in the reverse order: the recorders before the machine they
+// listen on.
+struct Run {
+  std::unique_ptr<pc::Machine> machine;
+  Recorders recorders;
+  std::unique_ptr<pc::Process> process;
+};
 
-int Run(int argc, char** argv, std::unique_ptr<pc::Machine>& machine, Recorders& recorders) {
+int RunShow(int argc, char** argv, Run& run) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   app::CommandLine command_line;
   std::string error;
@@ -221,15 +222,16 @@ int Run(int argc, char** argv, std::unique_ptr<pc::Machine>& machine, Recorders&
   command_line.machine.failing_allocation = app::FailingAllocationFromEnvironment();
   command_line.window.environment = app::WindowEnvironmentFromHost();
   CheckFiles(command_line);
-  machine = std::make_unique<pc::Machine>(command_line.machine);
-  pc::InstallMachine(machine.get());
-  pc::WatchUserInterrupts();
+  run.machine = std::make_unique<pc::Machine>(command_line.machine);
+  pc::InstallMachine(run.machine.get());
+  run.process = std::make_unique<pc::Process>(*run.machine);
+  run.process->WatchUserInterrupts();
   image::OutputFile::GiveUpWaitingWhen(
       [] { return pc::UserInterruptRequested() || pc::EarlyEndRequested(); });
   auto front_end = CreateFrontEnd(command_line);
-  StartRecorders(command_line, machine->hooks(), recorders);
+  StartRecorders(command_line, run.machine->hooks(), run.recorders);
   pc::InstallFrontEnd(std::move(front_end));
-  shell::RunProgram();
+  return run.process->Run(shell::RunProgram);
 }
 
 }  // namespace
@@ -238,11 +240,21 @@ int main(int argc, char** argv) {
   OpenMissingStandardStreams();
   // Outside the unwinding, so that the machine and the recordings are still there to be
   // finished.
-  std::unique_ptr<pc::Machine> machine;
-  Recorders recorders;
+  Run run;
   try {
-    return Run(argc, argv, machine, recorders);
+    return RunShow(argc, argv, run);
+  } catch (const Refused& refused) {
+    return refused.code;
   } catch (const std::bad_alloc&) {
-    EndOutOfMemory();
+    // An allocation that fails outside the machine's own blocks ends the run as theirs do: one
+    // line, exit 1, the recordings finished.
+    constexpr const char* kLine =
+        "vgashow: out of memory; free some memory (or raise the limit) and run it again";
+    // Before the machine is built there is nothing to put back or finish.
+    if (!run.process) {
+      std::fprintf(stderr, "%s\n", kLine);
+      return pc::kExitFailure;
+    }
+    return run.process->EndEarly(pc::kExitFailure, kLine);
   }
 }

@@ -3,6 +3,7 @@
 // frame's digest, and at the end the digest of the whole run's sound.
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/command_line.h"
@@ -96,11 +97,15 @@ int main() {
   // Lives as long as the page runs the show.
   static pc::Machine machine(MachineFor(options));
   pc::InstallMachine(&machine);
+  // The page is built without exceptions: an early end leaves from where it is decided.
+  static pc::Process process(machine, [](uint8_t code) { std::exit(code); });
   if (options.headless) {
     PrintFrameDigests();
     if (options.machine.sound) PrintSoundDigest();
   }
   auto front_end = frontends::CreateWebFrontEnd(FrontEndOptions(options));
   pc::InstallFrontEnd(std::move(front_end));
-  shell::RunProgram();
+  // Asyncify resumes main long after the page first returned from it: the code goes out as
+  // the runtime's own exit.
+  std::exit(process.Run(shell::RunProgram));
 }

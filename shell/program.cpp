@@ -70,7 +70,6 @@ void RunUntilExit() {
 
 void RunProgram() {
   RunUntilExit();
-  pc::ExitProgram(0);
 }
 
 }  // namespace shell

@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
   }
   pc::InstallFrontEnd(std::make_unique<ProbeFrontEnd>(
       frontends::CreateHeadlessFrontEnd(command_line.headless_options), start));
-  pc::WatchUserInterrupts();
-  shell::RunProgram();
+  pc::Process process(machine);
+  process.WatchUserInterrupts();
+  return process.Run(shell::RunProgram);
 }

@@ -86,5 +86,6 @@ int main(int argc, char** argv) {
   });
   machine.hooks().shutting_down.Listen(ReportAtEnd);
   pc::InstallFrontEnd(frontends::CreateHeadlessFrontEnd(command_line.headless_options));
-  shell::RunProgram();
+  pc::Process process(machine);
+  return process.Run(shell::RunProgram);
 }

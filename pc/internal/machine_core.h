@@ -10,7 +10,6 @@
 
 #include <array>
 #include <atomic>
-#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -32,23 +31,6 @@
 #include "pc/sound_renderer.h"
 
 namespace pc {
-
-// An end asked for from wherever a failure was found (the audio thread, a hook), carried out
-// by the main flow at its next safe point.
-struct EarlyEnd {
-  std::mutex lock;
-  std::atomic<bool> requested = false;
-  uint8_t code = 0;
-  std::vector<std::string> lines;
-};
-
-struct ProcessState {
-  // Set from a signal handler; acted on at the next safe point.
-  volatile std::sig_atomic_t interrupt_requested = 0;
-  void (*emergency_restore)() = nullptr;
-  bool told_leaving = false;
-  EarlyEnd early_end;
-};
 
 class MachineCore {
  public:
@@ -102,7 +84,6 @@ class MachineCore {
   std::vector<uint8_t> environment_block;
   uint16_t file_error = 0;
   uint32_t allocations = 0;
-  ProcessState process;
 
  private:
   bool ProcessorAcceptsInterrupts() const;

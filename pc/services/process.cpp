@@ -2,108 +2,39 @@
 
 #include <pthread.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
-#include <string>
 
-#include "pc/front_end.h"
-#include "pc/hooks.h"
 #include "pc/internal/machine_core.h"
-#include "pc/machine_time.h"
-#include "pc/services/keyboard.h"
-#include "pc/services/sound.h"
+#include "pc/machine.h"
 
 namespace pc {
 
 namespace {
 
-ProcessState& Process() {
-  return Core().process;
-}
-
-EarlyEnd& RequestedEnd() {
-  return Process().early_end;
-}
+// The Process whose run is under way; the signal handler reaches it here.
+std::atomic<Process*> running_process = nullptr;
 
 extern "C" void RequestInterrupt(int) {
-  if (Machine* machine = InstalledMachineIfAny()) machine->core().process.interrupt_requested = 1;
+  if (Process* process = running_process.load()) process->RaiseInterrupt();
 }
 
-// The line of a failure found away from the main flow, once the recordings are finished; its
-// code stands unless the run already ends with another failure or an interrupt.
-void PrintRequestedEnd(uint8_t& code) {
-  EarlyEnd& end = RequestedEnd();
-  const std::lock_guard<std::mutex> held(end.lock);
-  if (!end.requested) return;
-  for (const std::string& line : end.lines) std::fprintf(stderr, "%s\n", line.c_str());
-  end.lines.clear();
-  if (code == 0) code = end.code;
-}
-
-void RunEmergencyRestore() {
-  void (*restore)() = Process().emergency_restore;
-  Process().emergency_restore = nullptr;
-  if (restore) restore();
-}
-
-void TellLeaving() {
-  if (Process().told_leaving) return;
-  Process().told_leaving = true;
-  Hooks().leaving.Tell();
-}
-
-[[noreturn]] void Leave(uint8_t code) {
-  TellLeaving();
-  FinishSound();
-  bool recordings_finished = true;
-  Hooks().shutting_down.Tell(MachineNow(), recordings_finished);
-  // An interrupt that came after the last point that looks for one (while the recordings were
-  // finished, the last frames written) still ends the run as interrupted.
-  if (code == 0 && UserInterruptRequested()) code = kExitUserInterrupt;
-  if (!recordings_finished && code == 0) code = kExitFailure;
-  PrintRequestedEnd(code);
-  ReleaseFrontEnd();
-  std::fflush(stdout);
-  std::fflush(stderr);
-  std::exit(code);
+Process* Running() {
+  return running_process.load();
 }
 
 }  // namespace
 
-// The shutdown puts everything back, after an interrupt too.
-void ExitProgram(uint8_t code) {
-  Process().emergency_restore = nullptr;
-  Leave(code);
+Process::Process(Machine& machine, Leave leave) : machine_(machine), leave_(leave) {
+  running_process.store(this);
 }
 
-void EndByUserInterrupt() {
-  TellLeaving();
-  // At a key wait on the text screen the console echoes the break as DOS did.
-  if (WaitingForKey()) std::fputs("^C\n", stdout);
-  RunEmergencyRestore();
-  Leave(kExitUserInterrupt);
+Process::~Process() {
+  Process* self = this;
+  running_process.compare_exchange_strong(self, nullptr);
 }
 
-void EndByUserQuit() {
-  TellLeaving();
-  RunEmergencyRestore();
-  Leave(0);
-}
-
-void EndProgramEarly(uint8_t code, std::string_view message) {
-  TellLeaving();
-  RunEmergencyRestore();
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-  Leave(code);
-}
-
-void SetEmergencyRestore(void (*restore)()) {
-  Process().emergency_restore = restore;
-}
-
-void WatchUserInterrupts() {
+void Process::WatchUserInterrupts() {
   struct sigaction action {};
   action.sa_handler = RequestInterrupt;
   // No SA_RESTART: an open or a write blocked on a pipe nobody reads returns EINTR, so that
@@ -123,6 +54,134 @@ void WatchUserInterrupts() {
   signal(SIGXFSZ, SIG_IGN);
 }
 
+uint8_t Process::Run(const std::function<void()>& show) {
+  try {
+    show();
+  } catch (const RunEnded& ended) {
+    return ended.code;
+  }
+  // The normal end puts everything back itself.
+  emergency_restore_ = nullptr;
+  return Shutdown(0);
+}
+
+uint8_t Process::EndEarly(uint8_t code, std::string_view message) {
+  // Called from the entry too, where nothing would catch an end that the restore's own safe
+  // points carry out.
+  try {
+    TellLeaving();
+    RunEmergencyRestore();
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+    return Shutdown(code);
+  } catch (const RunEnded& ended) {
+    return ended.code;
+  }
+}
+
+void Process::RequestEarlyEnd(uint8_t code, std::string_view message) {
+  const std::lock_guard<std::mutex> held(early_end_lock_);
+  // Each failure gets its line; the first decides how the run ends.
+  if (!early_end_requested_) early_end_code_ = code;
+  early_end_lines_.emplace_back(message);
+  early_end_requested_ = true;
+}
+
+void Process::EndByUserInterrupt() {
+  TellLeaving();
+  // At a key wait on the text screen the console echoes the break as DOS did.
+  if (machine_.core().waiting_for_key) std::fputs("^C\n", stdout);
+  RunEmergencyRestore();
+  Unwind(Shutdown(kExitUserInterrupt));
+}
+
+void Process::EndByUserQuit() {
+  TellLeaving();
+  RunEmergencyRestore();
+  Unwind(Shutdown(0));
+}
+
+void Process::EndEarlyNow(uint8_t code, std::string_view message) {
+  Unwind(EndEarly(code, message));
+}
+
+void Process::EndAsRequested() {
+  if (InterruptRequested()) EndByUserInterrupt();
+  TellLeaving();
+  RunEmergencyRestore();
+  Unwind(Shutdown(early_end_code_));
+}
+
+void Process::TellLeaving() {
+  if (told_leaving_) return;
+  told_leaving_ = true;
+  machine_.hooks().leaving.Tell();
+}
+
+void Process::RunEmergencyRestore() {
+  void (*restore)() = emergency_restore_;
+  emergency_restore_ = nullptr;
+  if (restore) restore();
+}
+
+// The line of a failure found away from the main flow, once the recordings are finished; its
+// code stands unless the run already ends with another failure or an interrupt.
+void Process::PrintRequestedEnd(uint8_t& code) {
+  const std::lock_guard<std::mutex> held(early_end_lock_);
+  if (!early_end_requested_) return;
+  for (const std::string& line : early_end_lines_) std::fprintf(stderr, "%s\n", line.c_str());
+  early_end_lines_.clear();
+  if (code == 0) code = early_end_code_;
+}
+
+uint8_t Process::Shutdown(uint8_t code) {
+  TellLeaving();
+  MachineCore& core = machine_.core();
+  Cycles now = 0;
+  {
+    const std::lock_guard<std::recursive_mutex> held(core.mutex);
+    core.FinishSound();
+    now = core.AccessTime();
+  }
+  bool recordings_finished = true;
+  machine_.hooks().shutting_down.Tell(now, recordings_finished);
+  // An interrupt that came after the last point that looks for one (while the recordings were
+  // finished, the last frames written) still ends the run as interrupted.
+  if (code == 0 && InterruptRequested()) code = kExitUserInterrupt;
+  if (!recordings_finished && code == 0) code = kExitFailure;
+  PrintRequestedEnd(code);
+  core.front_end = &core.inert_front_end;
+  core.owned_front_end.reset();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  return code;
+}
+
+void Process::Unwind(uint8_t code) {
+  if (leave_) leave_(code);
+  throw RunEnded{code};
+}
+
+// Without a Process there is nothing to restore or shut down: the end still unwinds.
+void EndByUserInterrupt() {
+  if (Process* process = Running()) process->EndByUserInterrupt();
+  throw RunEnded{kExitUserInterrupt};
+}
+
+void EndByUserQuit() {
+  if (Process* process = Running()) process->EndByUserQuit();
+  throw RunEnded{0};
+}
+
+void EndProgramEarly(uint8_t code, std::string_view message) {
+  if (Process* process = Running()) process->EndEarlyNow(code, message);
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+  throw RunEnded{code};
+}
+
+void SetEmergencyRestore(void (*restore)()) {
+  if (Process* process = Running()) process->SetEmergencyRestore(restore);
+}
+
 void KeepUserInterruptsFromThisThread() {
   sigset_t interrupts;
   sigemptyset(&interrupts);
@@ -133,31 +192,30 @@ void KeepUserInterruptsFromThisThread() {
 }
 
 bool UserInterruptRequested() {
-  return Process().interrupt_requested != 0;
+  const Process* process = Running();
+  return process && process->InterruptRequested();
 }
 
 void RequestEarlyEnd(uint8_t code, std::string_view message) {
-  EarlyEnd& end = RequestedEnd();
-  const std::lock_guard<std::mutex> held(end.lock);
-  // Each failure gets its line; the first decides how the run ends.
-  if (!end.requested) end.code = code;
-  end.lines.emplace_back(message);
-  end.requested = true;
+  if (Process* process = Running()) process->RequestEarlyEnd(code, message);
 }
 
 bool EarlyEndRequested() {
-  return RequestedEnd().requested;
+  const Process* process = Running();
+  return process && process->EarlyEndRequested();
 }
 
 void EndAsRequested() {
-  if (UserInterruptRequested()) EndByUserInterrupt();
-  TellLeaving();
-  RunEmergencyRestore();
-  Leave(RequestedEnd().code);
+  if (Process* process = Running()) process->EndAsRequested();
+  throw RunEnded{kExitUserInterrupt};
 }
 
 void EndAtSafePoint() {
-  if (UserInterruptRequested() || EarlyEndRequested()) EndAsRequested();
+  Process* process = Running();
+  if (process && !process->Ending() &&
+      (process->InterruptRequested() || process->EarlyEndRequested())) {
+    process->EndAsRequested();
+  }
 }
 
 }  // namespace pc

@@ -27,12 +27,12 @@ TEST_F(MachineTest, BlocksUpToTheLargestSizeCanBeHadAndReleased) {
 }
 
 TEST_F(HeapDeathTest, ABlockTooLargeEndsTheProgramAfterTheRestore) {
-  EXPECT_EXIT(
-      {
-        pc::SetEmergencyRestore(SayRestored);
-        pc::AllocateBlock(pc::kLargestBlock + 1);
-      },
-      ::testing::ExitedWithCode(pc::kExitFailure), "restored\nvgashow: out of memory");
+  EXPECT_EXIT(support::RunAsProgram(support::PowerOn(),
+                                    [] {
+                                      pc::SetEmergencyRestore(SayRestored);
+                                      pc::AllocateBlock(pc::kLargestBlock + 1);
+                                    }),
+              ::testing::ExitedWithCode(pc::kExitFailure), "restored\nvgashow: out of memory");
 }
 
 TEST_F(HeapDeathTest, TheTestHookTakesTheNthBlockAway) {
@@ -40,12 +40,13 @@ TEST_F(HeapDeathTest, TheTestHookTakesTheNthBlockAway) {
       {
         pc::MachineOptions options;
         options.failing_allocation = 3;
-        support::PowerOn(options);
-        pc::SetEmergencyRestore(SayRestored);
-        for (int i = 1; i <= 3; ++i) {
-          pc::AllocateBlock(100);
-          std::fprintf(stderr, "got %d\n", i);
-        }
+        support::RunAsProgram(support::PowerOn(options), [] {
+          pc::SetEmergencyRestore(SayRestored);
+          for (int i = 1; i <= 3; ++i) {
+            pc::AllocateBlock(100);
+            std::fprintf(stderr, "got %d\n", i);
+          }
+        });
       },
       ::testing::ExitedWithCode(pc::kExitFailure),
       "got 1\ngot 2\nrestored\nvgashow: out of memory: a block of 100 bytes");

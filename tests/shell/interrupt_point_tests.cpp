@@ -88,12 +88,11 @@ void RunInterrupted(const InterruptCase& at) {
   pc::MachineOptions options;
   options.data_path = VGASHOW_STREAM_FILE;
   options.random_seed = 1;
-  support::PowerOn(options);
+  pc::Machine& machine = support::PowerOn(options);
   frontends::HeadlessOptions headless;
   headless.frames_per_second = 0;
   pc::InstallFrontEnd(InterruptingFrontEnd(at, frontends::CreateHeadlessFrontEnd(headless)));
-  pc::WatchUserInterrupts();
-  shell::RunProgram();
+  support::RunAsProgram(machine, shell::RunProgram);
 }
 
 TEST(InterruptPointDeathTest, EachInterruptEndsWith255AndTheMachineAsTheNormalEndLeavesIt) {

@@ -50,10 +50,9 @@ void RunProgramWith(std::unique_ptr<pc::FrontEnd> (*make_front_end)(),
   pc::MachineOptions options;
   options.data_path = VGASHOW_STREAM_FILE;
   options.failing_allocation = failing_allocation;
-  support::PowerOn(options);
+  pc::Machine& machine = support::PowerOn(options);
   pc::InstallFrontEnd(make_front_end());
-  pc::WatchUserInterrupts();
-  shell::RunProgram();
+  support::RunAsProgram(machine, shell::RunProgram);
 }
 
 using ProgramDeathTest = MachineTest;

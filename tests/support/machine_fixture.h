@@ -11,5 +11,9 @@ class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(pc::MachineOptions{}); }
   void TearDown() override { pc::SetFrontEnd(nullptr); }
-  void Reset(const pc::MachineOptions& options) { support::PowerOn(options); }
+  void Reset(const pc::MachineOptions& options) { machine_ = &support::PowerOn(options); }
+  pc::Machine& machine() { return *machine_; }
+
+ private:
+  pc::Machine* machine_ = nullptr;
 };

@@ -181,17 +181,16 @@ TEST_F(HeadlessDeathTest, AnInterruptEndsTheRunAtTheNextSafePoint) {
       {"key wait", [] { pc::ReadKeyCode(); }},
   };
   for (const auto& c : cases) {
-    EXPECT_EXIT(
-        {
-          Start();
-          pc::SetEmergencyRestore(SayRestored);
-          pc::WatchUserInterrupts();
-          std::raise(SIGINT);
-          std::fputs("raised\n", stderr);
-          c.safe_point();
-          std::fputs("went on\n", stderr);
-        },
-        ::testing::ExitedWithCode(pc::kExitUserInterrupt), "raised\nrestored\n$")
+    EXPECT_EXIT(support::RunAsProgram(machine(),
+                                      [&] {
+                                        Start();
+                                        pc::SetEmergencyRestore(SayRestored);
+                                        std::raise(SIGINT);
+                                        std::fputs("raised\n", stderr);
+                                        c.safe_point();
+                                        std::fputs("went on\n", stderr);
+                                      }),
+                ::testing::ExitedWithCode(pc::kExitUserInterrupt), "raised\nrestored\n$")
         << c.where;
   }
 }

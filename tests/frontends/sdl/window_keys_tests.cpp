@@ -40,7 +40,7 @@ class WindowKeysTest : public testing::Test {
     setenv("SDL_RENDER_DRIVER", "software", 1);
     pc::MachineOptions machine;
     machine.sound = false;
-    support::PowerOn(machine);
+    machine_ = &support::PowerOn(machine);
     WindowOptions window;
     window.scale = 1;
     window.environment = app::WindowEnvironmentFromHost();
@@ -63,6 +63,7 @@ class WindowKeysTest : public testing::Test {
   static std::string Title() { return SDL_GetWindowTitle(support::NewestSdlWindow()); }
 
   std::unique_ptr<pc::FrontEnd> front_end_;
+  pc::Machine* machine_ = nullptr;
 };
 
 TEST_F(WindowKeysTest, PauseStopsTheMachineClockAndSwallowsTypedKeysUntilPressedAgain) {
@@ -128,12 +129,12 @@ TEST_F(WindowKeysTest, EscDuringAnEffectSaysTheShowEndsAfterIt) {
 
 TEST_F(WindowKeysTest, CtrlQEndsTheShowNormally) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        Push(KeyDown(SDL_SCANCODE_Q, KMOD_LCTRL));
-        TakeEvents();
-      },
-      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(support::RunAsProgram(*machine_,
+                                    [this] {
+                                      Push(KeyDown(SDL_SCANCODE_Q, KMOD_LCTRL));
+                                      TakeEvents();
+                                    }),
+              testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WindowKeysTest, KeysTypedBeforeTheFlushAreDiscardedWithIt) {

@@ -59,7 +59,7 @@ class WindowTest : public testing::Test {
   }
 
   void Start(WindowOptions window, pc::MachineOptions machine = Silent()) {
-    support::PowerOn(machine);
+    machine_ = &support::PowerOn(machine);
     window.environment = app::WindowEnvironmentFromHost();
     std::string error;
     front_end_ = CreateSdlFrontEnd(window, error);
@@ -142,6 +142,7 @@ class WindowTest : public testing::Test {
 
   support::ScratchDirectory directory_;
   std::unique_ptr<pc::FrontEnd> front_end_;
+  pc::Machine* machine_ = nullptr;
 };
 
 TEST_F(WindowTest, GraphicsModeShowsWholeVgaPixelsInTheMonitorShape) {
@@ -382,19 +383,22 @@ TEST_F(WindowTest, ClosingTheWindowEndsNormallyAndASignalIsAUserInterrupt) {
   EXPECT_EXIT(
       {
         Start({});
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-        front_end_->KeyPolled();
+        support::RunAsProgram(*machine_, [this] {
+          SDL_Event quit{};
+          quit.type = SDL_QUIT;
+          SDL_PushEvent(&quit);
+          front_end_->KeyPolled();
+        });
       },
       testing::ExitedWithCode(0), "");
   for (const int signal : {SIGINT, SIGTERM}) {
     EXPECT_EXIT(
         {
           Start({});
-          pc::WatchUserInterrupts();
-          std::raise(signal);
-          front_end_->FrameCompleted();
+          support::RunAsProgram(*machine_, [this, signal] {
+            std::raise(signal);
+            front_end_->FrameCompleted();
+          });
         },
         testing::ExitedWithCode(255), "")
         << "signal " << signal;

@@ -123,4 +123,14 @@ std::string UsageText() {
   return text;
 }
 
+void PrepareRunForHost(CommandLine& command_line) {
+  pc::MachineOptions& machine = command_line.machine;
+  if (!command_line.headless) {
+    machine.time_of_day_at_start_cs = pc::HostTimeOfDayCentiseconds();
+    machine.sound_pulled_by_device = machine.sound;
+  }
+  command_line.window.sound_rate_hz = machine.sound_rate_hz;
+  command_line.window.sound_pulled_by_device = machine.sound_pulled_by_device;
+}
+
 }  // namespace app

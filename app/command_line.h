@@ -51,4 +51,9 @@ bool ParseCommandLine(std::span<const std::string_view> arguments, CommandLine& 
                       std::string& error);
 std::string UsageText();
 
+// What a run takes from being watched as it plays, for both entries: outside headless runs the
+// host's time of day, and the sound (when there is any) pulled by the audio device; the
+// window is told the rate and how the sound is pulled.
+void PrepareRunForHost(CommandLine& command_line);
+
 }  // namespace app

@@ -174,12 +174,13 @@ void StartRecorders(const app::CommandLine& command_line, pc::MachineHooks& hook
   }
 }
 
-std::unique_ptr<pc::FrontEnd> CreateFrontEnd(const app::CommandLine& command_line) {
+std::unique_ptr<pc::FrontEnd> CreateFrontEnd(const app::CommandLine& command_line,
+                                             pc::Machine& machine) {
   if (command_line.headless)
     return frontends::CreateHeadlessFrontEnd(command_line.headless_options);
 #ifdef VGASHOW_HAVE_WINDOW
   std::string error;
-  auto front_end = frontends::CreateSdlFrontEnd(command_line.window, error);
+  auto front_end = frontends::CreateSdlFrontEnd(machine, command_line.window, error);
   if (!front_end) {
     std::fprintf(stderr, "%s\n", error.c_str());
     throw Refused{pc::kExitUsage};
@@ -214,10 +215,7 @@ int RunShow(int argc, char** argv, Run& run) {
   command_line.machine.program_path = RunningProgramPath();
   if (command_line.machine.data_path.empty())
     command_line.machine.data_path = app::InstalledStreamFor(command_line.machine.program_path);
-  if (!command_line.headless) {
-    command_line.machine.time_of_day_at_start_cs = pc::HostTimeOfDayCentiseconds();
-    command_line.machine.sound_pulled_by_device = command_line.machine.sound;
-  }
+  app::PrepareRunForHost(command_line);
   command_line.machine.environment = app::HostEnvironment();
   command_line.machine.failing_allocation = app::FailingAllocationFromEnvironment();
   command_line.window.environment = app::WindowEnvironmentFromHost();
@@ -228,10 +226,10 @@ int RunShow(int argc, char** argv, Run& run) {
   run.process->WatchUserInterrupts();
   image::OutputFile::GiveUpWaitingWhen(
       [] { return pc::UserInterruptRequested() || pc::EarlyEndRequested(); });
-  auto front_end = CreateFrontEnd(command_line);
+  auto front_end = CreateFrontEnd(command_line, *run.machine);
   StartRecorders(command_line, run.machine->hooks(), run.recorders);
   pc::InstallFrontEnd(std::move(front_end));
-  return run.process->Run(shell::RunProgram);
+  return run.process->Run([&] { shell::RunProgram(command_line.machine.data_path); });
 }
 
 }  // namespace

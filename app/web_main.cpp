@@ -4,17 +4,17 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/host_environment.h"
 #include "app/page_query.h"
 #include "capture/frame_digests.h"
-#include "capture/sha256.h"
+#include "capture/sound_digest.h"
 #include "frontends/web/web_front_end.h"
 #include "frontends/web/web_page.h"
 #include "pc/front_end.h"
-#include "pc/hooks.h"
 #include "pc/machine.h"
 #include "pc/services/process.h"
 #include "runtime/stream_blocks.h"
@@ -43,14 +43,11 @@ void ReportStreamProblem() {
   }
 }
 
-pc::MachineOptions MachineFor(const app::CommandLine& options) {
+pc::MachineOptions MachineFor(app::CommandLine options) {
+  app::PrepareRunForHost(options);
   pc::MachineOptions machine = options.machine;
   machine.data_path = kStreamPath;
   machine.environment = app::HostEnvironment();
-  if (!options.headless) {
-    machine.time_of_day_at_start_cs = pc::HostTimeOfDayCentiseconds();
-    machine.sound_pulled_by_device = machine.sound;
-  }
   return machine;
 }
 
@@ -61,26 +58,21 @@ frontends::PageOptions FrontEndOptions(const app::CommandLine& options) {
           .rate_hz = options.machine.sound_rate_hz};
 }
 
-void PrintFrameDigests() {
-  pc::Hooks().frame_completed.Listen(
-      [frames = uint32_t{0}](pc::Cycles, const pc::ScreenView& screen) mutable {
-        frontends::page::Log("frame " + capture::FrameDigestLine(++frames, screen));
-      });
-}
+// What a headless page records, each listening on the machine's hooks as the program's
+// recorders do: every frame's digest and the sound's, told to the page's log.
+struct PageRecorders {
+  std::unique_ptr<capture::FrameDigests> frame_digests;
+  std::unique_ptr<capture::SoundDigest> sound_digest;
+};
 
-capture::Sha256 sound_digest;
-uint64_t sound_frames = 0;
-
-void PrintSoundDigest() {
-  pc::Hooks().sound_rendered.Listen([](const int16_t* interleaved_stereo, uint32_t frames) {
-    // WebAssembly is little-endian, as the WAV file's samples are.
-    sound_digest.Add(reinterpret_cast<const uint8_t*>(interleaved_stereo), 4 * size_t{frames});
-    sound_frames += frames;
-  });
-  pc::Hooks().shutting_down.Listen([](pc::Cycles, bool&) {
-    frontends::page::Log("audio " + std::to_string(sound_frames) + " " +
-                         capture::HexDigest(sound_digest.Finish()));
-  });
+void StartRecorders(const app::CommandLine& options, pc::MachineHooks& hooks,
+                    PageRecorders& recorders) {
+  if (!options.headless) return;
+  const auto log = [](const std::string& line) { frontends::page::Log(line); };
+  recorders.frame_digests = capture::FrameDigests::ToLines(
+      hooks, [](const std::string& line) { frontends::page::Log("frame " + line); });
+  if (options.machine.sound)
+    recorders.sound_digest = std::make_unique<capture::SoundDigest>(hooks, log);
 }
 
 }  // namespace
@@ -99,13 +91,11 @@ int main() {
   pc::InstallMachine(&machine);
   // The page is built without exceptions: an early end leaves from where it is decided.
   static pc::Process process(machine, [](uint8_t code) { std::exit(code); });
-  if (options.headless) {
-    PrintFrameDigests();
-    if (options.machine.sound) PrintSoundDigest();
-  }
-  auto front_end = frontends::CreateWebFrontEnd(FrontEndOptions(options));
+  static PageRecorders recorders;
+  StartRecorders(options, machine.hooks(), recorders);
+  auto front_end = frontends::CreateWebFrontEnd(machine, FrontEndOptions(options));
   pc::InstallFrontEnd(std::move(front_end));
   // Asyncify resumes main long after the page first returned from it: the code goes out as
   // the runtime's own exit.
-  std::exit(process.Run(shell::RunProgram));
+  std::exit(process.Run([] { shell::RunProgram(kStreamPath); }));
 }

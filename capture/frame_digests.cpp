@@ -3,6 +3,8 @@
 #include "capture/recording_failure.h"
 #include "capture/sha256.h"
 
+#include <utility>
+
 namespace capture {
 
 std::string FrameDigestLine(uint32_t number, const pc::ScreenView& screen) {
@@ -22,6 +24,12 @@ std::unique_ptr<FrameDigests> FrameDigests::Start(pc::MachineHooks& hooks, const
   return digests;
 }
 
+std::unique_ptr<FrameDigests> FrameDigests::ToLines(pc::MachineHooks& hooks, LineSink line) {
+  std::unique_ptr<FrameDigests> digests(new FrameDigests(hooks));
+  digests->line_ = std::move(line);
+  return digests;
+}
+
 FrameDigests::FrameDigests(pc::MachineHooks& hooks)
     : frame_listener_(hooks.frame_completed,
                       [this](pc::Cycles, const pc::ScreenView& screen) { Write(screen); }),
@@ -35,6 +43,7 @@ std::string FrameDigests::FailureLine() const {
 }
 
 void FrameDigests::Write(const pc::ScreenView& screen) {
+  if (line_) return line_(FrameDigestLine(++frames_, screen));
   if (!file_.is_open()) return;
   const std::string line = FrameDigestLine(++frames_, screen) + "\n";
   const uint64_t whole_lines = file_.size();

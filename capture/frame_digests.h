@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ class FrameDigests {
   // Null, with `error` set to one line, when the file cannot be made.
   static std::unique_ptr<FrameDigests> Start(pc::MachineHooks& hooks, const std::string& path,
                                              std::string& error);
+  // The same lines, each told to `line` (the page's log) in place of a file.
+  using LineSink = std::function<void(const std::string& line)>;
+  static std::unique_ptr<FrameDigests> ToLines(pc::MachineHooks& hooks, LineSink line);
 
  private:
   explicit FrameDigests(pc::MachineHooks& hooks);
@@ -28,6 +32,7 @@ class FrameDigests {
   std::string FailureLine() const;
 
   image::OutputFile file_;
+  LineSink line_;
   uint32_t frames_ = 0;
   pc::ScopedListener<pc::ScreenHook> frame_listener_;
   pc::ScopedListener<decltype(pc::MachineHooks::shutting_down)> shutdown_listener_;

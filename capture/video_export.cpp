@@ -248,7 +248,7 @@ void VideoExport::Listen(pc::MachineHooks& hooks) {
   });
   if (settings_.sound) {
     sound_listener_.emplace(hooks.sound_rendered,
-                            [this](const int16_t* interleaved_stereo, uint32_t frames) {
+                            [this](const int16_t* interleaved_stereo, uint32_t frames, uint32_t) {
                               if (active_) TakeSound(interleaved_stereo, frames);
                             });
   }

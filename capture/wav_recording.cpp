@@ -17,7 +17,7 @@ std::unique_ptr<WavRecording> WavRecording::Start(pc::MachineHooks& hooks, const
 
 WavRecording::WavRecording(pc::MachineHooks& hooks)
     : sound_listener_(hooks.sound_rendered,
-                      [this](const int16_t* interleaved_stereo, uint32_t frames) {
+                      [this](const int16_t* interleaved_stereo, uint32_t frames, uint32_t) {
                         Take(interleaved_stereo, frames);
                       }),
       shutdown_listener_(hooks.shutting_down,

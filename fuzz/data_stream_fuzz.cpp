@@ -37,7 +37,9 @@ enum EscRead : uint8_t { kNoEsc, kEscBeforeWave, kEscBeforeRibbon, kEscChoices }
 // the frames as it does in the show.
 class FrameClockFrontEnd final : public pc::FrontEnd {
  public:
-  void FrameCompleted() override { pc::RunMachineUntil(pc::MachineNow() + pc::kTimerInputHz / 70); }
+  void FrameCompleted(pc::Cycles, const pc::ScreenView&) override {
+    pc::RunMachineUntil(pc::MachineNow() + pc::kTimerInputHz / 70);
+  }
   void WaitForKey() override {}
   void Delay(uint16_t) override {}
   void KeyPolled() override {}
@@ -118,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   music::MusicStartup();
   AllocateFrames();
-  runtime::OpenDataStream();
+  runtime::OpenDataStream(stream.Path());
   music::LoadSong();
   music::PlaySong();
   shell::ReadTitlePicture();

@@ -5,13 +5,17 @@
 #include <cstdint>
 #include <memory>
 
+#include "pc/cycles.h"
+#include "pc/screen_view.h"
+
 namespace pc {
 
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
-  // A whole frame has been copied to video memory: pace, show, capture.
-  virtual void FrameCompleted() = 0;
+  // A whole frame has been copied to video memory, at machine time `now`: pace, show,
+  // capture. `screen` is valid for the call.
+  virtual void FrameCompleted(Cycles now, const ScreenView& screen) = 0;
   // The program waits for a key and the queue is empty: return once a key is queued.
   virtual void WaitForKey() = 0;
   // WaitMilliseconds: let that much time pass.

@@ -80,6 +80,8 @@ class ScopedListener {
 
 // The screen hooks carry the machine's time and the screen as it stands then.
 using ScreenHook = Hook<Cycles, const ScreenView&>;
+// Interleaved 16-bit stereo: the samples, their number of frames, and their rate in Hz.
+using SoundHook = Hook<const int16_t*, uint32_t, uint32_t>;
 
 struct MachineHooks {
   // A whole frame is in video memory; told before the front end shows it.
@@ -93,8 +95,8 @@ struct MachineHooks {
   Hook<const PortAccess&> port_access;
   // An OPL2 register write, at the machine cycle the chip hears it.
   Hook<Cycles, uint8_t, uint8_t> opl_write;
-  // Sound the synthesiser has rendered: interleaved 16-bit stereo frames at the output rate.
-  Hook<const int16_t*, uint32_t> sound_rendered;
+  // Sound the synthesiser has rendered, at the output rate it carries.
+  SoundHook sound_rendered;
   // The program begins to leave, before anything it says on the way out: a line kept up to
   // date in place on the terminal is taken away first. Told once.
   Hook<> leaving;

@@ -26,6 +26,10 @@ MachineHooks& Machine::hooks() {
   return core_->hooks;
 }
 
+ScreenView Machine::screen() const {
+  return core_->vga.View(core_->text_screen);
+}
+
 void InstallMachine(Machine* machine) {
   installed_machine = machine;
 }

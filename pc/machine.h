@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/screen_view.h"
+
 namespace pc {
 
 enum class OplCore { kNuked, kDosBox, kMame };
@@ -53,6 +55,8 @@ class Machine {
 
   const MachineOptions& options() const;
   MachineHooks& hooks();
+  // The screen as it stands now: for a host that shows it.
+  ScreenView screen() const;
   MachineCore& core() { return *core_; }
 
  private:

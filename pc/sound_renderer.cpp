@@ -37,8 +37,7 @@ std::unique_ptr<Copl> MakeOplCore(OplCore core, uint32_t rate_hz) {
   return std::make_unique<CNemuopl>(static_cast<int>(rate_hz));
 }
 
-SoundRenderer::SoundRenderer(const MachineOptions& options,
-                             Hook<const int16_t*, uint32_t>& sound_rendered,
+SoundRenderer::SoundRenderer(const MachineOptions& options, SoundHook& sound_rendered,
                              const std::atomic<uint32_t>& volume_percent)
     : chip_rate_hz_(OplCoreRateHz(options.opl_core, options.sound_rate_hz)),
       chip_(MakeOplCore(options.opl_core, chip_rate_hz_)),
@@ -47,6 +46,7 @@ SoundRenderer::SoundRenderer(const MachineOptions& options,
                      : nullptr),
       pulled_(options.sound_pulled_by_device),
       sound_rendered_(sound_rendered),
+      output_rate_hz_(options.sound_rate_hz),
       volume_percent_(volume_percent) {
   chip_->init();
   assert(!resampler_ || resampler_->MaxOutputFrames() <= resampled_.size() / 2);
@@ -106,7 +106,7 @@ void SoundRenderer::Resample(const int16_t* input, uint32_t frames) {
 
 void SoundRenderer::Deliver(int16_t* output, uint32_t frames) {
   volume_.Apply(output, frames, volume_percent_.load(std::memory_order_relaxed));
-  sound_rendered_.Tell(output, frames);
+  sound_rendered_.Tell(output, frames, output_rate_hz_);
   if (!pulled_) return;
   for (uint32_t i = 0; i < frames && queue_frames_ < kQueueFrames; ++i, ++queue_frames_) {
     const uint32_t at = (queue_start_ + queue_frames_) % kQueueFrames;

@@ -43,7 +43,7 @@ class SoundRenderer {
  public:
   // Tells `sound_rendered` what it renders, at the volume `volume_percent` says as it goes.
   // With options.sound_pulled_by_device the output also waits in a queue for an audio device.
-  SoundRenderer(const MachineOptions& options, Hook<const int16_t*, uint32_t>& sound_rendered,
+  SoundRenderer(const MachineOptions& options, SoundHook& sound_rendered,
                 const std::atomic<uint32_t>& volume_percent);
   ~SoundRenderer();
   SoundRenderer(const SoundRenderer&) = delete;
@@ -88,7 +88,8 @@ class SoundRenderer {
   std::array<int16_t, 2 * kQueueFrames> queue_{};
   uint32_t queue_start_ = 0;
   uint32_t queue_frames_ = 0;
-  Hook<const int16_t*, uint32_t>& sound_rendered_;
+  SoundHook& sound_rendered_;
+  uint32_t output_rate_hz_;
   const std::atomic<uint32_t>& volume_percent_;
   VolumeStep volume_;
   bool finished_ = false;

@@ -8,10 +8,10 @@
 
 namespace runtime {
 
-bool ReadCreditsCells(std::array<uint8_t, kCreditsCellBytes>& cells) {
+bool ReadCreditsCells(const std::string& data_path, std::array<uint8_t, kCreditsCellBytes>& cells) {
   std::string name;
   uint32_t start = 0;
-  LocateDataStream(name, start);
+  LocateDataStream(data_path, name, start);
   pc::File file;
   pc::OpenFile(file, name);
   pc::SeekFile(file, start);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "runtime/stream_length.h"
 
@@ -11,6 +12,7 @@ namespace runtime {
 
 // The page's 80 x 25 cells (character, attribute). False, with nothing pending in the file
 // error the song loader checks, when the stream carries no page of its own.
-bool ReadCreditsCells(std::array<uint8_t, kCreditsCellBytes>& cells);
+// `data_path` as runtime::OpenDataStream takes it.
+bool ReadCreditsCells(const std::string& data_path, std::array<uint8_t, kCreditsCellBytes>& cells);
 
 }  // namespace runtime

@@ -50,8 +50,7 @@ std::string LocateProgramFile() {
 
 uint32_t DataStreamStart = 0;
 
-void LocateDataStream(std::string& name, uint32_t& start) {
-  const std::string& data_path = pc::CurrentMachineOptions().data_path;
+void LocateDataStream(const std::string& data_path, std::string& name, uint32_t& start) {
   if (!data_path.empty()) {
     name = data_path;
     start = 0;
@@ -61,9 +60,9 @@ void LocateDataStream(std::string& name, uint32_t& start) {
   }
 }
 
-void OpenDataStream() {
+void OpenDataStream(const std::string& data_path) {
   std::string name;
-  LocateDataStream(name, DataStreamStart);
+  LocateDataStream(data_path, name, DataStreamStart);
   pc::OpenFile(DataStream, name);
   pc::SeekFile(DataStream, DataStreamStart);
 }

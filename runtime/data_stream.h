@@ -16,10 +16,10 @@ extern uint32_t DataStreamStart;
 
 // The file to open as the program's own, found through the environment block and PATH.
 std::string LocateProgramFile();
-// The file the media are read from (the --data file, or the program's own) and where in it
-// the stream starts.
-void LocateDataStream(std::string& name, uint32_t& start);
-// Opens the program's own file (or the --data file) and positions it at DataStreamStart.
-void OpenDataStream();
+// The file the media are read from (`data_path`, the --data file, or the program's own when it
+// is empty) and where in it the stream starts.
+void LocateDataStream(const std::string& data_path, std::string& name, uint32_t& start);
+// Opens the program's own file (or `data_path`) and positions it at DataStreamStart.
+void OpenDataStream(const std::string& data_path);
 
 }  // namespace runtime

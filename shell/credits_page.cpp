@@ -100,12 +100,12 @@ void WriteOurPage() {
 
 }  // namespace
 
-void ShowCreditsPage() {
+void ShowCreditsPage(const std::string& data_path) {
   pc::SetTextColor(kWhite);
   pc::SetTextBackground(kBlack);
   pc::ClearScreen();
   std::array<uint8_t, runtime::kCreditsCellBytes> own_page;
-  if (runtime::ReadCreditsCells(own_page)) {
+  if (runtime::ReadCreditsCells(data_path, own_page)) {
     WriteOwnPage(own_page);
   } else {
     WriteOurPage();

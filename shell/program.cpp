@@ -49,12 +49,12 @@ void ReadTitlePicture() {
   gfx::PackedBuffer = nullptr;
 }
 
-void RunUntilExit() {
+void RunUntilExit(const std::string& data_path) {
   pc::SetEmergencyRestore(EmergencyRestore);
   music::MusicStartup();
-  ShowCreditsPage();
+  ShowCreditsPage(data_path);
   gfx::DecodeBuffer = pc::AllocateBlock(gfx::kDecodeBufferBytes);
-  runtime::OpenDataStream();
+  runtime::OpenDataStream(data_path);
   music::LoadSong();
   music::PlaySong();
   ReadTitlePicture();
@@ -68,8 +68,8 @@ void RunUntilExit() {
   RestoreCursorScreen();
 }
 
-void RunProgram() {
-  RunUntilExit();
+void RunProgram(const std::string& data_path) {
+  RunUntilExit(data_path);
 }
 
 }  // namespace shell

@@ -75,7 +75,7 @@ void RunSongMinute(benchmark::State& state, bool listened) {
     std::optional<SoundListener> listener;
     if (listened) {
       listener.emplace(machine.hooks().sound_rendered,
-                       [&frames](const int16_t*, uint32_t rendered) {
+                       [&frames](const int16_t*, uint32_t rendered, uint32_t) {
                          benchmark::DoNotOptimize(frames += rendered);
                        });
     }

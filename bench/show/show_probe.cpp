@@ -41,9 +41,9 @@ class ProbeFrontEnd final : public pc::FrontEnd {
         startup_seconds_, frames_, virtual_seconds, SecondsSince(start_));
   }
 
-  void FrameCompleted() override {
+  void FrameCompleted(pc::Cycles now, const pc::ScreenView& screen) override {
     ++frames_;
-    inner_->FrameCompleted();
+    inner_->FrameCompleted(now, screen);
   }
   void WaitForKey() override {
     if (startup_seconds_ < 0) startup_seconds_ = SecondsSince(start_);
@@ -87,5 +87,5 @@ int main(int argc, char** argv) {
       frontends::CreateHeadlessFrontEnd(command_line.headless_options), start));
   pc::Process process(machine);
   process.WatchUserInterrupts();
-  return process.Run(shell::RunProgram);
+  return process.Run([&] { shell::RunProgram(command_line.machine.data_path); });
 }

@@ -87,5 +87,5 @@ int main(int argc, char** argv) {
   machine.hooks().shutting_down.Listen(ReportAtEnd);
   pc::InstallFrontEnd(frontends::CreateHeadlessFrontEnd(command_line.headless_options));
   pc::Process process(machine);
-  return process.Run(shell::RunProgram);
+  return process.Run([&] { shell::RunProgram(command_line.machine.data_path); });
 }

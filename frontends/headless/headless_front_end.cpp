@@ -17,7 +17,7 @@ class HeadlessFrontEnd final : public pc::FrontEnd {
       : pacer_(VirtualClockPace(options.frames_per_second, pc::kTimerInputHz)),
         keys_(options.keys) {}
 
-  void FrameCompleted() override {
+  void FrameCompleted(pc::Cycles, const pc::ScreenView&) override {
     pc::EndAtSafePoint();
     PaceFrame();
     keys_.FrameCompleted();

@@ -9,7 +9,6 @@
 
 #include "frontends/sdl/picture_scaler.h"
 #include "image/png_writer.h"
-#include "pc/services/video.h"
 #include "pc/text_renderer.h"
 
 namespace frontends {
@@ -25,18 +24,20 @@ std::string InCurrentDirectory(const std::string& name) {
   return std::string(directory) + "/" + name;
 }
 
-bool SaveRaw(const std::string& path, bool graphics, const uint8_t* text_rgb) {
-  return graphics
-             ? image::WriteIndexedPng(path, pc::VideoMemory(), pc::kScreenWidth, pc::kScreenHeight,
-                                      pc::WidenDacPalette(pc::DacPalette()).data(), true,
+bool SaveRaw(const std::string& path, const pc::ScreenView& screen, const uint8_t* text_rgb) {
+  return screen.graphics()
+             ? image::WriteIndexedPng(path, screen.pixels.data(), pc::kScreenWidth,
+                                      pc::kScreenHeight,
+                                      pc::WidenDacPalette(screen.dac_palette.data()).data(), true,
                                       image::FileCreation::kNewOnly)
              : image::WriteRgbPng(path, text_rgb, pc::kTextPixelWidth, pc::kTextPixelHeight, false,
                                   image::FileCreation::kNewOnly);
 }
 
 // Through the window's own scaler, so that it is what the window shows at that size.
-bool SaveShown(const std::string& path, bool graphics, const uint8_t* text_rgb,
+bool SaveShown(const std::string& path, const pc::ScreenView& screen, const uint8_t* text_rgb,
                bool square_pixels) {
+  const bool graphics = screen.graphics();
   const int width = graphics ? pc::kScreenWidth : pc::kTextPixelWidth;
   const int height = graphics ? pc::kScreenHeight : pc::kTextPixelHeight;
   const int shown_height = square_pixels ? kShownWidth * height / width : kShownHeight;
@@ -46,8 +47,8 @@ bool SaveShown(const std::string& path, bool graphics, const uint8_t* text_rgb,
   const int pitch = kShownWidth * static_cast<int>(sizeof(uint32_t));
   if (graphics) {
     uint32_t colours[256];
-    PackDacPalette(pc::DacPalette(), colours);
-    scaler.ScaleIndexed(pc::VideoMemory(), colours, packed.data(), pitch);
+    PackDacPalette(screen.dac_palette.data(), colours);
+    scaler.ScaleIndexed(screen.pixels.data(), colours, packed.data(), pitch);
   } else {
     scaler.ScaleRgb(text_rgb, packed.data(), pitch);
   }
@@ -83,21 +84,20 @@ std::string ShownScreenshotFileName(const std::string& raw_name) {
 
 // The name is taken by creating the file, so that nothing planted between a look and the
 // write can be overwritten or followed.
-void SaveScreenshot(const uint8_t* text_rgb, bool square_pixels) {
+void SaveScreenshot(const pc::ScreenView& screen, const uint8_t* text_rgb, bool square_pixels) {
   const std::time_t now = std::time(nullptr);
   std::tm local_time{};
   localtime_r(&now, &local_time);
-  const bool graphics = pc::CurrentVideoMode() == pc::kGraphicsMode;
   std::string path;
   bool saved = false;
   for (int count = 1; !saved; ++count) {
     path = InCurrentDirectory(ScreenshotFileName(local_time, count));
-    saved = SaveRaw(path, graphics, text_rgb);
+    saved = SaveRaw(path, screen, text_rgb);
     if (!saved && errno != EEXIST) break;
   }
   if (!saved) return TellFailure(path);
   const std::string shown = ShownScreenshotFileName(path);
-  if (!SaveShown(shown, graphics, text_rgb, square_pixels)) {
+  if (!SaveShown(shown, screen, text_rgb, square_pixels)) {
     std::fprintf(stderr, "vgashow: screenshot saved to %s\n", path.c_str());
     return TellFailure(shown);
   }

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+#include "pc/screen_view.h"
+
 namespace frontends {
 
 // vgashow-YYYY-MM-DD-HHMMSS.png, then -2, -3 ... for more than one in the same second.
@@ -15,6 +17,6 @@ std::string ShownScreenshotFileName(const std::string& raw_name);
 // 13h, RGB in text mode), and beside it as the window shows it (1600 wide, 4:3 or with square
 // pixels), most viewers ignoring the pixel shape; tells the terminal where, or why not, in one
 // line.
-void SaveScreenshot(const uint8_t* text_rgb, bool square_pixels);
+void SaveScreenshot(const pc::ScreenView& screen, const uint8_t* text_rgb, bool square_pixels);
 
 }  // namespace frontends

@@ -66,8 +66,11 @@ SdlFrontEnd* live_front_end = nullptr;
 
 class SdlFrontEnd final : public pc::FrontEnd {
  public:
-  explicit SdlFrontEnd(const WindowOptions& options)
-      : square_pixels_(options.square_pixels),
+  SdlFrontEnd(pc::Machine& machine, const WindowOptions& options)
+      : machine_(machine),
+        sound_rate_hz_(options.sound_rate_hz),
+        sound_pulled_by_device_(options.sound_pulled_by_device),
+        square_pixels_(options.square_pixels),
         frame_period_(FramePeriod(options.fps)),
         pacer_(WallClockPace(options.fps, kNanosecondsPerSecond)),
         keys_(options.keys) {}
@@ -93,11 +96,11 @@ class SdlFrontEnd final : public pc::FrontEnd {
     return true;
   }
 
-  void FrameCompleted() override {
+  void FrameCompleted(pc::Cycles, const pc::ScreenView& screen) override {
     StartClockOnce();
     WaitForFrameTime();
     DriveClock();
-    Show();
+    Show(screen);
     keys_.FrameCompleted();
   }
 
@@ -167,7 +170,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
   void StartClockOnce() {
     if (clock_.started()) return;
     origin_ = Clock::now();
-    clock_.Start();
+    clock_.Start(sound_rate_hz_, sound_pulled_by_device_);
   }
 
   void DriveClock() {
@@ -196,13 +199,14 @@ class SdlFrontEnd final : public pc::FrontEnd {
                                  pc::kTextRefreshHz);
   }
 
-  void Show() {
+  void Show() { Show(machine_.screen()); }
+  void Show(const pc::ScreenView& screen) {
     const uint32_t refresh = Refresh();
     last_shown_ = Clock::now();
     shown_once_ = true;
     shown_blink_phase_ = refresh / pc::kRefreshesPerBlinkPhase;
     dirty_ = false;
-    screen_.Show(refresh);
+    screen_.Show(screen, refresh);
   }
 
   // Screen changes outside frames are shown at most at the frame pace; the next frame or wait
@@ -307,7 +311,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
         dirty_ = true;
         return;
       case WindowAction::kScreenshot:
-        SaveScreenshot(screen_.TextPixels(), square_pixels_);
+        SaveScreenshot(machine_.screen(), screen_.TextPixels(), square_pixels_);
         return;
       case WindowAction::kTogglePause:
         TogglePause();
@@ -325,7 +329,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
     if (const std::optional<pc::KeyWord> word = BiosKeyFor(key.scancode, key.mod)) {
       pc::QueueKey(*word);
       ++keys_queued_;
-      if (word->character == kEscCharacter && pc::CurrentVideoMode() == pc::kGraphicsMode) {
+      if (word->character == kEscCharacter && machine_.screen().graphics()) {
         ending_after_effect_ = true;
         ShowTitle();
       }
@@ -371,6 +375,9 @@ class SdlFrontEnd final : public pc::FrontEnd {
     ShowTitle();
   }
 
+  pc::Machine& machine_;
+  const uint32_t sound_rate_hz_;
+  const bool sound_pulled_by_device_;
   const bool square_pixels_;
   const Nanoseconds frame_period_;
   FramePacer pacer_;
@@ -391,8 +398,9 @@ class SdlFrontEnd final : public pc::FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<pc::FrontEnd> CreateSdlFrontEnd(const WindowOptions& options, std::string& error) {
-  auto front_end = std::make_unique<SdlFrontEnd>(options);
+std::unique_ptr<pc::FrontEnd> CreateSdlFrontEnd(pc::Machine& machine, const WindowOptions& options,
+                                                std::string& error) {
+  auto front_end = std::make_unique<SdlFrontEnd>(machine, options);
   if (!front_end->Open(options, error)) return nullptr;
   return front_end;
 }

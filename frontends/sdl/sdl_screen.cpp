@@ -6,8 +6,6 @@
 
 #include "frontends/sdl/display_loss.h"
 #include "frontends/sdl/window_manager.h"
-#include "pc/services/text_screen.h"
-#include "pc/services/video.h"
 #include "pc/text_renderer.h"
 
 namespace frontends {
@@ -208,13 +206,13 @@ void SdlScreen::SetFullscreen(bool on) {
   repaint_ = true;
 }
 
-void SdlScreen::Show(uint32_t refresh) {
+void SdlScreen::Show(const pc::ScreenView& screen, uint32_t refresh) {
   if (renderer_ == nullptr && !draws_on_surface_) return;
   // A resized window has a new surface.
   SDL_Surface* surface = draws_on_surface_ ? SDL_GetWindowSurface(window_) : nullptr;
   if (draws_on_surface_ && !TakesPackedColours(surface)) return;
-  const bool graphics = pc::CurrentVideoMode() == pc::kGraphicsMode;
-  const RowBand changed = graphics ? TakeGraphicsChange() : TakeTextChange(refresh);
+  const bool graphics = screen.graphics();
+  const RowBand changed = graphics ? TakeGraphicsChange(screen) : TakeTextChange(screen, refresh);
   const PixelSize source = graphics ? PixelSize{pc::kScreenWidth, pc::kScreenHeight}
                                     : PixelSize{pc::kTextPixelWidth, pc::kTextPixelHeight};
   PixelSize drawable;
@@ -280,16 +278,16 @@ void SdlScreen::ShowWithRenderer(bool graphics) {
   SDL_RenderPresent(renderer_);
 }
 
-RowBand SdlScreen::TakeGraphicsChange() {
+RowBand SdlScreen::TakeGraphicsChange(const pc::ScreenView& screen) {
   bool all_changed = shown_mode_ != pc::kGraphicsMode;
   shown_mode_ = pc::kGraphicsMode;
-  const uint8_t* dac = pc::DacPalette();
+  const uint8_t* dac = screen.dac_palette.data();
   if (all_changed || std::memcmp(dac, shown_dac_, sizeof shown_dac_) != 0) {
     std::memcpy(shown_dac_, dac, sizeof shown_dac_);
     PackDacPalette(dac, colours_);
     all_changed = true;
   }
-  const uint8_t* pixels = pc::VideoMemory();
+  const uint8_t* pixels = screen.pixels.data();
   const RowBand rows =
       all_changed ? RowBand{0, pc::kScreenHeight} : ChangedRows(pixels, shown_pixels_.data());
   const size_t offset = static_cast<size_t>(rows.first) * pc::kScreenWidth;
@@ -298,17 +296,17 @@ RowBand SdlScreen::TakeGraphicsChange() {
   return rows;
 }
 
-RowBand SdlScreen::TakeTextChange(uint32_t refresh) {
-  const int mode = pc::CurrentVideoMode();
-  const pc::TextScreenState& screen = pc::CurrentTextScreen();
+RowBand SdlScreen::TakeTextChange(const pc::ScreenView& screen, uint32_t refresh) {
+  const int mode = screen.mode;
+  const pc::TextScreenState& text = screen.text;
   const uint32_t blink_phase = refresh / pc::kRefreshesPerBlinkPhase;
   if (shown_mode_ == mode && blink_phase == shown_blink_phase_ &&
-      std::memcmp(&screen, &shown_text_, sizeof screen) == 0) {
+      std::memcmp(&text, &shown_text_, sizeof text) == 0) {
     return {};
   }
   shown_mode_ = mode;
   shown_blink_phase_ = blink_phase;
-  std::memcpy(&shown_text_, &screen, sizeof screen);
+  std::memcpy(&shown_text_, &text, sizeof text);
   pc::RenderTextScreen(shown_text_, refresh, text_rgb_.data());
   return {0, pc::kTextPixelHeight};
 }

@@ -11,7 +11,7 @@
 #include "frontends/sdl/picture_scaler.h"
 #include "frontends/sdl/screen_layout.h"
 #include "frontends/sdl/window_options.h"
-#include "pc/services/text_screen.h"
+#include "pc/screen_view.h"
 
 namespace frontends {
 
@@ -26,9 +26,9 @@ class SdlScreen {
   bool Open(const WindowOptions& options, std::string& error);
   void Close();
 
-  // Draws what the VGA shows now, when it differs from what the window shows; `refresh` counts
-  // 70 Hz refreshes for the text blink.
-  void Show(uint32_t refresh);
+  // Draws `screen`, when it differs from what the window shows; `refresh` counts 70 Hz
+  // refreshes for the text blink.
+  void Show(const pc::ScreenView& screen, uint32_t refresh);
   // The window lost its picture (uncovered): the next Show draws it again.
   void Repaint() { repaint_ = true; }
   void ToggleFullscreen();
@@ -38,8 +38,8 @@ class SdlScreen {
 
  private:
   // The source rows that differ from what the window shows.
-  RowBand TakeGraphicsChange();
-  RowBand TakeTextChange(uint32_t refresh);
+  RowBand TakeGraphicsChange(const pc::ScreenView& screen);
+  RowBand TakeTextChange(const pc::ScreenView& screen, uint32_t refresh);
   bool Place(PixelSize source, PixelSize drawable);
   int DisplayIndex() const;
   // The window at the largest scale (or the one asked for) that fits the display it is on,

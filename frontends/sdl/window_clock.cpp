@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "pc/machine.h"
 #include "pc/services/sound.h"
 
 namespace frontends {
@@ -20,12 +19,12 @@ uint64_t ScaledToRate(std::chrono::nanoseconds elapsed, uint64_t rate_hz) {
 
 }  // namespace
 
-void WindowClock::Start() {
+void WindowClock::Start(uint32_t sound_rate_hz, bool sound_pulled_by_device) {
   machine_origin_ = pc::MachineNow();
-  const pc::MachineOptions& machine = pc::CurrentMachineOptions();
-  if (!machine.sound_pulled_by_device) {
+  sound_rate_hz_ = sound_rate_hz;
+  if (!sound_pulled_by_device) {
     mode_ = Mode::kWallClock;
-  } else if (audio_.Open(machine.sound_rate_hz)) {
+  } else if (audio_.Open(sound_rate_hz)) {
     audio_.Start();
     mode_ = Mode::kAudioDevice;
   } else {
@@ -37,7 +36,7 @@ void WindowClock::Drive(std::chrono::nanoseconds elapsed) {
   if (mode_ == Mode::kNotStarted || mode_ == Mode::kStopped) return;
   pc::RunMachineUntil(machine_origin_ + ScaledToRate(elapsed, pc::kTimerInputHz));
   if (mode_ != Mode::kWallClockPullingSound) return;
-  const uint64_t due = ScaledToRate(elapsed, pc::CurrentMachineOptions().sound_rate_hz);
+  const uint64_t due = ScaledToRate(elapsed, sound_rate_hz_);
   while (sound_frames_pulled_ < due) {
     const auto frames =
         static_cast<uint32_t>(std::min<uint64_t>(due - sound_frames_pulled_, kScratchFrames));

@@ -14,8 +14,8 @@ namespace frontends {
 class WindowClock {
  public:
   bool started() const { return mode_ != Mode::kNotStarted; }
-  // Opens the audio device when the machine's sound is to be pulled by one.
-  void Start();
+  // Opens the audio device at `sound_rate_hz` when the machine's sound is to be pulled by one.
+  void Start(uint32_t sound_rate_hz, bool sound_pulled_by_device);
   // The main flow's clock, and the sound when no device pulls it, `elapsed` after the start.
   void Drive(std::chrono::nanoseconds elapsed);
   // A paused device plays silence and pulls nothing, so the machine's clock stands still.
@@ -41,6 +41,7 @@ class WindowClock {
   SdlAudio audio_;
   Mode mode_ = Mode::kNotStarted;
   pc::Cycles machine_origin_ = 0;
+  uint32_t sound_rate_hz_ = 0;
   uint64_t sound_frames_pulled_ = 0;
   std::array<int16_t, kScratchFrames * 2> scratch_sound_{};
 };

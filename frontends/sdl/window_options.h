@@ -29,6 +29,10 @@ struct WindowOptions {
   // answer waits for the real keyboard.
   KeyScript keys;
   WindowEnvironment environment;
+  // The machine's output rate, and whether the audio device pulls the sound (and with it the
+  // machine's clock) or the wall clock drives it.
+  uint32_t sound_rate_hz = 0;
+  bool sound_pulled_by_device = false;
 };
 
 }  // namespace frontends

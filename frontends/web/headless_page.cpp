@@ -15,17 +15,17 @@ constexpr double kTurnEveryMilliseconds = 33;
 
 class HeadlessPage final : public pc::FrontEnd {
  public:
-  explicit HeadlessPage(const PageOptions& options)
-      : virtual_time_(CreateHeadlessFrontEnd(options.run)) {}
+  HeadlessPage(pc::Machine& machine, const PageOptions& options)
+      : machine_(machine), virtual_time_(CreateHeadlessFrontEnd(options.run)) {}
 
   // The program has ended: the page keeps its last screen and offers to play again.
   ~HeadlessPage() override {
-    page::Present(screen_, 0, page::kShowNow);
+    page::Present(screen_, machine_.screen(), 0, page::kShowNow);
     page::Ended();
   }
 
-  void FrameCompleted() override {
-    virtual_time_->FrameCompleted();
+  void FrameCompleted(pc::Cycles now, const pc::ScreenView& screen) override {
+    virtual_time_->FrameCompleted(now, screen);
     page::FrameCompleted(++frames_completed_);
     TakeTurnIfDue();
   }
@@ -50,11 +50,12 @@ class HeadlessPage final : public pc::FrontEnd {
   }
 
   void TakeTurn() {
-    page::Present(screen_, 0, page::kShowNow);
+    page::Present(screen_, machine_.screen(), 0, page::kShowNow);
     emscripten_sleep(0);
     last_turn_ms_ = emscripten_get_now();
   }
 
+  pc::Machine& machine_;
   std::unique_ptr<pc::FrontEnd> virtual_time_;
   WebScreen screen_;
   uint32_t frames_completed_ = 0;
@@ -63,8 +64,8 @@ class HeadlessPage final : public pc::FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<pc::FrontEnd> CreateHeadlessPage(const PageOptions& options) {
-  return std::make_unique<HeadlessPage>(options);
+std::unique_ptr<pc::FrontEnd> CreateHeadlessPage(pc::Machine& machine, const PageOptions& options) {
+  return std::make_unique<HeadlessPage>(machine, options);
 }
 
 }  // namespace frontends

@@ -35,8 +35,9 @@ std::optional<pc::KeyWord> KeyWordFor(const std::string& name) {
 
 class PacedPage final : public pc::FrontEnd {
  public:
-  explicit PacedPage(const PageOptions& options)
-      : keys_(options.run.keys),
+  PacedPage(pc::Machine& machine, const PageOptions& options)
+      : machine_(machine),
+        keys_(options.run.keys),
         pacer_(WallClockPace(options.run.frames_per_second, kMicrosecondsPerSecond)),
         clock_(options.sound, options.rate_hz),
         origin_ms_(emscripten_get_now()) {}
@@ -47,7 +48,7 @@ class PacedPage final : public pc::FrontEnd {
     page::Ended();
   }
 
-  void FrameCompleted() override {
+  void FrameCompleted(pc::Cycles, const pc::ScreenView&) override {
     WaitUntil(NextFrameDue());
     Show();
     keys_.FrameCompleted();
@@ -97,7 +98,7 @@ class PacedPage final : public pc::FrontEnd {
 
   void Show() {
     const uint32_t refresh = Refresh();
-    page::Present(screen_, refresh, clock_.PicturePosition());
+    page::Present(screen_, machine_.screen(), refresh, clock_.PicturePosition());
     shown_blink_phase_ = refresh / pc::kRefreshesPerBlinkPhase;
     dirty_ = false;
   }
@@ -146,6 +147,7 @@ class PacedPage final : public pc::FrontEnd {
     clock_.SkipPause();
   }
 
+  pc::Machine& machine_;
   ScriptedKeys keys_;
   FramePacer pacer_;
   PageSoundClock clock_;
@@ -159,8 +161,8 @@ class PacedPage final : public pc::FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<pc::FrontEnd> CreatePacedPage(const PageOptions& options) {
-  return std::make_unique<PacedPage>(options);
+std::unique_ptr<pc::FrontEnd> CreatePacedPage(pc::Machine& machine, const PageOptions& options) {
+  return std::make_unique<PacedPage>(machine, options);
 }
 
 }  // namespace frontends

@@ -7,9 +7,11 @@
 
 #include "frontends/web/page_options.h"
 #include "pc/front_end.h"
+#include "pc/machine.h"
 
 namespace frontends {
 
-std::unique_ptr<pc::FrontEnd> CreatePacedPage(const PageOptions& options);
+// Shows `machine`.
+std::unique_ptr<pc::FrontEnd> CreatePacedPage(pc::Machine& machine, const PageOptions& options);
 
 }  // namespace frontends

@@ -5,8 +5,9 @@
 
 namespace frontends {
 
-std::unique_ptr<pc::FrontEnd> CreateWebFrontEnd(const PageOptions& options) {
-  return options.headless ? CreateHeadlessPage(options) : CreatePacedPage(options);
+std::unique_ptr<pc::FrontEnd> CreateWebFrontEnd(pc::Machine& machine, const PageOptions& options) {
+  return options.headless ? CreateHeadlessPage(machine, options)
+                          : CreatePacedPage(machine, options);
 }
 
 }  // namespace frontends

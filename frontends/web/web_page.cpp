@@ -89,8 +89,9 @@ void Log(const std::string& line) {
   vgashow_page_log(line.c_str());
 }
 
-void Present(WebScreen& screen, uint32_t text_refresh, int64_t sound_position) {
-  screen.Draw(text_refresh);
+void Present(WebScreen& screen, const pc::ScreenView& shown, uint32_t text_refresh,
+             int64_t sound_position) {
+  screen.Draw(shown, text_refresh);
   vgashow_page_present(screen.Rgba(), screen.Width(), screen.Height(),
                        static_cast<int>(text_refresh), static_cast<double>(sound_position));
 }

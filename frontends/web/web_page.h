@@ -23,7 +23,8 @@ void Log(const std::string& line);
 // when the output plays sound sample `sound_position` (counted from the first pushed), or at
 // once for kShowNow.
 inline constexpr int64_t kShowNow = -1;
-void Present(WebScreen& screen, uint32_t text_refresh, int64_t sound_position);
+void Present(WebScreen& screen, const pc::ScreenView& shown, uint32_t text_refresh,
+             int64_t sound_position);
 void FrameCompleted(uint32_t count);
 void SetWaitingForKey(bool waiting);
 // The next key typed on the page, by its key-script name (or its character); none when the

@@ -5,21 +5,22 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/screen_view.h"
 #include "pc/text_renderer.h"
 
 namespace frontends {
 
 class WebScreen {
  public:
-  // Draws the current mode's picture; `refresh` sets the text screen's blink phase.
-  void Draw(uint32_t refresh);
+  // Draws the picture of `screen`; `refresh` sets the text screen's blink phase.
+  void Draw(const pc::ScreenView& screen, uint32_t refresh);
   const uint8_t* Rgba() const { return rgba_.data(); }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
  private:
-  void DrawGraphics();
-  void DrawText(uint32_t refresh);
+  void DrawGraphics(const pc::ScreenView& screen);
+  void DrawText(const pc::ScreenView& screen, uint32_t refresh);
 
   static constexpr int kLargestPixels = pc::kTextPixelWidth * pc::kTextPixelHeight;
   std::array<uint8_t, 3 * kLargestPixels> text_rgb_{};

@@ -11,7 +11,7 @@ namespace pc {
 // answered with the space bar so nothing hangs.
 class InertFrontEnd final : public FrontEnd {
  public:
-  void FrameCompleted() override {}
+  void FrameCompleted(Cycles, const ScreenView&) override {}
   void WaitForKey() override;
   void Delay(uint16_t milliseconds) override;
   void KeyPolled() override {}

@@ -31,8 +31,10 @@ ScreenView CurrentScreen() {
 }
 
 void FrameCompleted() {
-  Hooks().frame_completed.Tell(MachineNow(), CurrentScreen());
-  CurrentFrontEnd().FrameCompleted();
+  const Cycles now = MachineNow();
+  const ScreenView screen = CurrentScreen();
+  Hooks().frame_completed.Tell(now, screen);
+  CurrentFrontEnd().FrameCompleted(now, screen);
 }
 
 uint8_t CurrentVideoMode() {

@@ -33,9 +33,10 @@ void Capture(const int16_t* stereo, uint32_t frames, void* context) {
 class SoundCapture {
  public:
   SoundCapture()
-      : listener_(pc::Hooks().sound_rendered, [this](const int16_t* stereo, uint32_t frames) {
-          Capture(stereo, frames, &left_);
-        }) {}
+      : listener_(pc::Hooks().sound_rendered,
+                  [this](const int16_t* stereo, uint32_t frames, uint32_t) {
+                    Capture(stereo, frames, &left_);
+                  }) {}
   const std::vector<double>& Left() const { return left_; }
 
  private:

@@ -95,7 +95,7 @@ class SoundOutputTest : public ::testing::Test {
     support::PowerOn(options);
     pc::ScopedListener listener(
         pc::Hooks().sound_rendered,
-        [&wav](const int16_t* stereo, uint32_t frames) { wav.Append(stereo, frames); });
+        [&wav](const int16_t* stereo, uint32_t frames, uint32_t) { wav.Append(stereo, frames); });
     SetUpTone();
     key_down = false;
     pc::SetVector(8, ToggleToneOnTick);
@@ -222,8 +222,8 @@ TEST_P(DirectCoreTest, EveryWriteIsHeardFromTheSampleOfItsCycle) {
       [context = &writes](pc::Cycles when, uint8_t reg, uint8_t value) {
         RecordHeardWrite(when, reg, value, context);
       });
-  const pc::ListenerId sound_listener =
-      pc::Hooks().sound_rendered.Listen([context = &heard](const int16_t* stereo, uint32_t frames) {
+  const pc::ListenerId sound_listener = pc::Hooks().sound_rendered.Listen(
+      [context = &heard](const int16_t* stereo, uint32_t frames, uint32_t) {
         Collect(stereo, frames, context);
       });
   SetUpTone();
@@ -275,7 +275,7 @@ TEST_P(CoreOutputTest, HeadlessRunSoundsAsThePulledOne) {
   std::vector<int16_t> headless;
   headless.reserve(pulled.size() + 4096);
   const pc::ListenerId sound_listener = pc::Hooks().sound_rendered.Listen(
-      [context = &headless](const int16_t* stereo, uint32_t frames) {
+      [context = &headless](const int16_t* stereo, uint32_t frames, uint32_t) {
         Collect(stereo, frames, context);
       });
   SetUpTone();

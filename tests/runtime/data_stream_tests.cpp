@@ -103,7 +103,7 @@ TEST_F(BuiltProgramTest, TheFiveBlocksReadInOrderEndAtTheEndOfTheFile) {
     options.program_path = VGASHOW_PROGRAM;
     if (from_data_file) options.data_path = VGASHOW_STREAM_FILE;
     Reset(options);
-    runtime::OpenDataStream();
+    runtime::OpenDataStream(from_data_file ? VGASHOW_STREAM_FILE : "");
     EXPECT_EQ(runtime::DataStreamStart, from_data_file ? 0u : fs::file_size(VGASHOW_IMAGE));
     static uint8_t block[65536];
     pc::ReadFile(runtime::DataStream, block, runtime::kSongBlockBytes);
@@ -128,7 +128,7 @@ TEST_F(BuiltProgramTest, AProgramFileThatCannotBeOpenedMakesEveryReadDeliverNoth
   pc::MachineOptions options;
   options.program_path = "/nonexistent/vgashow";
   Reset(options);
-  runtime::OpenDataStream();
+  runtime::OpenDataStream("");
   uint8_t block[16] = {7};
   pc::ReadFile(runtime::DataStream, block, sizeof block);
   EXPECT_EQ(block[0], 7);

@@ -82,7 +82,7 @@ class CreditsPage : public ::testing::Test {
     pc::SetFrontEnd(front_end_.get());
     for (const KeyWord key : typed_early) pc::QueueKey(key);
     runtime::LastKey = runtime::kNeutralKey;
-    shell::ShowCreditsPage();
+    shell::ShowCreditsPage("");
   }
 
   void TearDown() override { pc::SetFrontEnd(nullptr); }

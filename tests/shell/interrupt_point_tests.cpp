@@ -92,7 +92,7 @@ void RunInterrupted(const InterruptCase& at) {
   frontends::HeadlessOptions headless;
   headless.frames_per_second = 0;
   pc::InstallFrontEnd(InterruptingFrontEnd(at, frontends::CreateHeadlessFrontEnd(headless)));
-  support::RunAsProgram(machine, shell::RunProgram);
+  support::RunAsProgram(machine, [] { shell::RunProgram(VGASHOW_STREAM_FILE); });
 }
 
 TEST(InterruptPointDeathTest, EachInterruptEndsWith255AndTheMachineAsTheNormalEndLeavesIt) {

@@ -52,7 +52,7 @@ void RunProgramWith(std::unique_ptr<pc::FrontEnd> (*make_front_end)(),
   options.failing_allocation = failing_allocation;
   pc::Machine& machine = support::PowerOn(options);
   pc::InstallFrontEnd(make_front_end());
-  support::RunAsProgram(machine, shell::RunProgram);
+  support::RunAsProgram(machine, [] { shell::RunProgram(VGASHOW_STREAM_FILE); });
 }
 
 using ProgramDeathTest = MachineTest;

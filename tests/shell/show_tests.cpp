@@ -88,7 +88,7 @@ class ShowTest : public MachineTest {
     pc::SetFrontEnd(&recorder);
     runtime::LastKey = runtime::kEscKey;  // what the credits page may leave; it must not count
     gfx::DecodeBuffer = pc::AllocateBlock(gfx::kDecodeBufferBytes);
-    runtime::OpenDataStream();
+    runtime::OpenDataStream(VGASHOW_STREAM_FILE);
     music::LoadSong();
     music::PlaySong();
     gfx::PackedBuffer = pc::AllocateBlock(gfx::kPackedBufferBytes);

@@ -45,7 +45,7 @@ std::vector<std::string> ShowDigests(pc::Machine& machine) {
   pc::SetFrontEnd(&front_end);
   runtime::LastKey = runtime::kNeutralKey;
   gfx::DecodeBuffer = pc::AllocateBlock(gfx::kDecodeBufferBytes);
-  runtime::OpenDataStream();
+  runtime::OpenDataStream(VGASHOW_STREAM_FILE);
   music::LoadSong();
   music::PlaySong();
   gfx::PackedBuffer = pc::AllocateBlock(gfx::kPackedBufferBytes);

@@ -17,14 +17,14 @@ uint32_t TestFrontEnd::DelayedMilliseconds() const {
   return std::accumulate(delays.begin(), delays.end(), uint32_t{0});
 }
 
-void TestFrontEnd::FrameCompleted() {
+void TestFrontEnd::FrameCompleted(pc::Cycles now, const pc::ScreenView& screen) {
   events += 'F';
-  if (on_frame) on_frame(frames, pc::VideoMemory());
+  if (on_frame) on_frame(frames, screen.pixels.data());
   ++frames;
   if (auto typed = typed_.find(frames); typed != typed_.end()) {
     for (const pc::KeyWord key : typed->second) pc::QueueKey(key);
   }
-  if (inner_) inner_->FrameCompleted();
+  if (inner_) inner_->FrameCompleted(now, screen);
 }
 
 void TestFrontEnd::WaitForKey() {

@@ -57,7 +57,7 @@ class TestFrontEnd final : public pc::FrontEnd {
 
   uint32_t DelayedMilliseconds() const;
 
-  void FrameCompleted() override;
+  void FrameCompleted(pc::Cycles now, const pc::ScreenView& screen) override;
   void WaitForKey() override;
   void Delay(uint16_t milliseconds) override;
   void KeyPolled() override;

@@ -136,7 +136,7 @@ TEST_F(HeadlessTest, AQueuedKeyIsReadWithoutTakingAScriptedAnswer) {
 TEST_F(HeadlessTest, TheTextDumpIsWrittenAtTheFirstWaitOnly) {
   support::ScratchDirectory directory;
   const std::string dump_path = directory.File("page.txt");
-  const capture::TextDump dump_at_wait(pc::Hooks(), dump_path);
+  const capture::TextDump dump_at_wait(machine().hooks(), dump_path);
   Start();
   pc::WriteText("first page");
   pc::ReadKeyCode();
@@ -152,8 +152,8 @@ TEST_F(HeadlessTest, TheTextDumpIsWrittenAtTheFirstWaitOnly) {
 TEST_F(HeadlessTest, TextScreensGoToTheFramesDirectoryAtEachWait) {
   support::ScratchDirectory directory;
   std::string error;
-  const auto capture =
-      capture::FrameCapture::Start(pc::Hooks(), directory.path().string(), false, true, 1, error);
+  const auto capture = capture::FrameCapture::Start(machine().hooks(), directory.path().string(),
+                                                    false, true, 1, error);
   ASSERT_TRUE(capture) << error;
   Start();
   pc::ReadKeyCode();

@@ -61,8 +61,10 @@ class WindowTest : public testing::Test {
   void Start(WindowOptions window, pc::MachineOptions machine = Silent()) {
     machine_ = &support::PowerOn(machine);
     window.environment = app::WindowEnvironmentFromHost();
+    window.sound_rate_hz = machine.sound_rate_hz;
+    window.sound_pulled_by_device = machine.sound_pulled_by_device;
     std::string error;
-    front_end_ = CreateSdlFrontEnd(window, error);
+    front_end_ = CreateSdlFrontEnd(*machine_, window, error);
     ASSERT_NE(front_end_, nullptr) << error;
     pc::SetFrontEnd(front_end_.get());
   }
@@ -397,7 +399,7 @@ TEST_F(WindowTest, ClosingTheWindowEndsNormallyAndASignalIsAUserInterrupt) {
           Start({});
           support::RunAsProgram(*machine_, [this, signal] {
             std::raise(signal);
-            front_end_->FrameCompleted();
+            pc::FrameCompleted();
           });
         },
         testing::ExitedWithCode(255), "")
@@ -414,7 +416,8 @@ TEST(WindowWithoutDisplay, SaysSoInOneLineAndSuggestsHeadless) {
   WindowOptions window;
   window.environment = app::WindowEnvironmentFromHost();
   std::string error;
-  const std::unique_ptr<pc::FrontEnd> front_end = CreateSdlFrontEnd(window, error);
+  pc::Machine machine(pc::MachineOptions{});
+  const std::unique_ptr<pc::FrontEnd> front_end = CreateSdlFrontEnd(machine, window, error);
   if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
   EXPECT_EQ(front_end, nullptr);
   EXPECT_NE(error.find("--headless"), std::string::npos) << error;

@@ -16,7 +16,8 @@ namespace {
 
 class WebScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override { support::PowerOn(pc::MachineOptions{}); }
+  void SetUp() override { machine_ = &support::PowerOn(pc::MachineOptions{}); }
+  pc::Machine* machine_ = nullptr;
   // Large enough that it lives on the heap.
   std::unique_ptr<frontends::WebScreen> screen_ = std::make_unique<frontends::WebScreen>();
 };
@@ -27,7 +28,7 @@ TEST_F(WebScreenTest, GraphicsPixelsGoThroughTheDacWidenedToEightBitsAndOpaque) 
   pc::SetPaletteBlock(200, 2, two_entries.data());
   pc::VideoMemory()[0] = 200;
   pc::VideoMemory()[pc::kVideoMemoryBytes - 1] = 201;
-  screen_->Draw(0);
+  screen_->Draw(machine_->screen(), 0);
   ASSERT_EQ(screen_->Width(), 320);
   ASSERT_EQ(screen_->Height(), 200);
   const uint8_t* rgba = screen_->Rgba();
@@ -43,7 +44,7 @@ TEST_F(WebScreenTest, TheTextScreenIsTheNativeRenderingAtTheSameRefresh) {
   std::vector<uint8_t> rgb(3 * pc::kTextPixelWidth * pc::kTextPixelHeight);
   for (const uint32_t refresh : {0u, 8u, 17u}) {
     pc::RenderTextScreen(pc::CurrentTextScreen(), refresh, rgb.data());
-    screen_->Draw(refresh);
+    screen_->Draw(machine_->screen(), refresh);
     ASSERT_EQ(screen_->Width(), pc::kTextPixelWidth);
     ASSERT_EQ(screen_->Height(), pc::kTextPixelHeight);
     const uint8_t* rgba = screen_->Rgba();

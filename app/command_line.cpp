@@ -27,7 +27,7 @@ bool CheckCombinations(const CommandLine& c, std::string& error) {
                   "synthesiser there are no register writes to log");
   }
   // The default quality, given or not, asks for nothing.
-  if (c.video_path.empty() && (c.lossless_video || c.video_crf != capture::kDefaultVideoCrf)) {
+  if (c.video_path.empty() && (c.lossless_video || c.video_crf != pc::kDefaultVideoCrf)) {
     return Refuse(error, "--video-quality sets up a video; add --video FILE");
   }
   if (c.headless) {
@@ -55,42 +55,7 @@ bool CheckCombinations(const CommandLine& c, std::string& error) {
 
 bool ParseCommandLine(std::span<const std::string_view> arguments, CommandLine& command_line,
                       std::string& error) {
-  for (size_t index = 0; index < arguments.size(); ++index) {
-    const std::string_view argument = arguments[index];
-    const size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(0, equals);
-    const Option* option = name.starts_with("--") ? FindOption(name.substr(2)) : nullptr;
-    if (!option) {
-      error = "unknown option " + std::string(argument) + "; try --help";
-      return false;
-    }
-    std::string_view value;
-    if (option->value_name.empty()) {
-      if (equals != std::string_view::npos) {
-        error = std::string(name) + " takes no value";
-        return false;
-      }
-    } else if (equals != std::string_view::npos) {
-      value = argument.substr(equals + 1);
-    } else if (index + 1 < arguments.size()) {
-      value = arguments[++index];
-      // A forgotten value must not swallow the next option as a file name.
-      if (value.starts_with("--")) {
-        error = std::string(name) + " needs a value " + std::string(option->value_name) +
-                " before " + std::string(value) + " (write " + std::string(name) + "=" +
-                std::string(value) + " to mean that name)";
-        return false;
-      }
-    } else {
-      error = std::string(name) + " needs a value " + std::string(option->value_name);
-      return false;
-    }
-    std::string why;
-    if (!ApplyOption(*option, value, command_line, why)) {
-      error = std::string(name) + " " + std::string(value) + ": " + why;
-      return false;
-    }
-  }
+  if (!ParseArguments(arguments, Options(), ApplyOption, command_line, error)) return false;
   return CheckCombinations(command_line, error);
 }
 
@@ -100,7 +65,7 @@ std::string UsageText() {
       "A 1990s PC intro: a credits page, then three VGA effects to an FM song.\n\n";
   // One column for every option's help, past the widest option with its value.
   const auto left_column = [](const Option& option) {
-    std::string left = "  --" + std::string(option.name);
+    std::string left = "  " + option.Spelled();
     if (!option.value_name.empty()) left += " " + std::string(option.value_name);
     return left;
   };
@@ -109,7 +74,7 @@ std::string UsageText() {
   for (const Option& option : Options()) {
     std::string line = left_column(option);
     line.resize(width + 2, ' ');
-    text += WrappedHelp(option.help, std::move(line), width + 2);
+    text += WrappedHelp(option.FullHelp(), std::move(line), width + 2);
   }
   text +=
       "\nMedia, read from the first that holds them:\n"

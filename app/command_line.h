@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "capture/video_export.h"
-#include "frontends/headless/headless_options.h"
+#include "frontends/run_options.h"
 #include "frontends/sdl/window_options.h"
 #include "pc/machine.h"
 
@@ -30,14 +30,14 @@ struct CommandLine {
   std::string video_path;
   // An exact copy, or else x264's constant rate factor.
   bool lossless_video = false;
-  uint32_t video_crf = capture::kDefaultVideoCrf;
+  uint32_t video_crf = pc::kDefaultVideoCrf;
   // One SHA-256 line per completed frame; empty for none.
   std::string frame_digests_path;
   // The run's sound as 16-bit stereo PCM WAV; empty for none.
   std::string wav_path;
   // Where the text screen goes as text when the program first waits for a key; empty for none.
   std::string text_dump_path;
-  frontends::HeadlessOptions headless_options;
+  frontends::RunOptions run_options;
   // The key script as it was given, which the page shows back.
   std::string keys_text;
   frontends::WindowOptions window;

@@ -56,7 +56,7 @@ capture::VideoExportSettings VideoSettings(const app::CommandLine& command_line)
   settings.path = command_line.video_path;
   settings.lossless = command_line.lossless_video;
   settings.crf = command_line.video_crf;
-  settings.frames_per_second = command_line.headless_options.frames_per_second;
+  settings.frames_per_second = command_line.run_options.frames_per_second;
   settings.sound_rate_hz = command_line.machine.sound_rate_hz;
   settings.sound = command_line.machine.sound;
   settings.environment = command_line.machine.environment;
@@ -176,11 +176,11 @@ void StartRecorders(const app::CommandLine& command_line, pc::MachineHooks& hook
 
 std::unique_ptr<pc::FrontEnd> CreateFrontEnd(const app::CommandLine& command_line,
                                              pc::Machine& machine) {
-  if (command_line.headless)
-    return frontends::CreateHeadlessFrontEnd(command_line.headless_options);
+  if (command_line.headless) return frontends::CreateHeadlessFrontEnd(command_line.run_options);
 #ifdef VGASHOW_HAVE_WINDOW
   std::string error;
-  auto front_end = frontends::CreateSdlFrontEnd(machine, command_line.window, error);
+  auto front_end =
+      frontends::CreateSdlFrontEnd(machine, command_line.window, command_line.run_options, error);
   if (!front_end) {
     std::fprintf(stderr, "%s\n", error.c_str());
     throw Refused{pc::kExitUsage};

@@ -1,6 +1,8 @@
 #include "app/make_command_line.h"
 
 #include <array>
+#include <cmath>
+#include <string>
 
 #include "app/help_text.h"
 #include "app/option_value.h"
@@ -9,31 +11,18 @@ namespace app {
 
 namespace {
 
-// The shape of vgashow's own table (app/option_table.h): each option's value is checked by its
-// kind (app/option_value.h) before it is applied, and --help, the man page and the completion
-// read the table.
-struct OptionValue {
-  std::string_view text;
-  // The number for a whole number, the chosen entry's index for a choice.
-  uint32_t number = 0;
-};
-
-struct Option {
-  // The command line puts "--" before it, or "-" before a one-letter name.
-  std::string_view name;
-  // How --help names the value; a choice's is its choices joined by '|'.
-  std::string_view value_name;
-  ValueKind kind;
-  uint32_t low = 0;
-  uint32_t high = 0;
-  std::span<const std::string_view> choices;
-  std::string_view help;
-  void (*apply)(const OptionValue& value, MakeCommandLine& command_line);
-};
+using Option = OptionRow<MakeCommandLine>;
 
 constexpr std::array<std::string_view, 3> kFitNames{"contain", "cover", "stretch"};
 constexpr std::array<tools::FitMode, 3> kFitModes{tools::FitMode::kContain, tools::FitMode::kCover,
                                                   tools::FitMode::kStretch};
+
+std::string_view FitName(tools::FitMode mode) {
+  for (size_t i = 0; i < kFitModes.size(); ++i) {
+    if (kFitModes[i] == mode) return kFitNames[i];
+  }
+  return kFitNames[0];
+}
 
 template <size_t Picture>
 void SetPicture(const OptionValue& v, MakeCommandLine& c) {
@@ -61,17 +50,22 @@ constexpr std::array kOptions{
            [](const OptionValue& v, MakeCommandLine& c) { c.sources.credits = v.text; }},
     Option{"fit", "contain|cover|stretch", ValueKind::kChoice, 0, 0, kFitNames,
            "how pictures fill the 4:3 screen: all of it in black bars, cut to fill it, or "
-           "pulled to its shape (contain)",
-           [](const OptionValue& v, MakeCommandLine& c) { c.sources.fit = kFitModes[v.number]; }},
+           "pulled to its shape",
+           [](const OptionValue& v, MakeCommandLine& c) { c.sources.fit = kFitModes[v.number]; },
+           [] { return std::string(FitName(tools::ShowSources{}.fit)); }},
     Option{"colours", "N", ValueKind::kWholeNumber, 2, tools::kMostColours, {},
-           "colours besides black, 2 to 253 (253)",
+           "colours besides black, 2 to 253",
            [](const OptionValue& v, MakeCommandLine& c) {
              c.sources.reduction.colours = static_cast<int>(v.number);
-           }},
+           },
+           [] { return std::to_string(tools::ShowSources{}.reduction.colours); }},
     Option{"dither", "PERCENT", ValueKind::kWholeNumber, 0, 100, {},
-           "dithering, 0 (none) to 100 (full) (0)",
+           "dithering, 0 (none) to 100 (full)",
            [](const OptionValue& v, MakeCommandLine& c) {
              c.sources.reduction.dither = static_cast<float>(v.number) / 100;
+           },
+           [] {
+             return std::to_string(std::lround(tools::ShowSources{}.reduction.dither * 100));
            }},
     Option{"o", "STREAM", ValueKind::kText, 0, 0, {},
            "write the show as a media stream, for vgashow --data",
@@ -89,14 +83,11 @@ constexpr std::array kOptions{
 };
 // clang-format on
 
-std::string Spelled(const Option& option) {
-  return (option.name.size() == 1 ? "-" : "--") + std::string(option.name);
-}
-
 // Checks `text` against the option's kind; when it passes, applies it.
 bool ApplyOption(const Option& option, std::string_view text, MakeCommandLine& command_line,
                  std::string& why) {
-  OptionValue value{text};
+  OptionValue value;
+  value.text = text;
   if (!CheckPlainValue(option.kind, option.low, option.high, option.choices, text, value.number,
                        why)) {
     return false;
@@ -105,51 +96,13 @@ bool ApplyOption(const Option& option, std::string_view text, MakeCommandLine& c
   return true;
 }
 
-// The option as the command line spells it: "--title", "-o".
-const Option* FindOption(std::string_view spelled) {
-  for (const Option& option : kOptions)
-    if (Spelled(option) == spelled) return &option;
-  return nullptr;
-}
-
 }  // namespace
 
 bool ParseMakeCommandLine(std::span<const std::string_view> arguments,
                           MakeCommandLine& command_line, std::string& error) {
-  for (size_t index = 0; index < arguments.size(); ++index) {
-    const std::string_view argument = arguments[index];
-    const size_t equals = argument.starts_with("--") ? argument.find('=') : std::string_view::npos;
-    const std::string_view name = argument.substr(0, equals);
-    const Option* option = FindOption(name);
-    if (!option) {
-      error = "unknown option " + std::string(argument) + "; try --help";
-      return false;
-    }
-    std::string_view value;
-    if (option->value_name.empty()) {
-      if (equals != std::string_view::npos) {
-        error = std::string(name) + " takes no value";
-        return false;
-      }
-    } else if (equals != std::string_view::npos) {
-      value = argument.substr(equals + 1);
-    } else if (index + 1 < arguments.size()) {
-      value = arguments[++index];
-      // A forgotten value must not swallow the next option as a file name.
-      if (value.starts_with("-") && FindOption(value.substr(0, value.find('=')))) {
-        error = std::string(name) + " needs a value " + std::string(option->value_name) +
-                " before " + std::string(value);
-        return false;
-      }
-    } else {
-      error = std::string(name) + " needs a value " + std::string(option->value_name);
-      return false;
-    }
-    std::string why;
-    if (!ApplyOption(*option, value, command_line, why)) {
-      error = std::string(name) + " " + std::string(value) + ": " + why;
-      return false;
-    }
+  if (!ParseArguments(arguments, std::span<const Option>(kOptions), ApplyOption, command_line,
+                      error)) {
+    return false;
   }
   const MakeCommandLine& c = command_line;
   if (!c.show_help && !c.show_version && c.stream_path.empty() && c.program_path.empty() &&
@@ -166,10 +119,10 @@ namespace {
 constexpr size_t kHelpColumn = 27;
 
 std::string OptionLines(const Option& option) {
-  std::string line = "  " + Spelled(option);
+  std::string line = "  " + option.Spelled();
   if (!option.value_name.empty()) line += " " + std::string(option.value_name);
   line += std::string(line.size() + 2 <= kHelpColumn ? kHelpColumn - line.size() : 2, ' ');
-  return WrappedHelp(option.help, std::move(line), kHelpColumn);
+  return WrappedHelp(option.FullHelp(), std::move(line), kHelpColumn);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include <string>
+
+#include "pc/run_defaults.h"
 #include "pc/sound_volume.h"
 
 namespace app {
@@ -13,13 +16,11 @@ constexpr std::array<pc::OplCore, 3> kCores{pc::OplCore::kNuked, pc::OplCore::kD
                                             pc::OplCore::kMame};
 
 void SetFramesPerSecond(const OptionValue& v, CommandLine& c) {
-  c.headless_options.frames_per_second = v.number;
-  c.window.fps = v.number;
+  c.run_options.frames_per_second = v.number;
 }
 
 void SetKeys(const OptionValue& v, CommandLine& c) {
-  c.headless_options.keys = v.keys;
-  c.window.keys = v.keys;
+  c.run_options.keys = v.keys;
   c.keys_text = v.text;
 }
 
@@ -38,8 +39,8 @@ constexpr std::array kOptions{
            "run without a window: virtual time, scripted keys", true,
            [](const OptionValue&, CommandLine& c) { c.headless = true; }},
     Option{"fps", "N", ValueKind::kWholeNumber, 0, 100000, {},
-           "frames per second (virtual time when headless), 0 for unpaced (35)", true,
-           SetFramesPerSecond},
+           "frames per second (virtual time when headless), 0 for unpaced", true,
+           SetFramesPerSecond, [] { return std::to_string(pc::kDefaultFramesPerSecond); }},
     Option{"keys", "SPEC", ValueKind::kKeys, 0, 0, {},
            "keys typed: N:KEY after frame N, wait:KEY at a key wait", true, SetKeys},
     Option{"text-dump", "FILE", ValueKind::kText, 0, 0, {},
@@ -62,14 +63,17 @@ constexpr std::array kOptions{
     Option{"no-sound", "", ValueKind::kNone, 0, 0, {}, "run without the synthesiser", true,
            [](const OptionValue&, CommandLine& c) { c.machine.sound = false; }},
     Option{"opl", "nuked|dosbox|mame", ValueKind::kChoice, 0, 0, kCoreNames,
-           "the synthesiser's emulation (nuked)", true,
-           [](const OptionValue& v, CommandLine& c) { c.machine.opl_core = kCores[v.number]; }},
+           "the synthesiser's emulation", true,
+           [](const OptionValue& v, CommandLine& c) { c.machine.opl_core = kCores[v.number]; },
+           [] { return std::string(OplCoreName(pc::kDefaultOplCore)); }},
     Option{"rate", "N", ValueKind::kWholeNumber, 8000, 192000, {},
-           "the sound's sample rate in Hz, 8000 to 192000 (48000)", true,
-           [](const OptionValue& v, CommandLine& c) { c.machine.sound_rate_hz = v.number; }},
+           "the sound's sample rate in Hz, 8000 to 192000", true,
+           [](const OptionValue& v, CommandLine& c) { c.machine.sound_rate_hz = v.number; },
+           [] { return std::to_string(pc::kDefaultSoundRateHz); }},
     Option{"volume", "PERCENT", ValueKind::kWholeNumber, 0, pc::kMaxVolumePercent, {},
-           "the sound's volume, 0 to 400, for every output (100)", true,
-           [](const OptionValue& v, CommandLine& c) { c.machine.volume_percent = v.number; }},
+           "the sound's volume, 0 to 400, for every output", true,
+           [](const OptionValue& v, CommandLine& c) { c.machine.volume_percent = v.number; },
+           [] { return std::to_string(pc::kDefaultVolumePercent); }},
     Option{"wav", "FILE", ValueKind::kText, 0, 0, {}, "record the sound as a WAV file", false,
            [](const OptionValue& v, CommandLine& c) { c.wav_path = v.text; }},
     Option{"opl-log", "FILE", ValueKind::kText, 0, 0, {},
@@ -79,7 +83,8 @@ constexpr std::array kOptions{
            "headless: record the show with its sound as a video (ffmpeg)", false,
            [](const OptionValue& v, CommandLine& c) { c.video_path = v.text; }},
     Option{"video-quality", "Q", ValueKind::kVideoQuality, 0, capture::kMostVideoCrf, {},
-           "lossless (an exact .mkv), or x264's CRF 0 to 51 (16)", false, SetVideoQuality},
+           "lossless (an exact .mkv), or x264's CRF 0 to 51", false, SetVideoQuality,
+           [] { return std::to_string(pc::kDefaultVideoCrf); }},
     Option{"frame-digests", "FILE", ValueKind::kText, 0, 0, {},
            "write a SHA-256 of every frame and its palette to FILE", false,
            [](const OptionValue& v, CommandLine& c) { c.frame_digests_path = v.text; }},

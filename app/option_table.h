@@ -13,29 +13,7 @@
 
 namespace app {
 
-// A value that has passed its kind's checks.
-struct OptionValue {
-  std::string_view text;
-  // The number for a whole number, the chosen entry's index for a choice.
-  uint32_t number = 0;
-  frontends::KeyScript keys;
-};
-
-struct Option {
-  // As the page's parameter; the command line puts "--" before it.
-  std::string_view name;
-  // How --help names the value (FILE, DIR, N); empty for an option that takes none. A choice's
-  // value is its choices joined by '|', which the bash completion offers.
-  std::string_view value_name;
-  ValueKind kind;
-  uint32_t low = 0;
-  uint32_t high = 0;
-  std::span<const std::string_view> choices;
-  std::string_view help;
-  // The page takes it as a query parameter too.
-  bool in_page = false;
-  void (*apply)(const OptionValue& value, CommandLine& command_line);
-};
+using Option = OptionRow<CommandLine>;
 
 std::span<const Option> Options();
 // As --opl and opl= name it.

@@ -104,7 +104,7 @@ std::string PageOptionsJson(const CommandLine& options) {
   const pc::MachineOptions& machine = options.machine;
   std::string json = "{\"headless\":" + std::string(options.headless ? "true" : "false");
   json += ",\"sound\":" + std::string(machine.sound ? "true" : "false");
-  json += ",\"fps\":" + std::to_string(options.headless_options.frames_per_second);
+  json += ",\"fps\":" + std::to_string(options.run_options.frames_per_second);
   json += ",\"opl\":\"" + std::string(OplCoreName(machine.opl_core)) + "\"";
   json += ",\"rate\":" + std::to_string(machine.sound_rate_hz);
   json += ",\"volume\":" + std::to_string(machine.volume_percent);

@@ -53,7 +53,7 @@ pc::MachineOptions MachineFor(app::CommandLine options) {
 
 frontends::PageOptions FrontEndOptions(const app::CommandLine& options) {
   return {.headless = options.headless,
-          .run = options.headless_options,
+          .run = options.run_options,
           .sound = options.machine.sound,
           .rate_hz = options.machine.sound_rate_hz};
 }

@@ -11,13 +11,11 @@
 
 #include "capture/video_export_pipe.h"
 #include "pc/hooks.h"
+#include "pc/run_defaults.h"
 
 namespace capture {
 
-// x264's constant rate factor (0 to 51; lower is closer to the picture, and larger). The
-// default keeps the pictures' ordered dithering: at 23, x264's own default, the 5 x 6 blocks
-// of a dithered gradient smear into a blur.
-inline constexpr uint32_t kDefaultVideoCrf = 16;
+// The most of x264's constant rate factor (its default: pc/run_defaults.h).
 inline constexpr uint32_t kMostVideoCrf = 51;
 
 struct VideoExportSettings {
@@ -25,10 +23,10 @@ struct VideoExportSettings {
   // An exact copy of every picture and the sound (FFV1 and FLAC in Matroska), or else x264 at
   // `crf`.
   bool lossless = false;
-  uint32_t crf = kDefaultVideoCrf;
+  uint32_t crf = pc::kDefaultVideoCrf;
   // The video's frame rate: the run's frames per second of virtual time.
-  uint32_t frames_per_second = 35;
-  uint32_t sound_rate_hz = 48000;
+  uint32_t frames_per_second = pc::kDefaultFramesPerSecond;
+  uint32_t sound_rate_hz = pc::kDefaultSoundRateHz;
   // Without the synthesiser the video's sound is silence of the run's length.
   bool sound = true;
   // ffmpeg's environment, name=value each: the program is looked for on its PATH.

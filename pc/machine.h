@@ -9,18 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "pc/run_defaults.h"
 #include "pc/screen_view.h"
 
 namespace pc {
 
-enum class OplCore { kNuked, kDosBox, kMame };
-
 struct MachineOptions {
   // No synthesiser on the bus: its ports stay unclaimed, as on a PC without the card.
   bool sound = true;
-  OplCore opl_core = OplCore::kNuked;
+  OplCore opl_core = kDefaultOplCore;
   // The output rate of the sound renderer.
-  uint32_t sound_rate_hz = 48000;
+  uint32_t sound_rate_hz = kDefaultSoundRateHz;
   // Replaces the time of day as the random seed, so a run is repeatable.
   std::optional<uint32_t> random_seed;
   // The running program's full path, as the environment block carries it.
@@ -37,7 +36,7 @@ struct MachineOptions {
   // main flow's clock.
   bool sound_pulled_by_device = false;
   // Of every output, in percent (pc/sound_volume.h).
-  uint32_t volume_percent = 100;
+  uint32_t volume_percent = kDefaultVolumePercent;
   // The allocation, counted from 1, that fails as if memory had run out, so that tests can
   // take each block away in turn; 0 for none.
   uint32_t failing_allocation = 0;

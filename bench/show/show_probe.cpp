@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     }
   }
   pc::InstallFrontEnd(std::make_unique<ProbeFrontEnd>(
-      frontends::CreateHeadlessFrontEnd(command_line.headless_options), start));
+      frontends::CreateHeadlessFrontEnd(command_line.run_options), start));
   pc::Process process(machine);
   process.WatchUserInterrupts();
   return process.Run([&] { shell::RunProgram(command_line.machine.data_path); });

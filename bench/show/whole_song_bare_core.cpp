@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     writes.push_back({pc::OplSampleAt(when, rate_hz), reg, value});
   });
   machine.hooks().shutting_down.Listen(ReportAtEnd);
-  pc::InstallFrontEnd(frontends::CreateHeadlessFrontEnd(command_line.headless_options));
+  pc::InstallFrontEnd(frontends::CreateHeadlessFrontEnd(command_line.run_options));
   pc::Process process(machine);
   return process.Run([&] { shell::RunProgram(command_line.machine.data_path); });
 }

@@ -13,7 +13,7 @@ const pc::KeyWord kSpaceBar{' ', 0x39};
 
 class HeadlessFrontEnd final : public pc::FrontEnd {
  public:
-  explicit HeadlessFrontEnd(const HeadlessOptions& options)
+  explicit HeadlessFrontEnd(const RunOptions& options)
       : pacer_(VirtualClockPace(options.frames_per_second, pc::kTimerInputHz)),
         keys_(options.keys) {}
 
@@ -56,7 +56,7 @@ class HeadlessFrontEnd final : public pc::FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<pc::FrontEnd> CreateHeadlessFrontEnd(const HeadlessOptions& options) {
+std::unique_ptr<pc::FrontEnd> CreateHeadlessFrontEnd(const RunOptions& options) {
   return std::make_unique<HeadlessFrontEnd>(options);
 }
 

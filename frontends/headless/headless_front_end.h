@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "frontends/headless/headless_options.h"
+#include "frontends/run_options.h"
 #include "pc/front_end.h"
 
 namespace frontends {
 
-std::unique_ptr<pc::FrontEnd> CreateHeadlessFrontEnd(const HeadlessOptions& options);
+std::unique_ptr<pc::FrontEnd> CreateHeadlessFrontEnd(const RunOptions& options);
 
 }  // namespace frontends

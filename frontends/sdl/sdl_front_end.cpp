@@ -66,14 +66,14 @@ SdlFrontEnd* live_front_end = nullptr;
 
 class SdlFrontEnd final : public pc::FrontEnd {
  public:
-  SdlFrontEnd(pc::Machine& machine, const WindowOptions& options)
+  SdlFrontEnd(pc::Machine& machine, const WindowOptions& options, const RunOptions& run)
       : machine_(machine),
         sound_rate_hz_(options.sound_rate_hz),
         sound_pulled_by_device_(options.sound_pulled_by_device),
         square_pixels_(options.square_pixels),
-        frame_period_(FramePeriod(options.fps)),
-        pacer_(WallClockPace(options.fps, kNanosecondsPerSecond)),
-        keys_(options.keys) {}
+        frame_period_(FramePeriod(run.frames_per_second)),
+        pacer_(WallClockPace(run.frames_per_second, kNanosecondsPerSecond)),
+        keys_(run.keys) {}
   ~SdlFrontEnd() override { Shutdown(); }
 
   bool Open(const WindowOptions& options, std::string& error) {
@@ -399,8 +399,8 @@ class SdlFrontEnd final : public pc::FrontEnd {
 }  // namespace
 
 std::unique_ptr<pc::FrontEnd> CreateSdlFrontEnd(pc::Machine& machine, const WindowOptions& options,
-                                                std::string& error) {
-  auto front_end = std::make_unique<SdlFrontEnd>(machine, options);
+                                                const RunOptions& run, std::string& error) {
+  auto front_end = std::make_unique<SdlFrontEnd>(machine, options, run);
   if (!front_end->Open(options, error)) return nullptr;
   return front_end;
 }

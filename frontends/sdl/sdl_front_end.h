@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "frontends/run_options.h"
 #include "frontends/sdl/window_options.h"
 #include "pc/front_end.h"
 #include "pc/machine.h"
@@ -12,8 +13,9 @@ namespace frontends {
 
 // Null, with `error` set to one line for the user (starting "vgashow: "), when no window can
 // be opened.
-// The window onto `machine`, which it shows and whose clock it drives.
+// The window onto `machine`, which it shows and whose clock it drives, at the pace and with the
+// keys of `run`.
 std::unique_ptr<pc::FrontEnd> CreateSdlFrontEnd(pc::Machine& machine, const WindowOptions& options,
-                                                std::string& error);
+                                                const RunOptions& run, std::string& error);
 
 }  // namespace frontends

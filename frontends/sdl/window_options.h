@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontends/key_script.h"
+#include "pc/run_defaults.h"
 
 namespace frontends {
 
@@ -23,15 +23,10 @@ struct WindowOptions {
   int scale = 0;  // 0: the largest whole-multiple size that fits the desktop
   bool square_pixels = false;
   bool fullscreen = false;
-  // Completed frames shown per second at most; 0 shows each frame as soon as it is done.
-  uint32_t fps = 35;
-  // Typed as in a headless run, so a scripted show can be watched; a wait the script does not
-  // answer waits for the real keyboard.
-  KeyScript keys;
   WindowEnvironment environment;
   // The machine's output rate, and whether the audio device pulls the sound (and with it the
   // machine's clock) or the wall clock drives it.
-  uint32_t sound_rate_hz = 0;
+  uint32_t sound_rate_hz = pc::kDefaultSoundRateHz;
   bool sound_pulled_by_device = false;
 };
 

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "frontends/headless/headless_options.h"
+#include "frontends/run_options.h"
+#include "pc/run_defaults.h"
 
 namespace frontends {
 
@@ -12,9 +13,9 @@ struct PageOptions {
   // keys from the script, unanswered key waits get the space bar.
   bool headless = false;
   // fps and keys; in a paced run the keys are typed at their frames and waits too.
-  HeadlessOptions run;
+  RunOptions run;
   bool sound = true;
-  uint32_t rate_hz = 48000;
+  uint32_t rate_hz = pc::kDefaultSoundRateHz;
 };
 
 }  // namespace frontends

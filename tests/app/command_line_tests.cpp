@@ -19,7 +19,7 @@ TEST(CommandLine, NoArgumentsRunTheShowInAWindowWithTheDefaults) {
   std::string error;
   ASSERT_TRUE(Parse({}, command_line, error));
   EXPECT_FALSE(command_line.headless);
-  EXPECT_EQ(command_line.headless_options.frames_per_second, 35u);
+  EXPECT_EQ(command_line.run_options.frames_per_second, 35u);
   EXPECT_TRUE(command_line.machine.sound);
   EXPECT_EQ(command_line.machine.opl_core, pc::OplCore::kNuked);
   EXPECT_FALSE(command_line.machine.random_seed);
@@ -35,12 +35,12 @@ TEST(CommandLine, EveryOptionReachesItsSetting) {
                     c, error))
       << error;
   EXPECT_TRUE(c.headless);
-  EXPECT_EQ(c.headless_options.frames_per_second, 0u);
-  ASSERT_EQ(c.headless_options.keys.at_frames.size(), 1u);
-  EXPECT_EQ(c.headless_options.keys.at_frames[0].frame, 5u);
-  EXPECT_EQ(c.headless_options.keys.at_frames[0].key.character, 27);
-  ASSERT_EQ(c.headless_options.keys.at_waits.size(), 1u);
-  EXPECT_EQ(c.headless_options.keys.at_waits[0].character, 'a');
+  EXPECT_EQ(c.run_options.frames_per_second, 0u);
+  ASSERT_EQ(c.run_options.keys.at_frames.size(), 1u);
+  EXPECT_EQ(c.run_options.keys.at_frames[0].frame, 5u);
+  EXPECT_EQ(c.run_options.keys.at_frames[0].key.character, 27);
+  ASSERT_EQ(c.run_options.keys.at_waits.size(), 1u);
+  EXPECT_EQ(c.run_options.keys.at_waits[0].character, 'a');
   EXPECT_EQ(c.text_dump_path, "t.txt");
   EXPECT_EQ(c.frames_directory, "out");
   EXPECT_EQ(c.machine.random_seed, 4294967295u);
@@ -48,8 +48,6 @@ TEST(CommandLine, EveryOptionReachesItsSetting) {
   EXPECT_EQ(c.machine.opl_core, pc::OplCore::kMame);
   EXPECT_EQ(c.machine.sound_rate_hz, 44100u);
   EXPECT_EQ(c.wav_path, "s.wav");
-  EXPECT_EQ(c.window.fps, 0u) << "the window paces by the same rate";
-  EXPECT_EQ(c.window.keys.at_frames.size(), 1u) << "and types the same keys";
 }
 
 TEST(CommandLine, WindowOptionsReachTheirSettings) {

@@ -22,7 +22,7 @@ TEST(PageQuery, AnEmptyQueryKeepsTheNativeDefaults) {
     const CommandLine options = Parsed(query);
     EXPECT_FALSE(options.headless);
     EXPECT_TRUE(options.machine.sound);
-    EXPECT_EQ(options.headless_options.frames_per_second, 35u);
+    EXPECT_EQ(options.run_options.frames_per_second, 35u);
     EXPECT_EQ(options.machine.sound_rate_hz, 48000u);
     EXPECT_EQ(options.machine.volume_percent, 100u);
     EXPECT_EQ(options.machine.opl_core, pc::OplCore::kNuked);
@@ -36,11 +36,11 @@ TEST(PageQuery, TakesEachParameterOfTheCommandLineItMirrors) {
   EXPECT_TRUE(options.headless);
   EXPECT_FALSE(options.machine.sound);
   EXPECT_EQ(options.machine.random_seed, 7u);
-  EXPECT_EQ(options.headless_options.frames_per_second, 0u);
+  EXPECT_EQ(options.run_options.frames_per_second, 0u);
   EXPECT_EQ(options.machine.opl_core, pc::OplCore::kMame);
   EXPECT_EQ(options.machine.sound_rate_hz, 44100u);
   EXPECT_EQ(options.machine.volume_percent, 50u);
-  const auto& keys = options.headless_options.keys;
+  const auto& keys = options.run_options.keys;
   ASSERT_EQ(keys.at_frames.size(), 1u);
   EXPECT_EQ(keys.at_frames[0].frame, 100u);
   EXPECT_EQ(keys.at_frames[0].key.character, 27);
@@ -51,8 +51,8 @@ TEST(PageQuery, TakesEachParameterOfTheCommandLineItMirrors) {
 // Browsers and people escape the key script's ':' and ',' in addresses.
 TEST(PageQuery, DecodesPercentEscapes) {
   const CommandLine options = Parsed("keys=1300%3Aesc%2Cwait%3Aenter&opl=dos%62ox");
-  EXPECT_EQ(options.headless_options.keys.at_frames.size(), 1u);
-  EXPECT_EQ(options.headless_options.keys.at_waits.size(), 1u);
+  EXPECT_EQ(options.run_options.keys.at_frames.size(), 1u);
+  EXPECT_EQ(options.run_options.keys.at_waits.size(), 1u);
   EXPECT_EQ(options.machine.opl_core, pc::OplCore::kDosBox);
   EXPECT_EQ(options.keys_text, "1300:esc,wait:enter");
 }

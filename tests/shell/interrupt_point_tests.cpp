@@ -89,7 +89,7 @@ void RunInterrupted(const InterruptCase& at) {
   options.data_path = VGASHOW_STREAM_FILE;
   options.random_seed = 1;
   pc::Machine& machine = support::PowerOn(options);
-  frontends::HeadlessOptions headless;
+  frontends::RunOptions headless;
   headless.frames_per_second = 0;
   pc::InstallFrontEnd(InterruptingFrontEnd(at, frontends::CreateHeadlessFrontEnd(headless)));
   support::RunAsProgram(machine, [] { shell::RunProgram(VGASHOW_STREAM_FILE); });

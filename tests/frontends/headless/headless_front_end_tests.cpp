@@ -29,7 +29,7 @@ using pc::MachineNow;
 class HeadlessTest : public MachineTest {
  protected:
   void Start(const std::string& keys = "", uint32_t fps = 35) {
-    frontends::HeadlessOptions options;
+    frontends::RunOptions options;
     options.frames_per_second = fps;
     std::string error;
     ASSERT_TRUE(frontends::ParseKeyScript(keys, options.keys, error)) << error;

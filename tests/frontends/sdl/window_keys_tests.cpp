@@ -45,7 +45,7 @@ class WindowKeysTest : public testing::Test {
     window.scale = 1;
     window.environment = app::WindowEnvironmentFromHost();
     std::string error;
-    front_end_ = CreateSdlFrontEnd(*machine_, window, error);
+    front_end_ = CreateSdlFrontEnd(*machine_, window, {}, error);
     ASSERT_NE(front_end_, nullptr) << error;
     pc::SetFrontEnd(front_end_.get());
   }

@@ -58,13 +58,14 @@ class WindowTest : public testing::Test {
     front_end_.reset();
   }
 
-  void Start(WindowOptions window, pc::MachineOptions machine = Silent()) {
+  void Start(WindowOptions window, pc::MachineOptions machine = Silent(),
+             const RunOptions& run = {}) {
     machine_ = &support::PowerOn(machine);
     window.environment = app::WindowEnvironmentFromHost();
     window.sound_rate_hz = machine.sound_rate_hz;
     window.sound_pulled_by_device = machine.sound_pulled_by_device;
     std::string error;
-    front_end_ = CreateSdlFrontEnd(*machine_, window, error);
+    front_end_ = CreateSdlFrontEnd(*machine_, window, run, error);
     ASSERT_NE(front_end_, nullptr) << error;
     pc::SetFrontEnd(front_end_.get());
   }
@@ -326,11 +327,11 @@ TEST_F(WindowTest, F12SavesTheScreenRawAndAsShown) {
 }
 
 TEST_F(WindowTest, ScriptedKeysAreTypedAfterTheirFrameAndAnswerWaits) {
-  WindowOptions window;
-  window.fps = 0;
-  window.keys.at_frames = {{2, {27, 0x01}}, {2, {'x', 0x2D}}};
-  window.keys.at_waits = {{' ', 0x39}};
-  Start(window);
+  RunOptions run;
+  run.frames_per_second = 0;
+  run.keys.at_frames = {{2, {27, 0x01}}, {2, {'x', 0x2D}}};
+  run.keys.at_waits = {{' ', 0x39}};
+  Start({}, Silent(), run);
   pc::SetVideoMode(pc::kGraphicsMode);
   pc::FrameCompleted();
   EXPECT_FALSE(pc::KeyWaiting());
@@ -417,7 +418,7 @@ TEST(WindowWithoutDisplay, SaysSoInOneLineAndSuggestsHeadless) {
   window.environment = app::WindowEnvironmentFromHost();
   std::string error;
   pc::Machine machine(pc::MachineOptions{});
-  const std::unique_ptr<pc::FrontEnd> front_end = CreateSdlFrontEnd(machine, window, error);
+  const std::unique_ptr<pc::FrontEnd> front_end = CreateSdlFrontEnd(machine, window, {}, error);
   if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
   EXPECT_EQ(front_end, nullptr);
   EXPECT_NE(error.find("--headless"), std::string::npos) << error;

@@ -26,6 +26,16 @@ MachineHooks& Machine::hooks() {
   return core_->hooks;
 }
 
+Cycles Machine::Now() const {
+  const std::lock_guard<std::recursive_mutex> held(core_->mutex);
+  return core_->AccessTime();
+}
+
+void Machine::RunUntil(Cycles until) {
+  const std::lock_guard<std::recursive_mutex> held(core_->mutex);
+  core_->AdvanceFlowClock(until);
+}
+
 ScreenView Machine::screen() const {
   return core_->vga.View(core_->text_screen);
 }

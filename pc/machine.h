@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/cycles.h"
 #include "pc/run_defaults.h"
 #include "pc/screen_view.h"
 
@@ -56,6 +57,10 @@ class Machine {
   MachineHooks& hooks();
   // The screen as it stands now: for a host that shows it.
   ScreenView screen() const;
+  // The main flow's clock, and steps it on to `until` with the devices (the timer's interrupts
+  // run their handlers on this machine): installed or not, so that machines can run in turns.
+  Cycles Now() const;
+  void RunUntil(Cycles until);
   MachineCore& core() { return *core_; }
 
  private:

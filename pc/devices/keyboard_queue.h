@@ -6,9 +6,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "pc/services/keyboard.h"
-
 namespace pc {
+
+struct KeyWord {
+  uint8_t character;  // 0 for an extended key
+  uint8_t scan_code;
+};
+
+inline constexpr int kKeyboardQueueDepth = 15;
 
 class KeyboardQueue {
  public:

@@ -12,6 +12,21 @@ namespace pc {
 
 namespace {
 constexpr uint64_t kPullChunkSamples = 256;
+
+// The machine whose interrupt handler runs on this thread: the services a handler calls act on
+// the machine that raised the interrupt, installed or not.
+thread_local MachineCore* acting_core = nullptr;
+
+class ActingAs {
+ public:
+  explicit ActingAs(MachineCore* core) : outer_(acting_core) { acting_core = core; }
+  ~ActingAs() { acting_core = outer_; }
+  ActingAs(const ActingAs&) = delete;
+  ActingAs& operator=(const ActingAs&) = delete;
+
+ private:
+  MachineCore* outer_;
+};
 }  // namespace
 
 MachineCore::MachineCore(const MachineOptions& machine_options)
@@ -28,7 +43,7 @@ MachineCore::MachineCore(const MachineOptions& machine_options)
 MachineCore::~MachineCore() = default;
 
 MachineCore& Core() {
-  return InstalledMachine().core();
+  return acting_core ? *acting_core : InstalledMachine().core();
 }
 
 void MachineCore::AdvanceFlowClock(Cycles until) {
@@ -64,7 +79,10 @@ void MachineCore::EnableInterrupts() {
 void MachineCore::RunInInterruptContext(InterruptHandler handler, Cycles at) {
   if (!handler) return;
   if (interrupt_depth_++ == 0) interrupt_time_ = at;
-  handler();
+  {
+    const ActingAs acting(this);
+    handler();
+  }
   --interrupt_depth_;
 }
 

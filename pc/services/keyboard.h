@@ -3,14 +3,9 @@
 
 #include <cstdint>
 
+#include "pc/devices/keyboard_queue.h"
+
 namespace pc {
-
-struct KeyWord {
-  uint8_t character;  // 0 for an extended key
-  uint8_t scan_code;
-};
-
-inline constexpr int kKeyboardQueueDepth = 15;
 
 // Queues a key from the outside world as the BIOS would; dropped when the queue is full.
 void QueueKey(KeyWord key);

@@ -11,6 +11,7 @@
 #include "pc/elf_image.h"
 #include "pc/screen_view.h"
 #include "tools/media_files/media_files.h"
+#include "tools/preview/contact_sheet.h"
 
 namespace tools {
 
@@ -18,31 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// 320 x 200 at 5:6 pixels, doubled, is 640 x 480.
+// 320 x 200 at 5:6 pixels, doubled, is 640 x 480: the pictures as they will be seen.
 constexpr int kShownWidth = 640, kShownHeight = 480;
-constexpr int kSheetGap = 8;
-constexpr uint8_t kGapGrey = 48;
-
-// The four pictures two by two, as they will be seen, in RGB.
-std::vector<uint8_t> SheetOfPictures(const std::array<std::vector<uint8_t>, kShowPictures>& shown,
-                                     int& width, int& height) {
-  width = 2 * kShownWidth + 3 * kSheetGap;
-  height = 2 * kShownHeight + 3 * kSheetGap;
-  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3, kGapGrey);
-  for (size_t i = 0; i < shown.size(); ++i) {
-    const int left = kSheetGap + static_cast<int>(i % 2) * (kShownWidth + kSheetGap);
-    const int top = kSheetGap + static_cast<int>(i / 2) * (kShownHeight + kSheetGap);
-    const uint8_t* screen = shown[i].data() + 768;
-    for (int y = 0; y < kShownHeight; ++y)
-      for (int x = 0; x < kShownWidth; ++x) {
-        const uint8_t index = screen[y * 200 / kShownHeight * 320 + x * 320 / kShownWidth];
-        const uint8_t* dac = &shown[i][index * 3];
-        uint8_t* out = &rgb[(static_cast<size_t>(top + y) * width + left + x) * 3];
-        for (int c = 0; c < 3; ++c) out[c] = pc::WidenDacValue(dac[c]);
-      }
-  }
-  return rgb;
-}
 
 // The title as the spinning plate shows it face on, squeezed to about 69 x 69 screen pixels
 // and sampled as the plate samples its texture, each pixel drawn 5 x 6 to keep its shape.
@@ -134,7 +112,8 @@ bool WritePreviews(const std::string& directory,
     }
   }
   int width, height;
-  const std::vector<uint8_t> sheet = SheetOfPictures(displayed, width, height);
+  const std::vector<uint8_t> sheet =
+      ContactSheet(displayed, kShownWidth, kShownHeight, width, height);
   int plate_width, plate_height;
   const std::vector<uint8_t> plate = TitleOnPlate(displayed[0], plate_width, plate_height);
   for (const auto& [name, rgb, w, h] :

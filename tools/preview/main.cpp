@@ -31,14 +31,18 @@ int main(int argc, char** argv) {
   const std::filesystem::path directory = argv[2];
   std::error_code made;
   std::filesystem::create_directories(directory, made);
-  std::vector<tools::SheetPicture> sheet;
+  std::vector<std::vector<uint8_t>> sheet;
   size_t offset = tools::kStreamBlocks[0].bytes;
   for (size_t i = 1; i < tools::kStreamBlocks.size(); ++i) {
     const tools::StreamBlock& block = tools::kStreamBlocks[i];
-    sheet.push_back({tools::DecodedBlock(stream.data() + offset, block.bytes)});
+    sheet.push_back(tools::DecodedBlock(stream.data() + offset, block.bytes));
     offset += block.bytes;
+    if (sheet.back().empty()) {
+      std::fprintf(stderr, "preview: the %s block is larger than the show reads\n", block.name);
+      return 1;
+    }
     const std::string path = (directory / (std::string(block.name) + ".png")).string();
-    const uint8_t* unpacked = sheet.back().unpacked.data();
+    const uint8_t* unpacked = sheet.back().data();
     if (!image::WriteIndexedPng(path, unpacked + gfx::kPaletteBytes, 320, 200,
                                 pc::WidenDacPalette(unpacked).data(), true)) {
       std::fprintf(stderr, "preview: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
@@ -46,7 +50,7 @@ int main(int argc, char** argv) {
     }
   }
   int width, height;
-  const auto rgb = tools::ContactSheet(sheet, width, height);
+  const auto rgb = tools::ContactSheet(sheet, pc::kScreenWidth, pc::kScreenHeight, width, height);
   const std::string path = (directory / "contact_sheet.png").string();
   if (!image::WriteRgbPng(path, rgb.data(), width, height)) {
     std::fprintf(stderr, "preview: cannot write %s: %s\n", path.c_str(), std::strerror(errno));

@@ -48,10 +48,6 @@ Machine& InstalledMachine() {
   return *installed_machine;
 }
 
-Machine* InstalledMachineIfAny() {
-  return installed_machine;
-}
-
 const MachineOptions& CurrentMachineOptions() {
   return Core().options;
 }

@@ -67,11 +67,10 @@ class Machine {
   std::unique_ptr<MachineCore> core_;
 };
 
-// The machine the system's procedures act on from now on; null for none.
+// The machine the show's procedures act on from now on; null for none. The show's alone: hosts
+// (front ends, recorders, app/, tools) are handed the machine they work on.
 void InstallMachine(Machine* machine);
 Machine& InstalledMachine();
-// Null when none is installed yet.
-Machine* InstalledMachineIfAny();
 const MachineOptions& CurrentMachineOptions();
 // The host's local time of day now, in hundredths of a second since midnight: the
 // time_of_day_at_start_cs of a machine that starts when the person watching does.

@@ -1,6 +1,7 @@
 // The emulated PC as an object: a Machine owns its devices, clocks, port bus and hooks, built
-// in its power-on state from its options. The system's procedures (pc/*.h) act on the one
-// machine that is installed; a test may build several and install each in turn.
+// in its power-on state from its options. The show's procedures (pc/services/*.h) act on the
+// one machine that is installed; hosts are handed the machine, and machines built side by
+// side step in turns (RunUntil) without being installed.
 #pragma once
 
 #include <cstdint>

@@ -36,6 +36,11 @@ void Machine::RunUntil(Cycles until) {
   core_->AdvanceFlowClock(until);
 }
 
+void Machine::PullSound(int16_t* interleaved_stereo, uint32_t frames) {
+  const std::lock_guard<std::recursive_mutex> held(core_->mutex);
+  core_->PullSound(interleaved_stereo, frames);
+}
+
 ScreenView Machine::screen() const {
   return core_->vga.View(core_->text_screen);
 }

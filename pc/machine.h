@@ -62,6 +62,8 @@ class Machine {
   // run their handlers on this machine): installed or not, so that machines can run in turns.
   Cycles Now() const;
   void RunUntil(Cycles until);
+  // An audio device takes `frames` of the sound from any thread (pc/services/sound.h).
+  void PullSound(int16_t* interleaved_stereo, uint32_t frames);
   MachineCore& core() { return *core_; }
 
  private:

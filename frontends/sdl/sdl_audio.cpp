@@ -6,8 +6,6 @@
 
 #include <cstdio>
 
-#include "pc/services/sound.h"
-
 namespace frontends {
 
 namespace {
@@ -17,8 +15,9 @@ namespace {
 constexpr Uint16 kBufferFrames = 1024;
 constexpr int kBytesPerFrame = 4;
 
-void FillFromMachine(void*, Uint8* stream, int bytes) {
-  pc::PullSound(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes / kBytesPerFrame));
+void FillFromMachine(void* machine, Uint8* stream, int bytes) {
+  static_cast<pc::Machine*>(machine)->PullSound(reinterpret_cast<int16_t*>(stream),
+                                                static_cast<uint32_t>(bytes / kBytesPerFrame));
 }
 
 // Sound libraries print their own diagnostics while SDL probes them (ALSA does so for every
@@ -60,6 +59,7 @@ bool SdlAudio::Open(uint32_t rate_hz) {
   wanted.channels = 2;
   wanted.samples = kBufferFrames;
   wanted.callback = &FillFromMachine;
+  wanted.userdata = &machine_;
   // No changes allowed: SDL converts to whatever the card takes, so the machine keeps its rate.
   bool subsystem_ready = false;
   device_ = OpenQuietly(wanted, subsystem_ready);

@@ -6,11 +6,14 @@
 
 #include <cstdint>
 
+#include "pc/machine.h"
+
 namespace frontends {
 
 class SdlAudio {
  public:
-  SdlAudio() = default;
+  // Plays the sound of `machine`.
+  explicit SdlAudio(pc::Machine& machine) : machine_(machine) {}
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
   ~SdlAudio() { Close(); }
@@ -25,6 +28,7 @@ class SdlAudio {
   void Close();
 
  private:
+  pc::Machine& machine_;
   SDL_AudioDeviceID device_ = 0;
 };
 

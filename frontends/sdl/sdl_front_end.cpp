@@ -73,7 +73,8 @@ class SdlFrontEnd final : public pc::FrontEnd {
         square_pixels_(options.square_pixels),
         frame_period_(FramePeriod(run.frames_per_second)),
         pacer_(WallClockPace(run.frames_per_second, kNanosecondsPerSecond)),
-        keys_(run.keys) {}
+        keys_(run.keys),
+        clock_(machine) {}
   ~SdlFrontEnd() override { Shutdown(); }
 
   bool Open(const WindowOptions& options, std::string& error) {

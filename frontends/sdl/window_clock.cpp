@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "pc/services/sound.h"
-
 namespace frontends {
 
 namespace {
@@ -20,7 +18,7 @@ uint64_t ScaledToRate(std::chrono::nanoseconds elapsed, uint64_t rate_hz) {
 }  // namespace
 
 void WindowClock::Start(uint32_t sound_rate_hz, bool sound_pulled_by_device) {
-  machine_origin_ = pc::MachineNow();
+  machine_origin_ = machine_.Now();
   sound_rate_hz_ = sound_rate_hz;
   if (!sound_pulled_by_device) {
     mode_ = Mode::kWallClock;
@@ -34,13 +32,13 @@ void WindowClock::Start(uint32_t sound_rate_hz, bool sound_pulled_by_device) {
 
 void WindowClock::Drive(std::chrono::nanoseconds elapsed) {
   if (mode_ == Mode::kNotStarted || mode_ == Mode::kStopped) return;
-  pc::RunMachineUntil(machine_origin_ + ScaledToRate(elapsed, pc::kTimerInputHz));
+  machine_.RunUntil(machine_origin_ + ScaledToRate(elapsed, pc::kTimerInputHz));
   if (mode_ != Mode::kWallClockPullingSound) return;
   const uint64_t due = ScaledToRate(elapsed, sound_rate_hz_);
   while (sound_frames_pulled_ < due) {
     const auto frames =
         static_cast<uint32_t>(std::min<uint64_t>(due - sound_frames_pulled_, kScratchFrames));
-    pc::PullSound(scratch_sound_.data(), frames);
+    machine_.PullSound(scratch_sound_.data(), frames);
     sound_frames_pulled_ += frames;
   }
 }

@@ -7,12 +7,16 @@
 #include <cstdint>
 
 #include "frontends/sdl/sdl_audio.h"
+#include "pc/machine.h"
 #include "pc/machine_time.h"
 
 namespace frontends {
 
 class WindowClock {
  public:
+  // The clocks of `machine`.
+  explicit WindowClock(pc::Machine& machine) : machine_(machine), audio_(machine) {}
+
   bool started() const { return mode_ != Mode::kNotStarted; }
   // Opens the audio device at `sound_rate_hz` when the machine's sound is to be pulled by one.
   void Start(uint32_t sound_rate_hz, bool sound_pulled_by_device);
@@ -38,6 +42,7 @@ class WindowClock {
     kStopped,
   };
 
+  pc::Machine& machine_;
   SdlAudio audio_;
   Mode mode_ = Mode::kNotStarted;
   pc::Cycles machine_origin_ = 0;

@@ -39,7 +39,7 @@ class PacedPage final : public pc::FrontEnd {
       : machine_(machine),
         keys_(options.run.keys),
         pacer_(WallClockPace(options.run.frames_per_second, kMicrosecondsPerSecond)),
-        clock_(options.sound, options.rate_hz),
+        clock_(machine, options.sound, options.rate_hz),
         origin_ms_(emscripten_get_now()) {}
 
   // The program has ended: the page keeps its last screen and offers to play again.

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "frontends/web/web_page.h"
-#include "pc/services/sound.h"
 
 namespace frontends {
 
@@ -14,11 +13,11 @@ void PageSoundClock::Drive() {
   if (!started_) {
     started_ = true;
     page_ms_ = now;
-    machine_origin_ = pc::MachineNow();
+    machine_origin_ = machine_.Now();
   }
   const double elapsed_ms = now - page_ms_;
   page_ms_ = now;
-  pc::RunMachineUntil(machine_origin_ + arithmetic_.MachineCyclesAfter(elapsed_ms));
+  machine_.RunUntil(machine_origin_ + arithmetic_.MachineCyclesAfter(elapsed_ms));
   if (!sound_) return;
   const int64_t played = page::AudioFramesPlayed();
   // While the output starts, the sound waits for it: the song's first notes are not lost.
@@ -34,7 +33,7 @@ void PageSoundClock::PullSoundUntil(uint64_t due) {
   while (arithmetic_.frames_pulled() < due) {
     const auto frames =
         static_cast<uint32_t>(std::min<uint64_t>(due - arithmetic_.frames_pulled(), kPushFrames));
-    pc::PullSound(sound_frames_.data(), frames);
+    machine_.PullSound(sound_frames_.data(), frames);
     if (arithmetic_.audio_playing()) page::PushAudio(sound_frames_.data(), frames);
     arithmetic_.Pulled(frames);
   }

@@ -7,13 +7,16 @@
 #include <cstdint>
 
 #include "frontends/web/page_clock_arithmetic.h"
+#include "pc/machine.h"
 #include "pc/machine_time.h"
 
 namespace frontends {
 
 class PageSoundClock {
  public:
-  PageSoundClock(bool sound, uint32_t rate_hz) : sound_(sound), arithmetic_(rate_hz) {}
+  // The clocks of `machine`.
+  PageSoundClock(pc::Machine& machine, bool sound, uint32_t rate_hz)
+      : machine_(machine), sound_(sound), arithmetic_(rate_hz) {}
 
   // The clocks count from the first call.
   void Drive();
@@ -28,6 +31,7 @@ class PageSoundClock {
 
   void PullSoundUntil(uint64_t due);
 
+  pc::Machine& machine_;
   bool sound_;
   PageClockArithmetic arithmetic_;
   bool started_ = false;

@@ -1,8 +1,10 @@
 #include "app/make_command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/help_text.h"
 #include "app/option_value.h"
@@ -45,6 +47,21 @@ constexpr std::array kOptions{
     Option{"song", "FILE", ValueKind::kText, 0, 0, {},
            "the song: the notation (.txt) or a MIDI file (.mid)",
            [](const OptionValue& v, MakeCommandLine& c) { c.sources.song = v.text; }},
+    Option{"channels", "LIST", ValueKind::kText, 0, 0, {},
+           "a MIDI song's channels to play, as 1,2,10",
+           [](const OptionValue& v, MakeCommandLine& c) { c.midi_channels = v.text; },
+           [] { return std::string("the 9 with the most notes"); }},
+    Option{"transpose", "N", ValueKind::kText, 0, 0, {},
+           "moves a MIDI song's notes N semitones, -48 to 48, the drums kept",
+           [](const OptionValue& v, MakeCommandLine& c) { c.midi_transpose = v.text; },
+           [] { return std::to_string(tools::MidiChoices{}.transpose); }},
+    Option{"start", "SECONDS", ValueKind::kText, 0, 0, {},
+           "begins a MIDI song that far into it",
+           [](const OptionValue& v, MakeCommandLine& c) { c.midi_start = v.text; },
+           [] { return std::to_string(std::lround(tools::MidiChoices{}.start)); }},
+    Option{"song-out", "FILE.txt", ValueKind::kText, 0, 0, {},
+           "write the song as made in the song notation, to edit and give again as --song",
+           [](const OptionValue& v, MakeCommandLine& c) { c.song_out_path = v.text; }},
     Option{"credits", "FILE", ValueKind::kText, 0, 0, {},
            "the credits page, in the credits text format",
            [](const OptionValue& v, MakeCommandLine& c) { c.sources.credits = v.text; }},
@@ -96,6 +113,75 @@ bool ApplyOption(const Option& option, std::string_view text, MakeCommandLine& c
   return true;
 }
 
+// "1,2,10": channels 1 to 16, each once.
+bool ReadChannelList(std::string_view text, std::vector<int>& channels) {
+  channels.clear();
+  while (true) {
+    const size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    if (item.empty() || item.size() > 2 ||
+        !std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+    const int channel = std::stoi(std::string(item));
+    if (channel < 1 || channel > 16 ||
+        std::find(channels.begin(), channels.end(), channel) != channels.end())
+      return false;
+    channels.push_back(channel);
+    if (comma == std::string_view::npos) return true;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+// A decimal number, whole or with a fraction, with a sign where `signed_value`.
+bool ReadNumber(const std::string& text, bool signed_value, double& value) {
+  size_t digits = 0, at = signed_value && !text.empty() && text[0] == '-' ? 1 : 0;
+  bool point = false;
+  for (size_t i = at; i < text.size(); ++i) {
+    if (text[i] == '.' && !point) {
+      point = true;
+    } else if (text[i] >= '0' && text[i] <= '9') {
+      ++digits;
+    } else {
+      return false;
+    }
+  }
+  if (!digits || digits > 9) return false;
+  value = std::stod(text);
+  return true;
+}
+
+bool ReadMidiChoices(MakeCommandLine& c, std::string& error) {
+  tools::MidiChoices& midi = c.sources.midi;
+  if (!c.midi_channels.empty() && !ReadChannelList(c.midi_channels, midi.channels)) {
+    error = "--channels " + c.midi_channels + ": needs channels 1 to 16, each once, as 1,2,10";
+    return false;
+  }
+  double value = 0;
+  if (!c.midi_transpose.empty()) {
+    if (!ReadNumber(c.midi_transpose, true, value) || value != std::floor(value) || value < -48 ||
+        value > 48) {
+      error = "--transpose " + c.midi_transpose + ": needs a whole number of semitones, -48 to 48";
+      return false;
+    }
+    midi.transpose = static_cast<int>(value);
+  }
+  if (!c.midi_start.empty()) {
+    if (!ReadNumber(c.midi_start, false, value) || value > 86400) {
+      error = "--start " + c.midi_start + ": needs seconds, as 12 or 12.5";
+      return false;
+    }
+    midi.start = value;
+  }
+  const bool chosen =
+      !c.midi_channels.empty() || !c.midi_transpose.empty() || !c.midi_start.empty();
+  if ((chosen || !c.song_out_path.empty()) && c.sources.song.empty()) {
+    error = std::string(chosen ? "--channels, --transpose and --start" : "--song-out") +
+            " need a song given with --song";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseMakeCommandLine(std::span<const std::string_view> arguments,
@@ -106,11 +192,13 @@ bool ParseMakeCommandLine(std::span<const std::string_view> arguments,
   }
   const MakeCommandLine& c = command_line;
   if (!c.show_help && !c.show_version && c.stream_path.empty() && c.program_path.empty() &&
-      c.page_directory.empty() && c.preview_directory.empty()) {
-    error = "nothing to write: give -o STREAM, --program FILE, --page DIR or --preview DIR";
+      c.page_directory.empty() && c.preview_directory.empty() && c.song_out_path.empty()) {
+    error =
+        "nothing to write: give -o STREAM, --program FILE, --page DIR, --preview DIR or "
+        "--song-out FILE.txt";
     return false;
   }
-  return true;
+  return c.show_help || c.show_version || ReadMidiChoices(command_line, error);
 }
 
 namespace {
@@ -131,7 +219,9 @@ std::string MakeUsageText() {
   std::string text =
       "usage: vgashow-make [--title IMG] [--wave1 IMG] [--wave2 IMG] [--ribbon IMG]\n"
       "                    [--song FILE.txt|FILE.mid] [--credits FILE.txt]\n"
+      "                    [--channels LIST] [--transpose N] [--start SECONDS]\n"
       "                    (-o STREAM | --program FILE | --page DIR) [--preview DIR]\n"
+      "                    [--song-out FILE.txt]\n"
       "                    [--overwrite]\n"
       "Makes a show of your own: your pictures, song and credits in place of vgashow's.\n\n";
   for (const Option& option : kOptions) text += OptionLines(option);

@@ -17,6 +17,9 @@ struct MakeCommandLine {
   std::string program_path;  // --program
   std::string page_directory;
   std::string preview_directory;
+  std::string song_out_path;  // the song as made, in the notation
+  // The MIDI options as given, read into sources.midi once the command line is whole.
+  std::string midi_channels, midi_transpose, midi_start;
   // Outputs that exist already are replaced.
   bool overwrite = false;
 };

@@ -63,13 +63,22 @@ void CheckOutputs(const app::MakeCommandLine& c, const std::string& program,
            std::filesystem::weakly_canonical(a, failed) ==
                std::filesystem::weakly_canonical(b, failed);
   };
+  for (const std::string& other :
+       {c.stream_path, c.program_path, c.page_directory, c.preview_directory})
+    if (same(c.song_out_path, other))
+      Refuse(c.song_out_path + " is given for two outputs; name one path for each");
+  // Writing the song out over the song read would lose the user's own file.
+  if (!c.song_out_path.empty() &&
+      (same(c.song_out_path, c.sources.song) ||
+       std::filesystem::equivalent(c.song_out_path, c.sources.song, failed)))
+    Refuse(c.song_out_path + " is the song read; name another file for --song-out");
   for (const std::string& other : {c.program_path, c.page_directory, c.preview_directory})
     if (same(c.stream_path, other))
       Refuse(c.stream_path + " is given for two outputs; name one path for each");
   for (const std::string& other : {c.page_directory, c.preview_directory})
     if (same(c.program_path, other))
       Refuse(c.program_path + " is given for two outputs; name one path for each");
-  for (const std::string& file : {c.stream_path, c.program_path}) {
+  for (const std::string& file : {c.stream_path, c.program_path, c.song_out_path}) {
     if (file.empty()) continue;
     const std::string why = tools::CheckOutputFile(file, c.overwrite);
     if (!why.empty()) Refuse(why);
@@ -124,6 +133,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vgashow-make: %s\n", note.c_str());
   if (!command_line.preview_directory.empty() &&
       !tools::WritePreviews(command_line.preview_directory, show.displayed, error))
+    FailWriting(error);
+  if (!command_line.song_out_path.empty() &&
+      !tools::WriteStream(command_line.song_out_path,
+                          std::vector<uint8_t>(show.song_text.begin(), show.song_text.end()),
+                          error))
     FailWriting(error);
   if (!command_line.stream_path.empty() &&
       !tools::WriteStream(command_line.stream_path, show.stream, error))

@@ -1,22 +1,36 @@
-// A Standard MIDI File (format 0 or 1) as a song of the show: each channel with notes a track
-// of its own, its notes and rests as events, the file's tempo map as the sequencer's ticks, and
-// its General MIDI programs as a few built-in FM instruments.
+// A Standard MIDI File (format 0 or 1) read into its notes in seconds, each with what its
+// channel held when it started: program, volume (CC 7) and expression (CC 11).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tools/song_compiler/song.h"
-
 namespace tools {
 
-// The song's tempo: 24 ticks a quarter note at the file's first tempo, as our song has.
-inline constexpr int kTicksPerQuarter = 24;
+inline constexpr int kMidiChannels = 16;
+inline constexpr int kPercussionChannel = 9;  // channel 10, General MIDI's drums
 
-// On failure returns false with one line in `error` that starts with `name`. `notes` gets what
-// the user should know: the channels dropped, notes that overlap on one channel.
-bool ReadMidiSong(const std::vector<uint8_t>& bytes, const std::string& name, Song& song,
-                  std::vector<std::string>& notes, std::string& error);
+struct MidiNote {
+  double start = 0, end = 0;  // seconds from the file's start
+  int channel = 0;            // 0..15
+  int key = 0;                // 0..127, 60 middle C
+  int velocity = 0;           // 1..127
+  int program = 0;            // the channel's program at the note's start
+  int volume = 100;           // CC 7 at the note's start
+  int expression = 127;       // CC 11 at the note's start
+};
+
+struct MidiScore {
+  std::vector<MidiNote> notes;  // by start time
+  std::string title;            // the first track's name, as the file has it
+  // Microseconds a quarter at the file's start, for a tick of the song that fits the beat.
+  uint32_t first_tempo = 500000;
+};
+
+// On failure returns false with one line in `error`: "NAME: track T, byte B: reason" where the
+// fault has a place in the file, "NAME: reason" where it has none.
+bool ReadMidiFile(const std::vector<uint8_t>& bytes, const std::string& name, MidiScore& score,
+                  std::string& error);
 
 }  // namespace tools

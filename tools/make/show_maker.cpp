@@ -8,6 +8,7 @@
 #include "tools/make/song_source.h"
 #include "tools/media_files/media_files.h"
 #include "tools/packer/decoded_block.h"
+#include "tools/song_compiler/song_writer.h"
 #include "tools/stream_layout/block_table.h"
 #include "tools/stream_layout/stream_checks.h"
 
@@ -112,7 +113,10 @@ bool MakeShow(const ShowSources& sources, const std::vector<uint8_t>& builtin_st
   if (!SplitBuiltin(builtin_stream, blocks, error)) return false;
   if (!sources.song.empty()) {
     if (progress) progress(("reading " + sources.song).c_str());
-    if (!ReadSongSource(sources.song, blocks.song, show.notes, error)) return false;
+    Song song;
+    if (!ReadSongSource(sources.song, blocks.song, show.notes, error, sources.midi, &song))
+      return false;
+    show.song_text = WriteSongText(song);
   }
   if (!MakePictures(sources, blocks, show, error, progress)) return false;
   show.stream = blocks.song;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/make/midi_song.h"
 #include "tools/make/palette_reduction.h"
 #include "tools/make/picture_fit.h"
 
@@ -19,6 +20,7 @@ struct ShowSources {
   std::array<std::string, kShowPictures> pictures;  // paths; empty for the built-in picture
   std::string song;                                 // .txt notation or .mid; empty for ours
   std::string credits;                              // the credits text; empty for ours
+  MidiChoices midi;                                 // for a .mid song
   FitMode fit = FitMode::kContain;
   Reduction reduction;
 };
@@ -29,6 +31,7 @@ struct MadeShow {
   // shown with (the first wave picture in the second's).
   std::array<std::vector<uint8_t>, kShowPictures> displayed;
   std::vector<std::string> notes;  // what the user should know: simplifications, dropped parts
+  std::string song_text;           // the song given, as made, in the song notation
 };
 
 // Called between the steps of the work, with the step about to begin ("reading FILE").

@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "tools/make/midi_song.h"
+#include "tools/song_compiler/song.h"
+
 namespace tools {
 
-// The stored song block. `notes` gets what the user should know (parts dropped). On failure
-// returns false with one line in `error`.
+// The stored song block, and in `made` the song it stores. `notes` gets what the user should
+// know (parts cut or dropped). `choices` apply to a MIDI file. On failure returns false with
+// one line in `error`.
 bool ReadSongSource(const std::string& path, std::vector<uint8_t>& block,
-                    std::vector<std::string>& notes, std::string& error);
+                    std::vector<std::string>& notes, std::string& error,
+                    const MidiChoices& choices = {}, Song* made = nullptr);
 
 }  // namespace tools

@@ -25,6 +25,7 @@ struct SongEvent {
   uint8_t octave = 0;
   int duration = 0;  // ticks
   int volume = -1;   // 0..63, or -1 for the track's
+  int instrument = 0;  // from 1, or 0 for the track's
   int line = 0;
   int column = 0;
 };

@@ -29,7 +29,7 @@ std::vector<uint8_t> EncodeSong(const Song& song) {
   for (const SongTrack& track : song.tracks) {
     AppendBigEndian16(out, static_cast<int>(track.events.size() * 5));
     for (const SongEvent& event : track.events) {
-      out.push_back(static_cast<uint8_t>(track.instrument));
+      out.push_back(static_cast<uint8_t>(event.instrument ? event.instrument : track.instrument));
       out.push_back(static_cast<uint8_t>(event.volume >= 0 ? event.volume : track.volume));
       out.push_back(static_cast<uint8_t>(event.octave << 4 | event.note));
       AppendBigEndian16(out, event.duration);

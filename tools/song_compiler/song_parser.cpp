@@ -283,6 +283,8 @@ class Parser {
     std::vector<Line> body;
     if (!Body(line, body)) return false;
     int ticks = 0, octave = 4;
+    instrument_ = 0;
+    volume_ = -1;
     if (!Play(body, track, ticks, octave, 0)) return false;
     song_.tracks.push_back(std::move(track));
     return true;
@@ -326,11 +328,34 @@ class Parser {
           }
           for (int time = 0; time < times; ++time)
             if (!Play(found->second, track, ticks, octave, depth + 1)) return false;
+        } else if (word == "use" || word == "volume") {
+          if (!Setting(line, i)) return false;
+          ++i;
         } else if (!Event(line, i, track, ticks, octave)) {
           return false;
         }
       }
     return true;
+  }
+
+  // "use NAME" and "volume V" change the instrument and the volume of the events after them.
+  bool Setting(const Line& line, size_t at) {
+    const std::string& word = line.words[at];
+    if (at + 1 >= line.words.size()) return Fail(line, at, word + " needs a value after it");
+    const std::string& value = line.words[at + 1];
+    if (word == "volume") {
+      int volume;
+      if (!ParseNumber(value, volume) || volume > 63)
+        return Fail(line, at + 1, "volumes run from 0 to 63");
+      volume_ = volume;
+      return true;
+    }
+    for (size_t i = 0; i < song_.instruments.size(); ++i)
+      if (song_.instruments[i].name == value) {
+        instrument_ = static_cast<int>(i) + 1;
+        return true;
+      }
+    return Fail(line, at + 1, "no instrument \"" + value + "\" is declared above");
   }
 
   bool Event(const Line& line, size_t at, SongTrack& track, int& ticks, int& octave) {
@@ -350,6 +375,8 @@ class Parser {
       event.note = kRestNote;
       event.octave = static_cast<uint8_t>(octave);  // a rest stays where the line was
     }
+    event.instrument = instrument_;
+    event.volume = volume_;
     octave = event.octave;
     ticks += event.duration;
     track.events.push_back(event);
@@ -361,6 +388,10 @@ class Parser {
   std::vector<Line> lines_;
   size_t next_ = 0;
   std::map<std::string, std::vector<Line>> patterns_;
+  // The track's instrument and volume as "use" and "volume" last set them: 0 and -1 for the
+  // track's own.
+  int instrument_ = 0;
+  int volume_ = -1;
 };
 
 }  // namespace

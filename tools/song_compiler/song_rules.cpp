@@ -87,6 +87,9 @@ struct Checker {
       return Fail(track.line, name + " plays at volume " + std::to_string(kTracks[t].volume));
     int ticks = 0;
     for (const SongEvent& event : track.events) {
+      if ((event.instrument && event.instrument != track.instrument) ||
+          (event.volume >= 0 && event.volume != track.volume))
+        return Fail(event.line, name + " keeps its instrument and volume throughout", event.column);
       if (event.duration < kShortest || event.duration > kLongest)
         return Fail(event.line,
                     "a duration of " + std::to_string(event.duration) +

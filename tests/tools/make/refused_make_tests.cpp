@@ -79,14 +79,13 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
   for (int i = 0; i < 64; ++i)
     many_instruments += "instrument i" + std::to_string(i) + " 00 00 00 00 00 00 00 00 00 00 00\n";
   many_instruments += "track 1 lead volume 9\n c4:q\nend\n";
-  support::MidiTrack note, silent, crowded;
+  support::MidiTrack note, silent, undefined;
   note.Note(0, 0, 60, 100, 96);
   silent.Tempo(0, 500000);
-  for (int channel = 0; channel < 11; ++channel)
-    if (channel != 9) crowded.Note(0, channel, 60, 100, 96);
+  undefined.Note(0, 0, 60, 100, 96).Raw(0, {0xF4});
   const std::string format2 = scratch.Write("two.mid", support::MidiFile(2, 96, {note}));
   const std::string no_notes = scratch.Write("quiet.mid", support::MidiFile(1, 96, {silent}));
-  const std::string ten = scratch.Write("ten.mid", support::MidiFile(0, 96, {crowded}));
+  const std::string bad = scratch.Write("bad.mid", support::MidiFile(0, 96, {undefined}));
   const struct {
     std::vector<std::string> arguments;
     std::string says;
@@ -122,7 +121,12 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
        "j.txt:7:7: a duration of 0 ticks"},
       {{"--song", format2, "-o", out}, "two.mid: format 2"},
       {{"--song", no_notes, "-o", out}, "quiet.mid: the file has no notes"},
-      {{"--song", ten, "-o", out}, "ten.mid: notes on 10 channels"},
+      {{"--song", bad, "-o", out}, "bad.mid: track 1, byte 30: a system message"},
+      {{"--song", bad, "--song-out", bad, "--overwrite"}, "bad.mid is the song read"},
+      {{"--transpose", "3", "-o", out}, "--channels, --transpose and --start need a song"},
+      {{"--song", format2, "--transpose", "49", "-o", out}, "--transpose 49: needs a whole"},
+      {{"--song", format2, "--channels", "3,17", "-o", out}, "--channels 3,17: needs channels"},
+      {{"--song", format2, "--start", "-1", "-o", out}, "--start -1: needs seconds"},
   };
   for (const auto& c : cases) {
     const auto before = Listing(scratch.path());

@@ -50,6 +50,20 @@ MidiTrack& MidiTrack::Note(uint32_t delta, int channel, int key, int velocity, u
   return *this;
 }
 
+MidiTrack& MidiTrack::Control(uint32_t delta, int channel, int controller, int value) {
+  Delta(delta);
+  Status(static_cast<uint8_t>(0xB0 | channel));
+  events_.insert(events_.end(), {static_cast<uint8_t>(controller), static_cast<uint8_t>(value)});
+  return *this;
+}
+
+MidiTrack& MidiTrack::Raw(uint32_t delta, const std::vector<uint8_t>& bytes) {
+  Delta(delta);
+  events_.insert(events_.end(), bytes.begin(), bytes.end());
+  if (!bytes.empty() && bytes[0] >= 0x80 && bytes[0] < 0xF0) running_ = bytes[0];
+  return *this;
+}
+
 std::vector<uint8_t> MidiTrack::Bytes() const {
   std::vector<uint8_t> out = {'M', 'T', 'r', 'k'};
   BigEndian(out, static_cast<uint32_t>(events_.size() + 4), 4);

@@ -13,6 +13,9 @@ class MidiTrack {
   MidiTrack& Program(uint32_t delta, int channel, int program);
   // A note on, and its note off as a note on of velocity 0 (running status carries it).
   MidiTrack& Note(uint32_t delta, int channel, int key, int velocity, uint32_t length);
+  MidiTrack& Control(uint32_t delta, int channel, int controller, int value);
+  // Bytes as they are, after the delta time: a message of any kind, running status or not.
+  MidiTrack& Raw(uint32_t delta, const std::vector<uint8_t>& bytes);
   std::vector<uint8_t> Bytes() const;  // "MTrk", its length, its events, end of track
 
  private:

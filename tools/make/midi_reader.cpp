@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <deque>
 
 namespace tools {
@@ -13,13 +14,17 @@ constexpr uint32_t kDefaultMicrosecondsPerQuarter = 500000;
 constexpr int kVolumeController = 7;
 constexpr int kExpressionController = 11;
 constexpr int kSustainPedal = 64;
+constexpr int kDataEntry = 6;
+constexpr int kParameterLow = 100, kParameterHigh = 101;
+constexpr int kBendCentre = 8192;
+constexpr int kDefaultBendRange = 2;  // semitones each way
 constexpr int kAllSoundOff = 120;
 constexpr int kResetControllers = 121;
 constexpr int kAllNotesOff = 123;
 
 // At one tick, note offs go first and note ons last, so that a program change or a volume on
 // any track applies to the notes that start with it, and a key struck again sounds again.
-enum class Kind : uint8_t { kNoteOff, kTempo, kProgram, kControl, kNoteOn };
+enum class Kind : uint8_t { kNoteOff, kTempo, kProgram, kControl, kBend, kNoteOn };
 
 struct Message {
   uint64_t tick;
@@ -148,7 +153,10 @@ bool ReadTrack(const std::vector<uint8_t>& bytes, size_t from, size_t to, int tr
       case 0xC:
         messages.push_back({tick, Kind::kProgram, channel, first, 0});
         break;
-      default:  // key and channel pressure, pitch bend: not played
+      case 0xE:
+        messages.push_back({tick, Kind::kBend, channel, uint32_t{second} << 7 | first, 0});
+        break;
+      default:  // key and channel pressure: not played
         break;
     }
   }
@@ -177,17 +185,27 @@ class Clock {
 
 struct ChannelState {
   int program = 0, volume = 100, expression = 127;
+  int bend = kBendCentre, bend_range = kDefaultBendRange;
+  int parameter_low = 127, parameter_high = 127;  // the registered parameter chosen
   bool pedal = false;
   // Index in the score of the notes sounding on each key, oldest first, and of the notes whose
   // keys are up but held by the pedal.
   std::array<std::deque<size_t>, 128> sounding;
   std::vector<size_t> held;
+  // The semitones the bend moves a note, to the nearest: the show's notes cannot glide.
+  int Shift() const {
+    return static_cast<int>(std::lround(double(bend - kBendCentre) / kBendCentre * bend_range));
+  }
 };
 
 void Play(const std::vector<Message>& messages, int division, MidiScore& score) {
   Clock clock(division);
   std::array<ChannelState, kMidiChannels> channels;
-  auto end_note = [&](size_t note, double now) { score.notes[note].end = now; };
+  auto end_note = [&](size_t note, double now) {
+    MidiNote& n = score.notes[note];
+    n.end = now;
+    if (n.released < n.start) n.released = now;
+  };
   auto release_held = [&](ChannelState& c, double now) {
     for (size_t note : c.held) end_note(note, now);
     c.held.clear();
@@ -208,14 +226,19 @@ void Play(const std::vector<Message>& messages, int division, MidiScore& score) 
       case Kind::kControl:
         if (m.value == kVolumeController) c.volume = m.data;
         if (m.value == kExpressionController) c.expression = m.data;
-        if (m.value == kResetControllers) {
-          c.expression = 127;
-          c.pedal = false;
-          release_held(c, now);
-        }
+        if (m.value == kParameterLow) c.parameter_low = m.data;
+        if (m.value == kParameterHigh) c.parameter_high = m.data;
+        if (m.value == kDataEntry && c.parameter_low == 0 && c.parameter_high == 0)
+          c.bend_range = m.data;
         if (m.value == kSustainPedal) {
           c.pedal = m.data >= 64;
           if (!c.pedal) release_held(c, now);
+        }
+        if (m.value == kResetControllers) {
+          c.expression = 127;
+          c.bend = kBendCentre;
+          c.pedal = false;
+          release_held(c, now);
         }
         if (m.value == kAllNotesOff || m.value == kAllSoundOff) {
           for (auto& notes : c.sounding) {
@@ -225,20 +248,44 @@ void Play(const std::vector<Message>& messages, int division, MidiScore& score) 
           release_held(c, now);
         }
         break;
+      case Kind::kBend: {
+        const int before = c.Shift();
+        c.bend = static_cast<int>(m.value);
+        if (c.Shift() == before || m.channel == kPercussionChannel) break;
+        // A bend to another semitone ends the channel's notes and plays them on at the new one.
+        for (auto& notes : c.sounding)
+          for (size_t& note : notes) {
+            end_note(note, now);
+            MidiNote next = score.notes[note];
+            next.start = next.end = now;
+            next.released = -1;
+            next.key = std::clamp(next.key - before + c.Shift(), 0, 127);
+            note = score.notes.size();
+            score.notes.push_back(next);
+          }
+        break;
+      }
       case Kind::kNoteOn: {
         // A key struck again ends its earlier note, as a synthesiser's voice is taken over.
         auto& on_key = c.sounding[m.value];
         for (size_t note : on_key) end_note(note, now);
         on_key.clear();
         on_key.push_back(score.notes.size());
-        score.notes.push_back({now, now, m.channel, static_cast<int>(m.value), m.data, c.program,
-                               c.volume, c.expression});
+        const int shift = m.channel == kPercussionChannel ? 0 : c.Shift();
+        score.notes.push_back({now, now, -1, m.channel,
+                               std::clamp(static_cast<int>(m.value) + shift, 0, 127), m.data,
+                               c.program, c.volume, c.expression});
         break;
       }
       case Kind::kNoteOff: {
         auto& on_key = c.sounding[m.value];
         if (on_key.empty()) break;
-        (c.pedal ? c.held.push_back(on_key.front()) : end_note(on_key.front(), now));
+        if (c.pedal) {
+          score.notes[on_key.front()].released = now;
+          c.held.push_back(on_key.front());
+        } else {
+          end_note(on_key.front(), now);
+        }
         on_key.pop_front();
         break;
       }

@@ -13,6 +13,7 @@ inline constexpr int kPercussionChannel = 9;  // channel 10, General MIDI's drum
 
 struct MidiNote {
   double start = 0, end = 0;  // seconds from the file's start
+  double released = 0;        // when its key went up; before `end` while the pedal held it
   int channel = 0;            // 0..15
   int key = 0;                // 0..127, 60 middle C
   int velocity = 0;           // 1..127

@@ -19,7 +19,9 @@ namespace {
 // starts (65536 cycles of its 1193182 Hz clock) ends, and it plays every track's first event:
 // each event is placed that much earlier than the file has it, so that it sounds on time.
 constexpr double kFirstTickSeconds = 65536.0 / 1193182;
-constexpr int kShortestTickRate = 40;  // ticks a second below which the tick is doubled
+constexpr int kShortestTickRate = 40;
+// A note that has sounded this long gives way to any new one: most of it is its fading.
+constexpr double kTailSeconds = 1.0;  // ticks a second below which the tick is doubled
 constexpr size_t kMostEvents = music::kSongBufferBytes / 5;
 constexpr int kLowestKey = 12, kHighestKey = 107;  // octaves 0 to 7 of the chip's blocks
 constexpr int kBackbeatKeys[] = {35, 36, 38, 40};  // kicks and snares
@@ -206,6 +208,7 @@ bool MakeMidiSong(const MidiScore& score, const std::string& name, const MidiCho
     if (n.end <= choices.start || n.start - choices.start >= kShowSeconds) continue;
     n.start = std::max(0.0, n.start - choices.start);
     n.end = std::min(kShowSeconds, n.end - choices.start);
+    n.released = std::max(0.0, n.released - choices.start);
     played.push_back(n);
   }
   if (last - choices.start > kShowSeconds)
@@ -255,13 +258,14 @@ bool MakeMidiSong(const MidiScore& score, const std::string& name, const MidiCho
       continue;
     }
     v.end = std::max(v.start + 1, builder.Tick(end));
+    v.released = v.drum ? v.end : std::min(v.end, builder.Tick(n.released));
     voiced.push_back(v);
   }
   if (voiced.empty()) {
     error = name + ": the channels played have no notes the show can sound";
     return false;
   }
-  AssignVoices(voiced, music::kMaxTracks);
+  AssignVoices(voiced, music::kMaxTracks, std::llround(kTailSeconds * song.tempo));
   int64_t end = 0;
   size_t unvoiced = 0;
   for (const VoicedNote& v : voiced) {

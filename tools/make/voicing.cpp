@@ -47,7 +47,7 @@ struct Track {
 
 }  // namespace
 
-void AssignVoices(std::vector<VoicedNote>& notes, int track_count) {
+void AssignVoices(std::vector<VoicedNote>& notes, int track_count, int64_t tail) {
   std::stable_sort(notes.begin(), notes.end(),
                    [](const VoicedNote& a, const VoicedNote& b) { return a.start < b.start; });
   const std::vector<VoicePriority> worth = Priorities(notes);
@@ -75,15 +75,20 @@ void AssignVoices(std::vector<VoicedNote>& notes, int track_count) {
       // The sounding note worth least, the oldest of those, gives way to a note worth more or
       // to a newer note worth as much.
       Track* victim = nullptr;
+      auto worth_now = [&](size_t note) {
+        const VoicedNote& o = notes[note];
+        return n.start - o.start >= tail || n.start >= o.released ? 0
+                                                                  : static_cast<int>(worth[note]);
+      };
       for (Track& t : tracks) {
-        if (!victim || worth[t.note] < worth[victim->note] ||
-            (worth[t.note] == worth[victim->note] &&
+        if (!victim || worth_now(t.note) < worth_now(victim->note) ||
+            (worth_now(t.note) == worth_now(victim->note) &&
              notes[t.note].start < notes[victim->note].start))
           victim = &t;
       }
       VoicedNote& old = notes[victim->note];
-      if (worth[victim->note] > worth[i] ||
-          (worth[victim->note] == worth[i] && old.start >= n.start))
+      if (worth_now(victim->note) > static_cast<int>(worth[i]) ||
+          (worth_now(victim->note) == static_cast<int>(worth[i]) && old.start >= n.start))
         continue;
       old.end = n.start;
       if (old.end <= old.start) old.track = -1;

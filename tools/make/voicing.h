@@ -14,6 +14,7 @@ enum class VoicePriority : int { kOtherDrum = 1, kInnerVoice = 2, kBackbeat = 3,
 
 struct VoicedNote {
   int64_t start = 0, end = 0;  // song ticks; end > start
+  int64_t released = 0;        // where its key went up: what the pedal holds after is a tail
   int channel = 0;             // the MIDI channel it came from
   int key = 0;                 // the MIDI key it sounds at
   int instrument = 0;          // from 1, the song's
@@ -24,7 +25,8 @@ struct VoicedNote {
 };
 
 // Gives each note a track, at most `tracks` of them. A note that cannot be voiced keeps
-// track -1; one that gives way to a later note ends where that note starts.
-void AssignVoices(std::vector<VoicedNote>& notes, int tracks);
+// track -1; one that gives way to a later note ends where that note starts. A note that has
+// sounded `tail` ticks, or whose key is up, is worth least: what is left is mostly its fading.
+void AssignVoices(std::vector<VoicedNote>& notes, int tracks, int64_t tail);
 
 }  // namespace tools

@@ -270,6 +270,23 @@ TEST(MidiSong, AProgramChangeMidSongChangesTheInstrumentOfTheNotesAfterIt) {
   EXPECT_EQ(notes[2].instrument, "flute");
 }
 
+TEST(MidiSong, APitchBendMovesNotesToTheNearestSemitone) {
+  // A bend range of 12 semitones, a bend up a fifth before the first note, then back down in
+  // the middle of the second.
+  MidiTrack track;
+  track.Control(0, 0, 101, 0).Control(0, 0, 100, 0).Control(0, 0, 6, 12);
+  track.Raw(0, {0xE0, 0x00, 0x5B}).Note(0, 0, 60, 100, 96);  // 8192 + 3456: 5.06 semitones
+  track.Raw(0, {0x90, 62, 100}).Raw(48, {0xE0, 0x00, 0x40}).Raw(48, {0x90, 62, 0});
+  const Made made = Make(MidiFile(0, 96, {track}));
+  ASSERT_TRUE(made.ok) << made.error;
+  const auto notes = NotesOf(made.song);
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[0].key, 65);
+  EXPECT_EQ(notes[1].key, 67);
+  EXPECT_EQ(notes[2].key, 62);
+  EXPECT_EQ(notes[2].tick, TickAt(0.75));
+}
+
 TEST(MidiSong, ASongLongerThanTheShowIsCutAtItsEndWithALine) {
   MidiTrack track;
   for (int i = 0; i < 240; ++i) track.Note(i ? 0 : 0, 0, 60 + i % 12, 100, 96);  // 120 s

@@ -16,7 +16,6 @@ struct Op {
 };
 
 constexpr int kTremolo = 0x80, kVibrato = 0x40, kHeld = 0x20, kRateScaling = 0x10;
-constexpr int kLevelScaling = 0x40;  // key-scale level bits 7-6: 1.5 dB an octave
 
 struct Voice {
   Op modulator, carrier;
@@ -28,16 +27,11 @@ constexpr std::array<uint8_t, 11> Registers(const Voice& v) {
   const Op& m = v.modulator;
   const Op& c = v.carrier;
   auto b = [](int x) { return static_cast<uint8_t>(x); };
-  return {b(m.flags | m.multiplier),
-          b(c.flags | c.multiplier),
-          b(m.level),
-          b(kLevelScaling),
-          b(m.attack << 4 | m.decay),
-          b(c.attack << 4 | c.decay),
-          b(m.sustain << 4 | m.release),
-          b(c.sustain << 4 | c.release),
-          b(m.wave),
-          b(c.wave),
+  return {b(m.flags | m.multiplier), b(c.flags | c.multiplier), b(m.level),
+          // No key-scale level: a General MIDI synthesiser's high notes are not quieter, and
+          // with it a melody faded against its bass.
+          b(0), b(m.attack << 4 | m.decay), b(c.attack << 4 | c.decay),
+          b(m.sustain << 4 | m.release), b(c.sustain << 4 | c.release), b(m.wave), b(c.wave),
           b(v.feedback << 1 | (v.additive ? 1 : 0))};
 }
 
@@ -51,7 +45,7 @@ constexpr int H = kHeld, V = kVibrato, T = kTremolo, K = kRateScaling;
 // decay shapes the note while the key is down, the release how fast it is damped.
 constexpr FmInstrument kBank[] = {
     // Piano
-    Make("piano", {{1, 28, 15, 5, 15, 8, 0, H}, {1, 0, 15, 3, 15, 8, 0, H | K}, 3, false}),
+    Make("piano", {{1, 26, 15, 4, 15, 8, 0, H}, {1, 0, 15, 2, 15, 8, 0, H | K}, 4, false}),
     Make("brightpn", {{1, 22, 15, 4, 15, 8, 0, H}, {1, 0, 15, 3, 15, 8, 0, H | K}, 5, false}),
     Make("epiano", {{1, 32, 15, 6, 15, 7, 0, H}, {1, 0, 15, 4, 15, 7, 0, H | K}, 1, false}),
     Make("epiano2", {{5, 34, 15, 8, 15, 7, 0, H}, {1, 0, 15, 4, 15, 7, 0, H | K}, 0, false}),
@@ -91,7 +85,7 @@ constexpr FmInstrument kBank[] = {
     Make("harp", {{4, 40, 15, 5, 15, 5, 0, H}, {1, 0, 15, 3, 15, 5, 0, H | K}, 0, false}),
     Make("timpani", {{1, 26, 15, 5, 15, 5, 0, H}, {1, 0, 15, 3, 15, 5, 0, H}, 4, false}),
     // Ensemble
-    Make("ensemble", {{1, 24, 6, 0, 0, 5, 0, H | V}, {1, 0, 6, 0, 0, 5, 0, H | V}, 4, false}, 2),
+    Make("ensemble", {{1, 24, 6, 0, 0, 5, 0, H | V}, {1, 0, 6, 0, 0, 5, 0, H | V}, 4, false}, 10),
     Make("synstr", {{1, 18, 6, 0, 0, 5, 0, H}, {1, 0, 6, 0, 0, 5, 0, H | V}, 6, false}, 3),
     Make("choir", {{1, 32, 6, 0, 0, 5, 0, H | V}, {1, 0, 6, 0, 0, 5, 0, H | V}, 3, false}),
     Make("orchhit", {{1, 10, 15, 6, 15, 6, 0, H}, {1, 0, 15, 6, 15, 6, 0, H}, 7, false}, 4),

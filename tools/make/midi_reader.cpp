@@ -24,7 +24,7 @@ constexpr int kAllNotesOff = 123;
 
 // At one tick, note offs go first and note ons last, so that a program change or a volume on
 // any track applies to the notes that start with it, and a key struck again sounds again.
-enum class Kind : uint8_t { kNoteOff, kTempo, kProgram, kControl, kBend, kNoteOn };
+enum class Kind : uint8_t { kNoteOff, kTempo, kProgram, kControl, kBend, kNoteOn, kEnd };
 
 struct Message {
   uint64_t tick;
@@ -109,7 +109,10 @@ bool ReadTrack(const std::vector<uint8_t>& bytes, size_t from, size_t to, int tr
       if (!in.Byte(type) || !in.Quantity(length)) return fail(at, "a meta event is cut short");
       const size_t data = in.At();
       if (!in.Skip(length)) return fail(at, "a meta event runs past the end of its track");
-      if (type == 0x2F) return true;
+      if (type == 0x2F) {
+        messages.push_back({tick, Kind::kEnd, 0, 0, 0});
+        return true;
+      }
       if (type == 0x51 && length == 3)
         messages.push_back({tick, Kind::kTempo, 0, BigEndian(bytes, data, 3), 0});
       if (type == 0x03 && track == 1 && title.empty())
@@ -215,6 +218,9 @@ void Play(const std::vector<Message>& messages, int division, MidiScore& score) 
     const double now = clock.Seconds(m.tick);
     ChannelState& c = channels[m.channel];
     switch (m.kind) {
+      case Kind::kEnd:
+        score.length = std::max(score.length, now);
+        break;
       case Kind::kTempo:
         clock.ChangeTempo(m.tick, m.value);
         if (!tempo_seen && m.tick == 0 && m.value) score.first_tempo = m.value;
@@ -293,6 +299,7 @@ void Play(const std::vector<Message>& messages, int division, MidiScore& score) 
   }
   // Notes never ended last to the file's last event.
   const double last = messages.empty() ? 0 : clock.Seconds(messages.back().tick);
+  score.length = std::max(score.length, last);
   for (auto& c : channels) {
     for (auto& notes : c.sounding)
       for (size_t note : notes) end_note(note, last);

@@ -25,6 +25,8 @@ struct MidiNote {
 struct MidiScore {
   std::vector<MidiNote> notes;  // by start time
   std::string title;            // the first track's name, as the file has it
+  // Seconds to the end of the longest track: where a tune made to loop starts over.
+  double length = 0;
   // Microseconds a quarter at the file's start, for a tick of the song that fits the beat.
   uint32_t first_tempo = 500000;
 };

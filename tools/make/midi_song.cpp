@@ -195,7 +195,7 @@ bool MakeMidiSong(const MidiScore& score, const std::string& name, const MidiCho
     error = name + ": the file has no notes";
     return false;
   }
-  double last = 0;
+  double last = score.length;
   for (const MidiNote& n : score.notes) last = std::max(last, n.end);
   if (choices.start > 0 && choices.start >= last) {
     error = name + ": --start " + Seconds(choices.start) + " is past the song's end at " +
@@ -266,7 +266,8 @@ bool MakeMidiSong(const MidiScore& score, const std::string& name, const MidiCho
     return false;
   }
   AssignVoices(voiced, music::kMaxTracks, std::llround(kTailSeconds * song.tempo));
-  int64_t end = 0;
+  // The song ends with the file, so that a tune made to loop keeps its last bar.
+  int64_t end = builder.Tick(std::min(kShowSeconds, last - choices.start));
   size_t unvoiced = 0;
   for (const VoicedNote& v : voiced) {
     if (v.track < 0)

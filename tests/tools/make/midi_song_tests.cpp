@@ -187,6 +187,14 @@ TEST(MidiSong, AChordOnOneChannelIsSpreadOverTracksInTime) {
   EXPECT_TRUE(made.lines.empty());
 }
 
+TEST(MidiSong, ATuneMadeToLoopStartsOverWhereItsTracksEndNotAtItsLastNote) {
+  MidiTrack tune;
+  tune.Note(0, 0, 60, 100, 96).Control(96, 0, 7, 100);  // a beat's rest before the loop
+  const Made made = Make(MidiFile(0, 96, {tune}));
+  ASSERT_TRUE(made.ok) << made.error;
+  for (const auto& track : made.song.tracks) EXPECT_EQ(Length(track), TickAt(1.0));
+}
+
 TEST(MidiSong, MoreNotesThanTracksKeepTheBassAndMelodyAndSayWhatWasLeft) {
   // Eleven keys struck at once, and a kick with them.
   MidiTrack cluster, drums;

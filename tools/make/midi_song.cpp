@@ -187,6 +187,82 @@ std::string SongTitle(const std::string& title, const std::string& name) {
   return text;
 }
 
+// The notes from `start` for the show's length, their times from there.
+std::vector<MidiNote> PlayedPart(const std::vector<MidiNote>& notes, double start) {
+  std::vector<MidiNote> played;
+  for (MidiNote n : notes) {
+    if (n.end <= start || n.start - start >= kShowSeconds) continue;
+    n.start = std::max(0.0, n.start - start);
+    n.end = std::min(kShowSeconds, n.end - start);
+    n.released = std::max(0.0, n.released - start);
+    played.push_back(n);
+  }
+  return played;
+}
+
+struct LeftOut {
+  size_t silent_drums = 0, over_instruments = 0;
+};
+
+// The note as the song plays it: its track is yet to be chosen. False for a note the show
+// cannot sound, counted in `left_out`.
+bool VoiceFor(const MidiNote& n, const MidiChoices& choices, SongBuilder& builder, VoicedNote& v,
+              LeftOut& left_out) {
+  v.channel = n.channel;
+  v.start = builder.Tick(n.start);
+  const FmInstrument* instrument;
+  double end = n.end;
+  if (n.channel == kPercussionChannel) {
+    const FmDrum drum = DrumForKey(n.key);
+    if (!drum.instrument) {
+      ++left_out.silent_drums;
+      return false;
+    }
+    instrument = drum.instrument;
+    v.key = drum.key;
+    v.drum = true;
+    v.backbeat = std::find(std::begin(kBackbeatKeys), std::end(kBackbeatKeys), n.key) !=
+                 std::end(kBackbeatKeys);
+    end = std::min(kShowSeconds, n.start + drum.seconds);
+  } else {
+    instrument = &InstrumentForProgram(n.program);
+    v.key = n.key + choices.transpose;
+    while (v.key < kLowestKey) v.key += 12;
+    while (v.key > kHighestKey) v.key -= 12;
+  }
+  v.volume = NoteVolume(n, instrument->trim);
+  if (v.volume == 0) return false;
+  v.instrument = builder.Instrument(*instrument);
+  if (!v.instrument) {
+    ++left_out.over_instruments;
+    return false;
+  }
+  v.end = std::max(v.start + 1, builder.Tick(end));
+  v.released = v.drum ? v.end : std::min(v.end, builder.Tick(n.released));
+  return true;
+}
+
+// The song's tracks to `end`, or, where they would hold more events than the song buffer, to
+// the latest note start at which they fit, with a line.
+std::vector<SongTrack> FittedTracks(const SongBuilder& builder,
+                                    const std::vector<VoicedNote>& voiced, int64_t end, int tempo,
+                                    const std::string& name, std::vector<std::string>& lines) {
+  std::vector<SongTrack> tracks = builder.Tracks(voiced, end);
+  if (EventCount(tracks) <= kMostEvents) return tracks;
+  std::vector<int64_t> starts;  // in order: the notes are
+  for (const VoicedNote& v : voiced)
+    if (v.track >= 0) starts.push_back(v.start);
+  size_t low = 0, high = starts.size();
+  while (high - low > 1) {
+    const size_t middle = (low + high) / 2;
+    (EventCount(builder.Tracks(voiced, starts[middle])) <= kMostEvents ? low : high) = middle;
+  }
+  lines.push_back(name + ": the show holds " + std::to_string(kMostEvents) +
+                  " notes and rests; the song is cut at " +
+                  Seconds(double(starts[low]) / tempo + kFirstTickSeconds));
+  return builder.Tracks(voiced, starts[low]);
+}
+
 }  // namespace
 
 bool MakeMidiSong(const MidiScore& score, const std::string& name, const MidiChoices& choices,
@@ -202,15 +278,7 @@ bool MakeMidiSong(const MidiScore& score, const std::string& name, const MidiCho
             Seconds(last);
     return false;
   }
-  // The notes of the part played, from --start for the show's length.
-  std::vector<MidiNote> played;
-  for (MidiNote n : score.notes) {
-    if (n.end <= choices.start || n.start - choices.start >= kShowSeconds) continue;
-    n.start = std::max(0.0, n.start - choices.start);
-    n.end = std::min(kShowSeconds, n.end - choices.start);
-    n.released = std::max(0.0, n.released - choices.start);
-    played.push_back(n);
-  }
+  const std::vector<MidiNote> played = PlayedPart(score.notes, choices.start);
   if (last - choices.start > kShowSeconds)
     lines.push_back(name + ": the song lasts " + Seconds(last - choices.start) +
                     (choices.start > 0 ? " from --start" : "") + "; the show plays its first " +
@@ -224,42 +292,11 @@ bool MakeMidiSong(const MidiScore& score, const std::string& name, const MidiCho
   song.composer = "from a MIDI file";
   SongBuilder builder(song, song.tempo);
   std::vector<VoicedNote> voiced;
-  size_t silent_drums = 0, over_instruments = 0;
+  LeftOut left_out;
   for (const MidiNote& n : played) {
-    if (!keep[static_cast<size_t>(n.channel)]) continue;
     VoicedNote v;
-    v.channel = n.channel;
-    v.start = builder.Tick(n.start);
-    const FmInstrument* instrument;
-    double end = n.end;
-    if (n.channel == kPercussionChannel) {
-      const FmDrum drum = DrumForKey(n.key);
-      if (!drum.instrument) {
-        ++silent_drums;
-        continue;
-      }
-      instrument = drum.instrument;
-      v.key = drum.key;
-      v.drum = true;
-      v.backbeat = std::find(std::begin(kBackbeatKeys), std::end(kBackbeatKeys), n.key) !=
-                   std::end(kBackbeatKeys);
-      end = std::min(kShowSeconds, n.start + drum.seconds);
-    } else {
-      instrument = &InstrumentForProgram(n.program);
-      v.key = n.key + choices.transpose;
-      while (v.key < kLowestKey) v.key += 12;
-      while (v.key > kHighestKey) v.key -= 12;
-    }
-    v.volume = NoteVolume(n, instrument->trim);
-    if (v.volume == 0) continue;
-    v.instrument = builder.Instrument(*instrument);
-    if (!v.instrument) {
-      ++over_instruments;
-      continue;
-    }
-    v.end = std::max(v.start + 1, builder.Tick(end));
-    v.released = v.drum ? v.end : std::min(v.end, builder.Tick(n.released));
-    voiced.push_back(v);
+    if (keep[static_cast<size_t>(n.channel)] && VoiceFor(n, choices, builder, v, left_out))
+      voiced.push_back(v);
   }
   if (voiced.empty()) {
     error = name + ": the channels played have no notes the show can sound";
@@ -275,32 +312,17 @@ bool MakeMidiSong(const MidiScore& score, const std::string& name, const MidiCho
     else
       end = std::max(end, v.end);
   }
-  song.tracks = builder.Tracks(voiced, end);
-  if (EventCount(song.tracks) > kMostEvents) {
-    // The latest start whose song still fits the song buffer.
-    std::vector<int64_t> starts;
-    for (const VoicedNote& v : voiced)
-      if (v.track >= 0) starts.push_back(v.start);
-    size_t low = 0, high = starts.size();
-    while (high - low > 1) {
-      const size_t middle = (low + high) / 2;
-      (EventCount(builder.Tracks(voiced, starts[middle])) <= kMostEvents ? low : high) = middle;
-    }
-    song.tracks = builder.Tracks(voiced, starts[low]);
-    lines.push_back(name + ": the show holds " + std::to_string(kMostEvents) +
-                    " notes and rests; the song is cut at " +
-                    Seconds(double(starts[low]) / song.tempo + kFirstTickSeconds));
-  }
+  song.tracks = FittedTracks(builder, voiced, end, song.tempo, name, lines);
   if (unvoiced)
     lines.push_back(name + ": " + std::to_string(unvoiced) + " of " +
                     std::to_string(voiced.size()) +
                     " notes not voiced: more than 9 sound at once (the bass, the melody, kick "
                     "and snare are kept first)");
-  if (silent_drums)
-    lines.push_back(name + ": " + std::to_string(silent_drums) +
+  if (left_out.silent_drums)
+    lines.push_back(name + ": " + std::to_string(left_out.silent_drums) +
                     " drum notes on keys with no sound of ours, left out");
-  if (over_instruments)
-    lines.push_back(name + ": " + std::to_string(over_instruments) +
+  if (left_out.over_instruments)
+    lines.push_back(name + ": " + std::to_string(left_out.over_instruments) +
                     " notes of instruments past the show's 64, left out");
   return true;
 }

@@ -96,6 +96,10 @@ TEST(SongCompiler, RefusesEveryBrokenRuleWithTheLineAndTheReason) {
       {"volume", "voxsynth volume 61", "voxsynth volume 60", nullptr, "plays at volume 61"},
       {"instrument of a track", "track 2 elecvibe", "track 2 marimba", nullptr,
        "track 2 must play instrument 2"},
+      {"instrument changed", "c5:h ab4:q g4:q", "use marimba c5:h ab4:q g4:q", nullptr,
+       "track 1 keeps its instrument and volume throughout"},
+      {"volume changed", "c5:h ab4:q g4:q", "volume 40 c5:h ab4:q g4:q", nullptr,
+       "track 1 keeps its instrument and volume throughout"},
       {"unknown directive", "bar 96", "bars 96", nullptr, "unknown directive \"bars\""},
       {"unknown pattern", "play dhd8", "play dhd9", nullptr, "no pattern \"dhd9\""},
       {"bad note", "c5:h ab4:q g4:q", "c5:h ab4:q g4q", nullptr, "\"g4q\" is not a note"},
@@ -157,6 +161,12 @@ TEST(SongNotation, ErrorsNameLineColumnAndRule) {
       {"instrument a 00 00 00 00 00 00 00 00 00 00 0G\n", "t:1:44: \"0G\" is not a two-digit"},
       {"instrument a 00 00 00 00 00 00 00 00 00 00 00\ntrack 1 a volume 9\n  c4:q  d9:q\nend\n",
        "t:3:9: \"d9:q\" is not a note"},
+      {"instrument a 00 00 00 00 00 00 00 00 00 00 00\ntrack 1 a volume 9\n  use b c4:q\nend\n",
+       "t:3:7: no instrument \"b\" is declared above"},
+      {"instrument a 00 00 00 00 00 00 00 00 00 00 00\ntrack 1 a volume 9\n  volume 64 c4:q\nend\n",
+       "t:3:10: volumes run from 0 to 63"},
+      {"instrument a 00 00 00 00 00 00 00 00 00 00 00\ntrack 1 a volume 9\n  c4:q volume\nend\n",
+       "t:3:8: volume needs a value after it"},
   };
   for (const auto& c : cases) {
     tools::Song song;

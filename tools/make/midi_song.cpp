@@ -15,9 +15,10 @@ namespace tools {
 
 namespace {
 
-// The show's first sequencer tick comes when the timer's standard period under way as the song
-// starts (65536 cycles of its 1193182 Hz clock) ends, and it plays every track's first event:
-// each event is placed that much earlier than the file has it, so that it sounds on time.
+// A recording starts the song at the very beginning of the timer's first standard period
+// (65536 cycles of its 1193182 Hz clock: the credits page takes it no time), and the timer
+// takes the song's rate only when that period ends, with a tick that plays every track's first
+// event. Each event is placed that much earlier than the file has it, so that it sounds on time.
 constexpr double kFirstTickSeconds = 65536.0 / 1193182;
 constexpr int kShortestTickRate = 40;
 // A note that has sounded this long gives way to any new one: most of it is its fading.

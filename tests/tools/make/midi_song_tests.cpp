@@ -214,6 +214,42 @@ TEST(MidiSong, MoreNotesThanTracksKeepTheBassAndMelodyAndSayWhatWasLeft) {
       << (made.lines.empty() ? "" : made.lines[0]);
 }
 
+TEST(MidiSong, ANoteHeldASecondOrOnlyByThePedalGivesWayToAnyNewNote) {
+  // Nine keys held for three seconds fill the tracks; a hi-hat, worth least, comes at 0.5 s and
+  // at 1.5 s.
+  MidiTrack held, hats;
+  for (int key = 50; key <= 66; key += 2) held.Raw(0, {0x90, static_cast<uint8_t>(key), 90});
+  held.Raw(576, {0x80, 50, 0});
+  hats.Note(96, 9, 42, 100, 6).Note(186, 9, 42, 100, 6);
+  const Made made = Make(MidiFile(1, 96, {held, hats}));
+  ASSERT_TRUE(made.ok) << made.error;
+  std::vector<int64_t> hat_ticks;
+  for (const Placed& p : NotesOf(made.song))
+    if (p.instrument == "hatclose") hat_ticks.push_back(p.tick);
+  EXPECT_EQ(hat_ticks, (std::vector<int64_t>{TickAt(1.5)}));
+  EXPECT_TRUE(Says(made.lines, "t.mid: 1 of 11 notes not voiced"));
+
+  // The same keys struck and let go under the pedal: each rings until the pedal is up, and
+  // gives way to the hi-hat at 0.5 s.
+  MidiTrack pedalled;
+  pedalled.Control(0, 0, 64, 127);
+  for (int key = 50; key <= 66; key += 2) pedalled.Raw(0, {0x90, static_cast<uint8_t>(key), 90});
+  for (int key = 50; key <= 66; key += 2)
+    pedalled.Raw(key == 50 ? 48 : 0, {0x80, static_cast<uint8_t>(key), 0});
+  pedalled.Control(528, 0, 64, 0);
+  const Made pedal = Make(MidiFile(1, 96, {pedalled, hats}));
+  ASSERT_TRUE(pedal.ok) << pedal.error;
+  hat_ticks.clear();
+  for (const Placed& p : NotesOf(pedal.song))
+    if (p.instrument == "hatclose") hat_ticks.push_back(p.tick);
+  EXPECT_EQ(hat_ticks, (std::vector<int64_t>{TickAt(0.5), TickAt(1.5)}));
+  int64_t longest = 0;
+  for (const auto& track : pedal.song.tracks)
+    for (const auto& e : track.events)
+      if (e.note != tools::kRestNote) longest = std::max<int64_t>(longest, e.duration);
+  EXPECT_EQ(longest, TickAt(3.0) - TickAt(0));  // held to the pedal's release
+}
+
 TEST(MidiSong, DrumsPlayOurPercussionAtTheirOwnPitches) {
   MidiTrack drums;
   const int kit[] = {36, 38, 42, 46, 45, 49, 51, 39};

@@ -26,6 +26,11 @@ bool ReadSongSource(const std::string& path, std::vector<uint8_t>& block,
     if (!ReadMidiFile(bytes, path, score, error) ||
         !MakeMidiSong(score, path, choices, song, notes, error))
       return false;
+  } else if (!choices.channels.empty() || choices.transpose || choices.start > 0) {
+    error = path +
+            " is in the song notation; --channels, --transpose and --start choose from a "
+            "MIDI file";
+    return false;
   } else if (!ParseSong(std::string(bytes.begin(), bytes.end()), path, song, error) ||
              !CheckSongLimits(song, path, error)) {
     return false;

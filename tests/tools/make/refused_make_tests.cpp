@@ -124,6 +124,8 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
       {{"--song", bad, "-o", out}, "bad.mid: track 1, byte 30: a system message"},
       {{"--song", bad, "--song-out", bad, "--overwrite"}, "bad.mid is the song read"},
       {{"--transpose", "3", "-o", out}, "--channels, --transpose and --start need a song"},
+      {{"--song", song("k.txt", SongWith("")), "--start", "3", "-o", out},
+       "k.txt is in the song notation; --channels, --transpose and --start choose from a MIDI"},
       {{"--song", format2, "--transpose", "49", "-o", out}, "--transpose 49: needs a whole"},
       {{"--song", format2, "--channels", "3,17", "-o", out}, "--channels 3,17: needs channels"},
       {{"--song", format2, "--start", "-1", "-o", out}, "--start -1: needs seconds"},

@@ -79,10 +79,10 @@ std::string UsageText() {
   text +=
       "\nMedia, read from the first that holds them:\n"
       "  --data FILE       the file named\n"
-      "  the program       its own file, with the stream appended as the build does\n"
+      "  the program       its own file, which carries the stream (strip keeps it)\n"
       "  the installed     " VGASHOW_STREAM_FROM_PROGRAM_DIRECTORY
       " from the program's directory,\n"
-      "                    for a program whose own file holds none (stripped)\n"
+      "                    for a program whose own file holds none\n"
       "\nIn the window: P or Pause pauses and resumes, + and - set the volume, F11 or\n"
       "Alt+Enter toggles full screen, F12 saves a screenshot, Ctrl+Q quits.\n";
   return text;

@@ -3,14 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "pc/elf_image.h"
+#include "runtime/program_stream.h"
 
 namespace app {
 
 std::string InstalledStreamFor(const std::string& program_path) {
   std::error_code failed;
-  const auto program_bytes = std::filesystem::file_size(program_path, failed);
-  if (failed || program_bytes > pc::ElfImageLength(program_path)) return {};
+  if (runtime::LocateProgramStream(program_path).bytes > 0) return {};
   // Found from the program's directory, so that an installed tree still plays once moved.
   const std::filesystem::path stream =
       std::filesystem::path(program_path).parent_path() / VGASHOW_STREAM_FROM_PROGRAM_DIRECTORY;

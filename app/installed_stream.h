@@ -1,5 +1,5 @@
-// The media stream installed as a file of its own, for a program whose own file holds none:
-// a package's build strips the program, and strip cuts off what the build appended.
+// The media stream installed as a file of its own, for a program whose own file holds none: one
+// made before the stream had a section of its own, which strip keeps, and stripped since.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@
 namespace app {
 
 // The installed stream to read in place of the program's own file at `program_path`: empty
-// when the file holds bytes past its ELF image (the appended stream, whole or not), or when no
+// when the file carries a stream (whole or not), or when no
 // stream is installed where the program's own directory says.
 std::string InstalledStreamFor(const std::string& program_path);
 

@@ -13,6 +13,7 @@
 
 #include "capture/capture_directory.h"
 #include "pc/elf_image.h"
+#include "runtime/program_stream.h"
 #include "runtime/stream_blocks.h"
 #include "runtime/stream_length.h"
 
@@ -272,9 +273,10 @@ uint64_t ShowStreamBytes(const std::string& path, uint64_t start) {
 std::string DescribeMissingStream(const std::string& path, bool own_file) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return {};
-  const uint64_t start = own_file ? pc::ElfImageLength(path) : 0;
-  const uint64_t size = static_cast<uint64_t>(status.st_size);
-  const uint64_t found = size > start ? size - start : 0;
+  const runtime::ProgramStream carried =
+      own_file ? runtime::LocateProgramStream(path) : runtime::ProgramStream{};
+  const uint64_t start = carried.start;
+  const uint64_t found = own_file ? carried.bytes : static_cast<uint64_t>(status.st_size);
   const bool program = !own_file && pc::ElfImageLength(path) > 0;
   // A made show's song may be of any length; the pictures after it are not.
   const uint64_t made = ShowStreamBytes(path, start);

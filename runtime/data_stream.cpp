@@ -1,8 +1,8 @@
 #include "runtime/data_stream.h"
 
-#include "pc/elf_image.h"
 #include "pc/machine.h"
 #include "pc/services/environment.h"
+#include "runtime/program_stream.h"
 
 namespace runtime {
 
@@ -56,7 +56,7 @@ void LocateDataStream(const std::string& data_path, std::string& name, uint32_t&
     start = 0;
   } else {
     name = LocateProgramFile();
-    start = static_cast<uint32_t>(pc::ElfImageLength(name));
+    start = static_cast<uint32_t>(LocateProgramStream(name).start);
   }
 }
 

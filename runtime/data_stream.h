@@ -1,4 +1,4 @@
-// The media appended to the program's own file, read strictly forwards.
+// The media the program's own file carries, read strictly forwards.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,9 @@
 namespace runtime {
 
 extern pc::File DataStream;
-// Where the stream starts in the file: the end of the executable's own ELF image, or 0 when
-// the media come from a file of their own (--data).
+// Where the stream starts in the file: in the program's own file, where its stream section
+// starts (or, in a program made before it had one, where its ELF image ends); 0 when the media
+// come from a file of their own (--data).
 extern uint32_t DataStreamStart;
 
 // The file to open as the program's own, found through the environment block and PATH.

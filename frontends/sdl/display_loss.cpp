@@ -1,9 +1,9 @@
 #include "frontends/sdl/display_loss.h"
 
 #include <SDL2/SDL_syswm.h>
-#include <X11/Xlib.h>
-
 #include <atomic>
+
+#include "frontends/sdl/loaded_xlib.h"
 
 namespace frontends {
 
@@ -26,8 +26,10 @@ void WatchForDisplayLoss(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  XSetIOErrorHandler(NoteLostDisplay);
-  XSetIOErrorExitHandler(info.info.x11.display, CarryOnWithoutTheDisplay, nullptr);
+  const XlibCalls* xlib = LoadedXlib();
+  if (xlib == nullptr) return;
+  xlib->set_io_error_handler(NoteLostDisplay);
+  xlib->set_io_error_exit_handler(info.info.x11.display, CarryOnWithoutTheDisplay, nullptr);
 }
 
 bool DisplayLost() {

@@ -2,7 +2,8 @@
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
+
+#include "frontends/sdl/loaded_xlib.h"
 
 namespace frontends {
 
@@ -12,18 +13,21 @@ bool HasWindowManager(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  const XlibCalls* xlib = LoadedXlib();
+  if (xlib == nullptr) return true;
   Display* display = info.info.x11.display;
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  const Atom check = xlib->intern_atom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check == None) return false;
   Atom type = None;
   int format = 0;
   unsigned long items = 0;
   unsigned long bytes_after = 0;
   unsigned char* value = nullptr;
-  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                        XA_WINDOW, &type, &format, &items, &bytes_after, &value);
+  const int status =
+      xlib->get_window_property(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                &type, &format, &items, &bytes_after, &value);
   const bool found = status == Success && type == XA_WINDOW && items == 1;
-  if (value != nullptr) XFree(value);
+  if (value != nullptr) xlib->free(value);
   return found;
 }
 

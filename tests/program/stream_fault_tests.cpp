@@ -179,10 +179,10 @@ TEST_F(StreamFaultTest, TheProgramWithoutItsAppendedStreamRunsASilentShow) {
   EXPECT_TRUE(ParseWav(Recording()).Silent());
 }
 
-// The program's own file cut short, run as itself: it finds its stream through its own path.
+// The program's own file cut short, run as itself: it finds its stream through its own path. A
+// program made before the stream had a section of its own carries it after its image.
 TEST_F(StreamFaultTest, AProgramFileCutShortRunsOnWhatItHolds) {
-  const std::string program = ReadWholeFile(VGASHOW_PROGRAM);
-  ASSERT_GT(program.size(), kStreamBytes);
+  const std::string program = ReadWholeFile(VGASHOW_IMAGE) + stream_;
   const size_t image_bytes = program.size() - kStreamBytes;
   const BrokenStream cuts[] = {{"InsideTheSongHeader", 50, false},
                                {"InsideTheTitle", kSongEnd + 4000, true},
@@ -200,17 +200,15 @@ TEST_F(StreamFaultTest, AProgramFileCutShortRunsOnWhatItHolds) {
   }
 }
 
-// The program as a package ships it: stripped, which cuts off the appended stream, with the
-// stream installed as bin/../share/vgashow/stream.bin.
+// A program whose own file carries no stream (one made before strip kept it, and stripped),
+// with the stream installed as bin/../share/vgashow/stream.bin.
 class InstalledStreamTest : public StreamFaultTest {
  protected:
   void SetUp() override {
     StreamFaultTest::SetUp();
     std::filesystem::create_directories(scratch_.File("bin"));
     std::filesystem::create_directories(scratch_.File("share/vgashow"));
-    ASSERT_EQ(RunChild({VGASHOW_STRIP, "-o", program_, VGASHOW_PROGRAM}).code, 0);
-    ASSERT_LT(std::filesystem::file_size(program_),
-              std::filesystem::file_size(VGASHOW_PROGRAM) - kStreamBytes);
+    ASSERT_EQ(RunChild({VGASHOW_STRIP, "-o", program_, VGASHOW_IMAGE}).code, 0);
     WriteWholeFile(scratch_.File("share/vgashow/stream.bin"), stream_);
   }
 

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "pc/elf_image.h"
 #include "pc/services/files.h"
+#include "runtime/program_stream.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/scratch_directory.h"
@@ -90,21 +91,24 @@ class BuiltProgramTest : public MachineTest {
   }
 };
 
-TEST_F(BuiltProgramTest, TheStreamStartsWhereTheExecutableImageEnds) {
-  const auto image_bytes = fs::file_size(VGASHOW_IMAGE);
-  EXPECT_EQ(pc::ElfImageLength(VGASHOW_PROGRAM), image_bytes);
-  EXPECT_EQ(fs::file_size(VGASHOW_PROGRAM), image_bytes + fs::file_size(VGASHOW_STREAM_FILE));
-  EXPECT_EQ(fs::file_size(VGASHOW_STREAM_FILE), 81065u);
+TEST_F(BuiltProgramTest, TheStreamIsTheProgramsStreamSectionWhole) {
+  const runtime::ProgramStream carried = runtime::LocateProgramStream(VGASHOW_PROGRAM);
+  EXPECT_TRUE(carried.in_section);
+  EXPECT_EQ(carried.bytes, 81065u);
+  const std::string program = support::ReadWholeFile(VGASHOW_PROGRAM);
+  EXPECT_EQ(program.substr(carried.start, carried.bytes),
+            support::ReadWholeFile(VGASHOW_STREAM_FILE));
 }
 
-TEST_F(BuiltProgramTest, TheFiveBlocksReadInOrderEndAtTheEndOfTheFile) {
+TEST_F(BuiltProgramTest, TheFiveBlocksReadInOrderEndWhereTheStreamEnds) {
+  const runtime::ProgramStream carried = runtime::LocateProgramStream(VGASHOW_PROGRAM);
   for (const bool from_data_file : {false, true}) {
     pc::MachineOptions options;
     options.program_path = VGASHOW_PROGRAM;
     if (from_data_file) options.data_path = VGASHOW_STREAM_FILE;
     Reset(options);
     runtime::OpenDataStream(from_data_file ? VGASHOW_STREAM_FILE : "");
-    EXPECT_EQ(runtime::DataStreamStart, from_data_file ? 0u : fs::file_size(VGASHOW_IMAGE));
+    EXPECT_EQ(runtime::DataStreamStart, from_data_file ? 0u : carried.start);
     static uint8_t block[65536];
     pc::ReadFile(runtime::DataStream, block, runtime::kSongBlockBytes);
     EXPECT_EQ(std::string(block, block + 4), "FM9@");
@@ -113,11 +117,9 @@ TEST_F(BuiltProgramTest, TheFiveBlocksReadInOrderEndAtTheEndOfTheFile) {
       pc::ReadFile(runtime::DataStream, block, bytes);
     }
     EXPECT_EQ(pc::TakeFileError(), 0) << "every block was there in full";
-    EXPECT_EQ(
-        lseek(runtime::DataStream.descriptor, 0, SEEK_CUR),
-        static_cast<off_t>(fs::file_size(from_data_file ? VGASHOW_STREAM_FILE : VGASHOW_PROGRAM)));
-    pc::ReadFile(runtime::DataStream, block, 1);
-    EXPECT_EQ(pc::TakeFileError(), pc::kErrorShortRead) << "nothing after the last block";
+    EXPECT_EQ(lseek(runtime::DataStream.descriptor, 0, SEEK_CUR),
+              static_cast<off_t>(from_data_file ? fs::file_size(VGASHOW_STREAM_FILE)
+                                                : carried.start + carried.bytes));
     pc::CloseFile(runtime::DataStream);
   }
 }

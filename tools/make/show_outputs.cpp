@@ -10,6 +10,7 @@
 #include "image/png_writer.h"
 #include "pc/elf_image.h"
 #include "pc/screen_view.h"
+#include "runtime/program_stream.h"
 #include "tools/media_files/media_files.h"
 #include "tools/preview/contact_sheet.h"
 
@@ -77,13 +78,23 @@ bool WriteProgram(const std::string& path, const std::string& program,
                   const std::vector<uint8_t>& stream, std::string& error) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(program, bytes, error)) return false;
-  const uint64_t image = pc::ElfImageLength(program);
-  if (image == 0 || image > bytes.size()) {
-    error = program + " is not a vgashow program (no ELF image); reinstall vgashow";
-    return false;
+  // The stream in the program's own section, which strip keeps; after the image only for a
+  // program built before it had one.
+  const runtime::ProgramStream carried = runtime::LocateProgramStream(program);
+  std::string why;
+  if (carried.in_section) {
+    if (!pc::ReplaceElfSection(bytes, runtime::kStreamSectionName, stream, why)) {
+      error = "cannot put the show into a copy of " + program + " (" + why + "); reinstall vgashow";
+      return false;
+    }
+  } else {
+    if (carried.start == 0 || carried.start > bytes.size()) {
+      error = program + " is not a vgashow program (no ELF image); reinstall vgashow";
+      return false;
+    }
+    bytes.resize(carried.start);
+    bytes.insert(bytes.end(), stream.begin(), stream.end());
   }
-  bytes.resize(image);
-  bytes.insert(bytes.end(), stream.begin(), stream.end());
   if (!WriteFileAtomically(path, bytes, error)) return false;
   if (chmod(path.c_str(), 0755) != 0) {
     error = "cannot make " + path + " executable: " + std::strerror(errno);

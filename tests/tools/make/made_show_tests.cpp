@@ -9,8 +9,8 @@
 #include "gfx/frame_buffers.h"
 #include "gfx/picture_codec.h"
 #include "image/png_writer.h"
-#include "pc/elf_image.h"
 #include "pc/services/video.h"
+#include "runtime/program_stream.h"
 #include "tests/support/adplug_replay.h"
 #include "tests/support/child_process.h"
 #include "tests/support/png_reading.h"
@@ -67,8 +67,10 @@ std::vector<uint8_t> StreamOfProgram(const std::string& program) {
   std::vector<uint8_t> bytes;
   std::string error;
   EXPECT_TRUE(tools::ReadWholeFile(program, bytes, error)) << error;
-  const uint64_t image = pc::ElfImageLength(program);
-  return std::vector<uint8_t>(bytes.begin() + static_cast<long>(image), bytes.end());
+  const runtime::ProgramStream carried = runtime::LocateProgramStream(program);
+  EXPECT_TRUE(carried.in_section);
+  const auto start = bytes.begin() + static_cast<long>(carried.start);
+  return std::vector<uint8_t>(start, start + static_cast<long>(carried.bytes));
 }
 
 // Palette then Picture of each picture block, as the program decodes them.

@@ -26,10 +26,10 @@ configure-program: program-deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Only the program, and what building it needs. Its status is make's: a failing run ends with
+# Only the programs (vgashow, and vgashow-make beside it), and what building them needs. Its status is make's: a failing run ends with
 # the program's own line and make's one line after it.
 run: configure-program
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target vgashow_program
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target vgashow_program vgashow-make
 	@$(BUILD_DIR)/vgashow $(ARGS)
 
 # The normal build's tests include the page's, in Chromium.
@@ -65,10 +65,15 @@ bench:
 fuzz:
 	@scripts/run-fuzz $(or $(SECONDS_PER_TARGET),300)
 
-# build/package/vgashow_VERSION_ARCH.deb: the program alone, stripped, with the stream beside it.
+# build/package/vgashow_VERSION_ARCH.deb: the programs, stripped, with the stream beside them and
+# the page (built from the package's own media into build/package/web) for vgashow-make --page.
 package: deps
 	@cmake --preset package >/dev/null
 	@cmake --build build/package -j $(JOBS)
+	@$(WEB_TOOLS) emcmake cmake -S . -B build/package-web-wasm -DCMAKE_BUILD_TYPE=Release \
+	  -DVGASHOW_NATIVE_BUILD=$(CURDIR)/build/package -DVGASHOW_WEB_SITE=$(CURDIR)/build/package/web \
+	  >/dev/null
+	@$(WEB_TOOLS) cmake --build build/package-web-wasm -j $(JOBS)
 	@cd build/package && cpack -G DEB
 
 format:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "capture/capture_directory.h"
 #include "pc/services/process.h"
@@ -23,7 +24,15 @@ FrameWriters::FrameWriters(const std::string& directory, unsigned threads)
     : directory_(directory), slots_(threads > 1 ? threads * kFramesPerThread : 0) {
   if (threads <= 1) return;
   threads_.reserve(threads);
-  for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Encode(); });
+  for (unsigned i = 0; i < threads; ++i) {
+    // A thread's stack is address space too: where there is none left for one, the threads
+    // started do the work, or with none the show's own thread.
+    try {
+      threads_.emplace_back([this] { Encode(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
 }
 
 FrameWriters::~FrameWriters() {

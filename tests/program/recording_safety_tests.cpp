@@ -294,6 +294,22 @@ TEST(Limits, AFileSizeLimitEndsTheRunAsAFullDiskDoes) {
   ExpectEndedAsAFullDisk(scratch, result, {"File too large"});
 }
 
+// An address space with room for the run but not for the frame threads' stacks (8 MB each):
+// the frames are encoded on the threads there is room for, every one of them written.
+TEST(Limits, AnAddressSpaceWithoutRoomForTheFrameThreadsWritesEveryFrameOnFewer) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than any such limit";
+#endif
+  Scratch scratch;
+  const ChildEnd result = RunLimited(
+      scratch, "ulimit -v 20000", {"--no-sound", "--fps", "0", "--jobs", "4", "--frames", "@fr"});
+  ASSERT_EQ(result.code, 0) << result.err;
+  size_t frames = 0;
+  for (const auto& frame : fs::directory_iterator(scratch / "fr"))
+    frames += frame.is_regular_file();
+  EXPECT_GT(frames, 2900u);
+}
+
 // The tightest address space the program loads in leaves it too little for the run, wherever
 // the allocation fails: in the machine's blocks, the library's, or the C++ runtime's.
 TEST(Limits, TooLittleMemoryEndsTheRunAsAFullDiskDoes) {
@@ -301,7 +317,8 @@ TEST(Limits, TooLittleMemoryEndsTheRunAsAFullDiskDoes) {
   GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than any such limit";
 #endif
   constexpr int kLoaderCannotMap = 127;
-  for (int kilobytes = 16000; kilobytes < 400000; kilobytes += 500) {
+  // From about the program's own loaded size, below which the kernel cannot start it at all.
+  for (int kilobytes = 4000; kilobytes < 400000; kilobytes += 500) {
     Scratch scratch;
     const ChildEnd result = RunLimited(scratch, "ulimit -v " + std::to_string(kilobytes),
                                        {"--wav", "@a.wav", "--frames", "@fr", "--fps", "0"});

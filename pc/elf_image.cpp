@@ -116,6 +116,17 @@ bool ReplaceElfSection(std::vector<uint8_t>& image, const std::string& name,
     return false;
   }
   const uint64_t old_end = target.sh_offset + target.sh_size;
+  // The section table and its names must lie apart from the contents they will describe.
+  Elf64_Shdr names{};
+  read(SectionHeaderAt(header, header.e_shstrndx), &names, sizeof names);
+  const auto overlaps = [&](uint64_t offset, uint64_t bytes) {
+    return offset < old_end && offset + bytes > target.sh_offset;
+  };
+  if (index == header.e_shstrndx || overlaps(names.sh_offset, names.sh_size) ||
+      overlaps(header.e_shoff, uint64_t{header.e_shnum} * header.e_shentsize)) {
+    error = "the section table lies in the " + name + " section";
+    return false;
+  }
   for (uint16_t i = 0; i < header.e_phnum; ++i) {
     Elf64_Phdr segment{};
     if (!read(header.e_phoff + uint64_t{i} * header.e_phentsize, &segment, sizeof segment) ||

@@ -1,4 +1,4 @@
-// Where a made show goes: a media stream, a program with the stream appended, previews of its
+// Where a made show goes: a media stream, a program that carries the stream, previews of its
 // pictures. Everything is looked at before anything is written, and each file is written
 // whole or not at all.
 #pragma once
@@ -20,8 +20,8 @@ std::string CheckOutputDirectory(const std::string& path, bool overwrite);
 
 bool WriteStream(const std::string& path, const std::vector<uint8_t>& stream, std::string& error);
 
-// The program's own image (its file up to the end of its ELF image, whatever was appended cut
-// off), the stream appended, executable.
+// A copy of `program` with `stream` in place of its own in its stream section, executable; for
+// a program made before it had one, its ELF image with the stream appended.
 bool WriteProgram(const std::string& path, const std::string& program,
                   const std::vector<uint8_t>& stream, std::string& error);
 

@@ -1,5 +1,6 @@
 // What the program refuses before it runs, leaving every file as it was, and how a recording
 // that cannot be written ends the run: exit 1, one line, what was written kept valid.
+#include <elf.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -310,6 +311,21 @@ TEST(Limits, AnAddressSpaceWithoutRoomForTheFrameThreadsWritesEveryFrameOnFewer)
   EXPECT_GT(frames, 2900u);
 }
 
+// The address space the program's own segments take: with less, the kernel cannot start it.
+uint64_t LoadedKilobytes(const std::string& program) {
+  std::ifstream file(program, std::ios::binary);
+  Elf64_Ehdr header{};
+  file.read(reinterpret_cast<char*>(&header), sizeof header);
+  uint64_t bytes = 0;
+  for (int i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment{};
+    file.seekg(static_cast<std::streamoff>(header.e_phoff + uint64_t{header.e_phentsize} * i));
+    file.read(reinterpret_cast<char*>(&segment), sizeof segment);
+    if (segment.p_type == PT_LOAD) bytes += segment.p_memsz;
+  }
+  return bytes / 1024;
+}
+
 // The tightest address space the program loads in leaves it too little for the run, wherever
 // the allocation fails: in the machine's blocks, the library's, or the C++ runtime's.
 TEST(Limits, TooLittleMemoryEndsTheRunAsAFullDiskDoes) {
@@ -317,8 +333,9 @@ TEST(Limits, TooLittleMemoryEndsTheRunAsAFullDiskDoes) {
   GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than any such limit";
 #endif
   constexpr int kLoaderCannotMap = 127;
-  // From about the program's own loaded size, below which the kernel cannot start it at all.
-  for (int kilobytes = 4000; kilobytes < 400000; kilobytes += 500) {
+  // From its own segments and a megabyte for the loader and the first stack pages up.
+  const int least = static_cast<int>(LoadedKilobytes(VGASHOW_PROGRAM)) + 1024;
+  for (int kilobytes = least; kilobytes < 400000; kilobytes += 500) {
     Scratch scratch;
     const ChildEnd result = RunLimited(scratch, "ulimit -v " + std::to_string(kilobytes),
                                        {"--wav", "@a.wav", "--frames", "@fr", "--fps", "0"});

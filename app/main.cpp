@@ -13,6 +13,7 @@
 #include "app/host_environment.h"
 #include "app/installed_stream.h"
 #include "app/output_checks.h"
+#include "app/shown_text.h"
 #include "capture/frame_capture.h"
 #include "capture/frame_digests.h"
 #include "capture/opl_log_file.h"
@@ -40,7 +41,7 @@ struct Refused {
 };
 
 [[noreturn]] void Fail(const std::string& line) {
-  std::fprintf(stderr, "vgashow: %s\n", line.c_str());
+  std::fprintf(stderr, "vgashow: %s\n", app::ShownLine(line).c_str());
   throw Refused{pc::kExitUsage};
 }
 
@@ -81,7 +82,7 @@ void CheckFiles(const app::CommandLine& command_line) {
   if (!why.empty()) Fail(why);
   if (!command_line.video_path.empty()) CheckVideo(command_line);
   const std::string missing = app::DescribeMissingStream(data_path, own_file);
-  if (!missing.empty()) std::fprintf(stderr, "vgashow: %s\n", missing.c_str());
+  if (!missing.empty()) std::fprintf(stderr, "vgashow: %s\n", app::ShownLine(missing).c_str());
 }
 
 // What the run records, each recorder listening on the machine's hooks for as long as it lives.
@@ -182,7 +183,7 @@ std::unique_ptr<pc::FrontEnd> CreateFrontEnd(const app::CommandLine& command_lin
   auto front_end =
       frontends::CreateSdlFrontEnd(machine, command_line.window, command_line.run_options, error);
   if (!front_end) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", app::ShownLine(error).c_str());
     throw Refused{pc::kExitUsage};
   }
   return front_end;

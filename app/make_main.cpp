@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/make_command_line.h"
+#include "app/shown_text.h"
 #include "pc/services/process.h"
 #include "tools/make/builtin_stream.h"
 #include "tools/make/page_output.h"
@@ -19,12 +20,12 @@
 namespace {
 
 [[noreturn]] void Refuse(const std::string& line) {
-  std::fprintf(stderr, "vgashow-make: %s\n", line.c_str());
+  std::fprintf(stderr, "vgashow-make: %s\n", app::ShownLine(line).c_str());
   std::exit(pc::kExitUsage);
 }
 
 [[noreturn]] void FailWriting(const std::string& line) {
-  std::fprintf(stderr, "vgashow-make: %s\n", line.c_str());
+  std::fprintf(stderr, "vgashow-make: %s\n", app::ShownLine(line).c_str());
   std::exit(pc::kExitFailure);
 }
 
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
   if (!tools::MakeShow(command_line.sources, tools::BuiltinStream(), show, error, ReportProgress))
     Refuse(error);
   for (const std::string& note : show.notes)
-    std::fprintf(stderr, "vgashow-make: %s\n", note.c_str());
+    std::fprintf(stderr, "vgashow-make: %s\n", app::ShownLine(note).c_str());
   if (!command_line.preview_directory.empty() &&
       !tools::WritePreviews(command_line.preview_directory, show.displayed, error))
     FailWriting(error);

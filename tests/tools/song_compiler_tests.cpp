@@ -42,6 +42,37 @@ TEST(SongCompiler, TheSourceCompilesToTheStreamsSongBlock) {
             std::vector<uint8_t>(stream.begin(), stream.begin() + tools::kStreamBlocks[0].bytes));
 }
 
+// Editors on some systems begin UTF-8 text with a byte-order mark; it is no directive.
+TEST(SongCompiler, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  std::vector<uint8_t> song, marked;
+  ASSERT_EQ(Compile(SongSource(), &song), "");
+  ASSERT_EQ(Compile("\xEF\xBB\xBF" + SongSource(), &marked), "");
+  EXPECT_EQ(marked, song);
+}
+
+// The tempo line's own range is the one the show plays, and a song without one is told so.
+TEST(SongNotation, TheTempoLineIsNeededAndHasTheShowsRange) {
+  const struct {
+    const char* source;
+    const char* error;
+  } cases[] = {
+      {"", "t:1:1: the song has no tempo line"},
+      {"# only a comment\n", "t:1:1: the song has no tempo line"},
+      {"instrument a 00 00 00 00 00 00 00 00 00 00 00\ntrack 1 a volume 9\n  c4:q\nend\n",
+       "t:1:1: the song has no tempo line"},
+      {"tempo 18\n", "t:1:7: tempo needs one number from 19 to 255"},
+      {"tempo 256\n", "t:1:7: tempo needs one number from 19 to 255"},
+  };
+  for (const auto& c : cases) {
+    tools::Song song;
+    std::string error;
+    EXPECT_FALSE(tools::ParseSong(c.source, "t", song, error) &&
+                 tools::CheckSongLimits(song, "t", error))
+        << c.source;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
 TEST(SongNotation, NamesNotesAndOctavesAsTheChipNumbersThem) {
   const std::string source =
       "bar 96\n"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/shown_text.h"
 #include "tools/font_embed/code_page_437.h"
 
 namespace tools {
@@ -39,18 +40,20 @@ bool ApplyTag(const std::string& tag, uint8_t& attribute, std::string& why) {
   }
   const int foreground = Colour(first);
   if (foreground < 0) {
-    why = "\"{" + tag + "}\": no such colour (black, blue, ... yellow, white) or blink, steady";
+    why = "\"{" + app::ShownText(tag) +
+          "}\": no such colour (black, blue, ... yellow, white) or blink, steady";
     return false;
   }
   int background = attribute >> 4 & 7;
   if (!on.empty()) {
     background = Colour(second);
     if (on != "on" || background < 0 || !extra.empty()) {
-      why = "\"{" + tag + "}\": write {COLOUR} or {COLOUR on BACKGROUND}";
+      why = "\"{" + app::ShownText(tag) + "}\": write {COLOUR} or {COLOUR on BACKGROUND}";
       return false;
     }
     if (background > 7) {
-      why = "\"" + second + "\" cannot be a background; backgrounds are the first eight colours";
+      why = "\"" + app::ShownText(second) +
+            "\" cannot be a background; backgrounds are the first eight colours";
       return false;
     }
   }
@@ -58,26 +61,40 @@ bool ApplyTag(const std::string& tag, uint8_t& attribute, std::string& why) {
   return true;
 }
 
-// The next character of UTF-8 text at `at`, moving past it; 0 for a broken sequence.
+constexpr char32_t kBrokenUtf8 = 0xFFFFFFFF;
+
+// The next character of UTF-8 text at `at`, moving past it; kBrokenUtf8 for a sequence that is
+// not UTF-8: cut short, overlong (C0 AF would be a second "/"), a surrogate or past U+10FFFF.
 char32_t NextCharacter(const std::string& text, size_t& at) {
   const unsigned char first = static_cast<unsigned char>(text[at++]);
   if (first < 0x80) return first;
   const int more = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : first >= 0xC0 ? 1 : -1;
-  if (more < 0 || at + more > text.size()) return 0;
+  if (more < 0 || at + more > text.size()) return kBrokenUtf8;
   char32_t code = first & (0x3F >> more);
   for (int i = 0; i < more; ++i) {
     const unsigned char next = static_cast<unsigned char>(text[at++]);
-    if ((next & 0xC0) != 0x80) return 0;
+    if ((next & 0xC0) != 0x80) return kBrokenUtf8;
     code = code << 6 | (next & 0x3F);
   }
+  const char32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return kBrokenUtf8;
   return code;
 }
 
-// The PC's character for `code`, or -1 when code page 437 has none (or it is a control).
+// The PC's character for `code`, or -1 when code page 437 has none.
 int PcCharacter(char32_t code) {
-  if (code < 32 || code == 127) return -1;
   const auto found = std::find(kCodePage437.begin(), kCodePage437.end(), code);
   return found == kCodePage437.end() ? -1 : static_cast<int>(found - kCodePage437.begin());
+}
+
+// Why `code` cannot be shown, when it cannot.
+std::string WhyNotShown(char32_t code) {
+  if (code == '\t') return "a tab; the page has no tab stops, so write the spaces it stands for";
+  if (code == kBrokenUtf8) return "bytes that are not UTF-8; save the text as UTF-8";
+  if (code < 32 || code == 127)
+    return "a control character (" + app::ShownText(std::string(1, static_cast<char>(code))) +
+           "); the page shows only characters";
+  return "a character the PC's screen does not have (code page 437, UTF-8 text)";
 }
 
 }  // namespace
@@ -92,7 +109,8 @@ bool ParseCredits(const std::string& text, const std::string& file, CreditsCells
     error = file + ":" + std::to_string(line) + ":" + std::to_string(column + 1) + ": " + reason;
     return false;
   };
-  std::istringstream in(text);
+  // Editors on some systems begin a UTF-8 file with a byte-order mark.
+  std::istringstream in(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
   std::string line;
   uint8_t attribute = kStartAttribute;
   for (int row = 0; std::getline(in, line); ++row) {
@@ -115,10 +133,9 @@ bool ParseCredits(const std::string& text, const std::string& file, CreditsCells
         continue;
       }
       if (line[i] == '{') ++i;
-      const int pc = PcCharacter(NextCharacter(line, i));
-      if (pc < 0)
-        return fail(row + 1, character,
-                    "a character the PC's screen does not have (code page 437, UTF-8 text)");
+      const char32_t code = NextCharacter(line, i);
+      const int pc = code < 32 || code == 127 ? -1 : PcCharacter(code);
+      if (pc < 0) return fail(row + 1, character, WhyNotShown(code));
       if (column >= width)
         return fail(
             row + 1, character,

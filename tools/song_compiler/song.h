@@ -13,6 +13,9 @@ inline constexpr uint8_t kRestNote = 13;
 inline constexpr int kLowestTempo = 19;
 inline constexpr int kHighestTempo = 255;
 inline constexpr int kLongestDuration = 65535;
+// What a song in the notation without its tempo line is told.
+inline constexpr const char* kNoTempoLine =
+    "the song has no tempo line; add one such as \"tempo 54\" (19 to 255 ticks per second)";
 
 struct SongInstrument {
   std::string name;  // at most 8 characters; stored padded with spaces

@@ -15,6 +15,8 @@ bool Fail(const std::string& file, int line, const std::string& reason, std::str
 
 bool CheckSongLimits(const Song& song, const std::string& file, std::string& error) {
   const int last = song.last_line ? song.last_line : 1;
+  // A MIDI file's tempo comes from the file itself, never from a line.
+  if (song.tempo == 0 && !song.tempo_line) return Fail(file, 1, kNoTempoLine, error);
   if (song.tempo < kLowestTempo || song.tempo > kHighestTempo)
     return Fail(file, song.tempo_line ? song.tempo_line : 1,
                 "the tempo is " + std::to_string(song.tempo) + "; it runs from " +

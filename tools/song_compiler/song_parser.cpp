@@ -2,11 +2,17 @@
 #include <map>
 #include <sstream>
 
+#include "app/shown_text.h"
 #include "tools/song_compiler/song.h"
 
 namespace tools {
 
 namespace {
+
+// A word of the user's file as a message shows it.
+std::string Quoted(const std::string& word) {
+  return "\"" + app::ShownText(word) + "\"";
+}
 
 struct Source {
   const std::string& file;
@@ -91,6 +97,8 @@ bool ParsePitch(const std::string& word, uint8_t& note, uint8_t& octave, bool& r
   return true;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // More than the song buffer holds, so a runaway repeat stops early.
 constexpr size_t kMostEvents = 65018 / 5;
 
@@ -106,7 +114,8 @@ class Parser {
   Parser(const std::string& file, Song& song) : source_{file, {}}, song_(song) {}
 
   bool Parse(const std::string& text) {
-    std::istringstream in(text);
+    // Editors on some systems begin a UTF-8 file with a byte-order mark.
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(3) : text);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {
@@ -133,9 +142,10 @@ class Parser {
     const std::string& what = w[0];
     if (what == "title" || what == "composer") return Text(line, what == "title" ? 32 : 64);
     if (what == "tempo" || what == "bar") {
+      const int least = what == "tempo" ? kLowestTempo : 1;
       int value;
-      if (w.size() != 2 || !ParseNumber(w[1], value) || value < 1 || value > 255)
-        return Fail(line, 1, what + " needs one number from 1 to 255");
+      if (w.size() != 2 || !ParseNumber(w[1], value) || value < least || value > 255)
+        return Fail(line, 1, what + " needs one number from " + std::to_string(least) + " to 255");
       (what == "tempo" ? song_.tempo : song_.bar_ticks) = value;
       if (what == "tempo") song_.tempo_line = line.number;
       return true;
@@ -143,7 +153,7 @@ class Parser {
     if (what == "instrument") return Instrument(line);
     if (what == "pattern") return Pattern(line);
     if (what == "track") return Track(line);
-    return Fail(line, 0, "unknown directive \"" + what + "\"");
+    return Fail(line, 0, "unknown directive " + Quoted(what));
   }
 
   bool Text(const Line& line, size_t width) {
@@ -171,11 +181,11 @@ class Parser {
     SongInstrument instrument{w[1], {}, line.number};
     for (const auto& other : song_.instruments)
       if (other.name == instrument.name)
-        return Fail(line, 1, "instrument \"" + instrument.name + "\" is declared twice");
+        return Fail(line, 1, "instrument " + Quoted(instrument.name) + " is declared twice");
     if (w.size() == 13) {
       for (size_t i = 0; i < 11; ++i)
         if (!ParseHexByte(w[2 + i], instrument.registers[i]))
-          return Fail(line, 2 + i, "\"" + w[2 + i] + "\" is not a two-digit hex byte");
+          return Fail(line, 2 + i, Quoted(w[2 + i]) + " is not a two-digit hex byte");
     } else {
       std::vector<Line> body;
       if (!Body(line, body)) return false;
@@ -203,8 +213,8 @@ class Parser {
     }
     if (w[0] != "modulator" && w[0] != "carrier")
       return Fail(line, 0,
-                  "\"" + w[0] +
-                      "\": an instrument's lines are modulator, carrier, feedback and "
+                  Quoted(w[0]) +
+                      ": an instrument's lines are modulator, carrier, feedback and "
                       "connection");
     const size_t op = w[0] == "carrier";
     struct Field {
@@ -234,8 +244,8 @@ class Parser {
         if (w[i] == f.name) field = &f;
       if (!field)
         return Fail(line, i,
-                    "\"" + w[i] +
-                        "\" is no operator parameter (multiplier, scaling, level, "
+                    Quoted(w[i]) +
+                        " is no operator parameter (multiplier, scaling, level, "
                         "attack, decay, sustain, release, waveform, tremolo, vibrato, sustained, "
                         "ksr)");
       int value;
@@ -256,7 +266,7 @@ class Parser {
   bool Pattern(const Line& line) {
     if (line.words.size() != 2) return Fail(line, 0, "pattern needs one name");
     if (patterns_.count(line.words[1]))
-      return Fail(line, 1, "pattern \"" + line.words[1] + "\" is defined twice");
+      return Fail(line, 1, "pattern " + Quoted(line.words[1]) + " is defined twice");
     std::vector<Line> body;
     if (!Body(line, body)) return false;
     patterns_[line.words[1]] = std::move(body);
@@ -279,7 +289,8 @@ class Parser {
     track.volume = volume;
     for (size_t i = 0; i < song_.instruments.size(); ++i)
       if (song_.instruments[i].name == w[2]) track.instrument = static_cast<int>(i) + 1;
-    if (!track.instrument) return Fail(line, 2, "no instrument \"" + w[2] + "\" is declared above");
+    if (!track.instrument)
+      return Fail(line, 2, "no instrument " + Quoted(w[2]) + " is declared above");
     std::vector<Line> body;
     if (!Body(line, body)) return false;
     int ticks = 0, octave = 4;
@@ -298,7 +309,7 @@ class Parser {
       if (line.words[0] == "track" || line.words[0] == "pattern" || line.words[0] == "instrument")
         return Fail(
             line, 0,
-            "\"" + line.words[0] + "\" inside a " + opening.words[0] + " (is an \"end\" missing?)");
+            Quoted(line.words[0]) + " inside a " + opening.words[0] + " (is an \"end\" missing?)");
       body.push_back(line);
     }
     return Fail(opening, 0, opening.words[0] + " has no \"end\"");
@@ -319,7 +330,7 @@ class Parser {
           if (i + 1 >= line.words.size()) return Fail(line, i, "play needs a pattern name");
           const auto found = patterns_.find(line.words[++i]);
           if (found == patterns_.end())
-            return Fail(line, i, "no pattern \"" + line.words[i] + "\" is defined above");
+            return Fail(line, i, "no pattern " + Quoted(line.words[i]) + " is defined above");
           if (depth > 8) return Fail(line, i, "patterns nest too deep");
           int times = 1;
           if (i + 1 < line.words.size() && ParseNumber(line.words[i + 1], times)) {
@@ -368,7 +379,7 @@ class Parser {
     if (colon == std::string::npos ||
         !ParsePitch(word.substr(0, colon), event.note, event.octave, rest) ||
         !ParseLength(word.substr(colon + 1), event.duration))
-      return Fail(line, at, "\"" + word + "\" is not a note like eb4:q or a rest like r:h");
+      return Fail(line, at, Quoted(word) + " is not a note like eb4:q or a rest like r:h");
     if (track.events.size() > kMostEvents)
       return Fail(line, at, "more than " + std::to_string(kMostEvents) + " events in the track");
     if (rest) {

@@ -52,6 +52,7 @@ struct Checker {
   bool Header() {
     if (song.title.empty()) return Fail(1, "the song needs a title");
     if (song.composer.empty()) return Fail(1, "the song needs a composer");
+    if (!song.tempo_line) return Fail(1, kNoTempoLine);
     if (song.tempo != kTempo)
       return Fail(song.tempo_line ? song.tempo_line : 1,
                   "the tempo is " + std::to_string(song.tempo) + "; the show plays at " +

@@ -47,6 +47,17 @@ TEST(CreditsText, TheScreensOwnCharactersComeAsUtf8) {
   EXPECT_EQ(Character(cells, 80, 2), 0xCD);
 }
 
+// Editors on some systems begin UTF-8 text with a byte-order mark; it is no character.
+TEST(CreditsText, AByteOrderMarkIsSkipped) {
+  tools::CreditsCells with_mark, without;
+  std::string error;
+  ASSERT_TRUE(tools::ParseCredits("\xef\xbb\xbf{yellow}hi\n", "c", with_mark, error)) << error;
+  ASSERT_TRUE(tools::ParseCredits("{yellow}hi\n", "c", without, error)) << error;
+  EXPECT_EQ(with_mark, without);
+  // Only at the start: further in, it is a character the screen does not have.
+  EXPECT_FALSE(tools::ParseCredits("hi\xef\xbb\xbf\n", "c", without, error));
+}
+
 TEST(CreditsText, RefusesWhatThePageCannotShowAtItsLineAndColumn) {
   const struct {
     std::string text;
@@ -60,8 +71,13 @@ TEST(CreditsText, RefusesWhatThePageCannotShowAtItsLineAndColumn) {
       {std::string(24, '\n') + std::string(80, 'x'), "c:25:80: the line is longer than 79"},
       {std::string(25, '\n') + "x", "c:26:1: the page has 25 rows"},
       {"\xe2\x82\xac 5", "c:1:1: a character the PC's screen does not have"},
-      {"ab\tc", "c:1:3: a character the PC's screen does not have"},
-      {"caf\xc3", "c:1:4: a character the PC's screen does not have"},
+      {"ab\tc", "c:1:3: a tab; the page has no tab stops, so write the spaces"},
+      {"a\x1b[2Jb", "c:1:2: a control character (\\x1B); the page shows only characters"},
+      {"caf\xc3", "c:1:4: bytes that are not UTF-8"},
+      // Overlong forms would let one character pass for another: C0 AF for "/".
+      {"a\xc0\xaf" "b", "c:1:2: bytes that are not UTF-8"},
+      {"\xe0\x80\xaf", "c:1:1: bytes that are not UTF-8"},
+      {"\xed\xa0\x80", "c:1:1: bytes that are not UTF-8"},
   };
   for (const auto& c : cases) {
     tools::CreditsCells cells;

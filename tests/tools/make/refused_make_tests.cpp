@@ -79,6 +79,8 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
   for (int i = 0; i < 64; ++i)
     many_instruments += "instrument i" + std::to_string(i) + " 00 00 00 00 00 00 00 00 00 00 00\n";
   many_instruments += "track 1 lead volume 9\n c4:q\nend\n";
+  std::string no_tempo = SongWith("track 1 lead volume 9\n c4:q\nend\n");
+  no_tempo.erase(no_tempo.find("tempo 60\n"), 9);
   support::MidiTrack note, silent, undefined;
   note.Note(0, 0, 60, 100, 96);
   silent.Tempo(0, 500000);
@@ -103,7 +105,8 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
       {{"-o", out, "--program", scratch.File("./out.bin")}, "out.bin is given for two outputs"},
       {{"--fit", "squash", "-o", out}, "--fit squash: needs contain, cover or stretch"},
       {{"--song", song("a.txt", SongWith("bogus\n")), "-o", out}, "a.txt:6:1: unknown directive"},
-      {{"--song", song("b.txt", "tempo 12\n"), "-o", out}, "b.txt:1:1: the tempo is 12"},
+      {{"--song", song("b.txt", "tempo 12\n"), "-o", out},
+       "b.txt:1:7: tempo needs one number from 19 to 255"},
       {{"--song", song("c.txt", SongWith("track 1 lead volume 9\n c4:x\nend\n")), "-o", out},
        "c.txt:7:2: \"c4:x\" is not a note"},
       {{"--song", song("d.txt", SongWith("track 1 organ volume 9\nend\n")), "-o", out},
@@ -119,6 +122,27 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
        "i.txt:7:2: a duration of 70000 ticks; durations run from 1 to 65535"},
       {{"--song", song("j.txt", SongWith("track 1 lead volume 9\n c4:q d4:0\nend\n")), "-o", out},
        "j.txt:7:7: a duration of 0 ticks"},
+      {{"--song", song("k.txt", ""), "-o", out}, "k.txt:1:1: the song has no tempo line"},
+      {{"--song", song("l.txt", "# a song to come\n\n"), "-o", out},
+       "l.txt:1:1: the song has no tempo line"},
+      {{"--song", song("m.txt", no_tempo), "-o", out}, "m.txt:1:1: the song has no tempo line"},
+      {{"--song", song("n.txt", "tempo 256\n"), "-o", out},
+       "n.txt:1:7: tempo needs one number from 19 to 255"},
+      {{"--song", song("o.txt", "tempo 18\n"), "-o", out},
+       "o.txt:1:7: tempo needs one number from 19 to 255"},
+      {{"--song", good_jpeg, "-o", out},
+       "good.jpg is a JPEG picture, not a song; give --song the song notation"},
+      {{"--song", good_png, "-o", out}, "good.png is a PNG picture, not a song"},
+      {{"--song", song("esc.txt", "tempo 48\n\033]0;PWNED\007\n"), "-o", out},
+       "esc.txt:2:1: unknown directive \"\\x1B]0;PWNED\\x07\""},
+      {{"--song", song("nul.txt", std::string("tempo 48\nab\0cd\n", 15)), "-o", out},
+       "nul.txt:2:1: unknown directive \"ab\\x00cd\""},
+      {{"--song", song("long.txt", "tempo 48\n" + std::string(1'000'000, 'x')), "-o", out},
+       "long.txt:2:1: unknown directive \"xxxxxxxxxx"},
+      {{"--credits", song("tag.txt", "{\033[2J}\n"), "-o", out},
+       "tag.txt:1:1: \"{\\x1B[2J}\": no such colour"},
+      {{"--credits", song("wide.txt", "{" + std::string(1'000'000, 'y') + "}"), "-o", out},
+       "yyy... (1000000 bytes)}\": no such colour"},
       {{"--song", format2, "-o", out}, "two.mid: format 2"},
       {{"--song", no_notes, "-o", out}, "quiet.mid: the file has no notes"},
       {{"--song", bad, "-o", out}, "bad.mid: track 1, byte 30: a system message"},
@@ -139,6 +163,11 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
     EXPECT_EQ(run.code, 2) << run.Output();
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    // Nothing of the user's file reaches the terminal as a command, nor as a line's length.
+    EXPECT_TRUE(std::none_of(run.err.begin(), run.err.end() - 1, [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    })) << run.err;
+    EXPECT_LT(run.err.size(), 400u) << run.err.substr(0, 400);
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(Listing(scratch.path()), before);
   }

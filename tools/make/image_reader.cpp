@@ -124,8 +124,36 @@ void Orient(RgbImage& image, int orientation) {
   image = std::move(turned);
 }
 
+uint32_t BigEndian32(const uint8_t* bytes) {
+  return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// Every chunk's declared length against what the file holds after it, before libpng reads
+// any: libpng allocates what a chunk declares before it reads it, so a few bytes that claim
+// gigabytes would take gigabytes first. Empty when every chunk up to IEND fits.
+std::string WhyChunksDoNotFit(const std::vector<uint8_t>& bytes) {
+  constexpr size_t kDeclaration = 8, kChecksum = 4;  // length and type before, checksum after
+  for (size_t at = sizeof kPngSignature; at < bytes.size();) {
+    if (bytes.size() - at < kDeclaration) return "the file is cut short";
+    const uint32_t length = BigEndian32(&bytes[at]);
+    const std::string type(reinterpret_cast<const char*>(&bytes[at + 4]), 4);
+    const size_t remaining = bytes.size() - at - kDeclaration;
+    if (uint64_t{length} + kChecksum > remaining)
+      return "the file is cut short: a chunk declares " + std::to_string(length) + " bytes where " +
+             std::to_string(remaining) + " remain";
+    if (type == "IEND") return {};
+    at += kDeclaration + length + kChecksum;
+  }
+  return "the file is cut short";
+}
+
 bool DecodePng(const std::vector<uint8_t>& bytes, const std::string& name, RgbImage& image,
                std::string& error) {
+  const std::string unfit = WhyChunksDoNotFit(bytes);
+  if (!unfit.empty()) {
+    error = name + ": not a readable PNG: " + unfit;
+    return false;
+  }
   PngSource source{bytes};
   PngFailure failure;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, PngError, PngWarning);
@@ -144,6 +172,8 @@ bool DecodePng(const std::vector<uint8_t>& bytes, const std::string& name, RgbIm
   }
   png_set_read_fn(png, &source, ReadPngBytes);
   png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+  // Text, colour profiles and EXIF blocks, inflated too, come far smaller than this.
+  png_set_chunk_malloc_max(png, png_alloc_size_t{16} << 20);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
@@ -204,6 +234,16 @@ void JpegMessage(j_common_ptr info, int level) {
   if (level < 0 && failure->manager.msg_code == JWRN_JPEG_EOF) failure->cut_short = true;
 }
 
+// CMYK as the naive printer's model has it: each ink takes its share of the light. Adobe's
+// programs store every ink inverted (255 is no ink) and say so with their marker.
+void InksToRgb(const uint8_t* cmyk, size_t pixels, bool inverted, uint8_t* rgb) {
+  for (size_t i = 0; i < pixels; ++i, cmyk += 4, rgb += 3) {
+    const auto light = [inverted](uint8_t ink) { return inverted ? ink : 255u - ink; };
+    const unsigned black = light(cmyk[3]);
+    for (int c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>((light(cmyk[c]) * black + 127) / 255);
+  }
+}
+
 bool DecodeJpeg(const std::vector<uint8_t>& bytes, const std::string& name,
                 const ImageRequest& request, RgbImage& image, std::string& error) {
   jpeg_decompress_struct info;
@@ -240,14 +280,20 @@ bool DecodeJpeg(const std::vector<uint8_t>& bytes, const std::string& name,
     denominator *= 2;
   info.scale_num = 1;
   info.scale_denom = denominator;
-  info.out_color_space = JCS_RGB;
+  // libjpeg turns YCCK into CMYK, but either into RGB only through us.
+  const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = inks ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(&info);
   image.width = static_cast<int>(info.output_width);
   image.height = static_cast<int>(info.output_height);
   image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+  std::vector<uint8_t> ink_row(inks ? static_cast<size_t>(image.width) * 4 : 0);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = image.rgb.data() + static_cast<size_t>(info.output_scanline) * image.width * 3;
+    uint8_t* rgb = image.rgb.data() + static_cast<size_t>(info.output_scanline) * image.width * 3;
+    JSAMPROW row = inks ? ink_row.data() : rgb;
     jpeg_read_scanlines(&info, &row, 1);
+    if (inks)
+      InksToRgb(ink_row.data(), static_cast<size_t>(image.width), info.saw_Adobe_marker, rgb);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);

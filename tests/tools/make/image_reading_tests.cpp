@@ -108,6 +108,74 @@ TEST(ImageReading, JpegsStandAsTheirExifSaysAndLargeOnesAreReadSmaller) {
   EXPECT_EQ(image.height, 750);
 }
 
+// Print shops' pictures come in inks; each is read as the colours it prints.
+TEST(ImageReading, CmykAndYcckJpegsGiveTheColoursTheirInksPrint) {
+  const support::ScratchDirectory scratch;
+  // Four flat squares of 16 x 16: red, olive, a mid grey and a pale blue.
+  const uint8_t colours[4][3] = {{220, 30, 40}, {128, 128, 0}, {100, 100, 100}, {170, 200, 250}};
+  std::vector<uint8_t> rgb(64 * 16 * 3);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 64; ++x)
+      for (int c = 0; c < 3; ++c) rgb[(y * 64 + x) * 3 + c] = colours[x / 16][c];
+  const struct {
+    const char* name;
+    support::JpegInks inks;
+  } cases[] = {{"cmyk.jpg", support::JpegInks::kCmyk},
+               {"adobe-cmyk.jpg", support::JpegInks::kAdobeCmyk},
+               {"adobe-ycck.jpg", support::JpegInks::kAdobeYcck}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = scratch.File(c.name);
+    ASSERT_TRUE(support::WriteInkJpeg(path, rgb, 64, 16, c.inks));
+    tools::RgbImage image;
+    std::string error;
+    ASSERT_TRUE(tools::ReadImage(path, {64, 16}, image, error)) << error;
+    ASSERT_EQ(image.width, 64);
+    ASSERT_EQ(image.height, 16);
+    for (int square = 0; square < 4; ++square)
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(image.rgb[(8 * 64 + square * 16 + 8) * 3 + channel], colours[square][channel],
+                    6)
+            << "square " << square << ", channel " << channel;
+  }
+}
+
+// A 44-byte PNG whose chunk after the header declares nearly 2 GiB: libpng would set aside
+// what the chunk declares before finding the file too short, so every chunk is measured
+// against the bytes after it first.
+TEST(ImageReading, AChunkLongerThanTheFileIsRefusedBeforeItIsRead) {
+  const support::ScratchDirectory scratch;
+  const std::string good = WritePng(scratch, "good.png", PNG_COLOR_TYPE_RGB, 8, false);
+  std::vector<uint8_t> bytes;
+  std::string error;
+  {
+    std::FILE* in = std::fopen(good.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    for (int c; (c = std::fgetc(in)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(in);
+  }
+  const std::vector<uint8_t> header(bytes.begin(), bytes.begin() + 33);  // signature and IHDR
+  for (const char* type : {"tEXt", "zTXt", "iCCP", "IDAT", "prVt"}) {
+    SCOPED_TRACE(type);
+    std::vector<uint8_t> png = header;
+    for (uint8_t b : {0x7F, 0xFF, 0xFF, 0xF0}) png.push_back(b);
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), {'a', 'b', 'c'});
+    ASSERT_EQ(png.size(), 44u);
+    tools::RgbImage image;
+    EXPECT_FALSE(tools::DecodeImage(png, "big.png", {}, image, error));
+    EXPECT_EQ(error,
+              "big.png: not a readable PNG: the file is cut short: a chunk declares 2147483632 "
+              "bytes where 3 remain");
+  }
+  // The file's own last chunk, cut by a byte, is measured the same way.
+  std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 1);
+  tools::RgbImage image;
+  EXPECT_FALSE(tools::DecodeImage(cut, "cut.png", {}, image, error));
+  EXPECT_EQ(error.rfind("cut.png: not a readable PNG: the file is cut short", 0), 0u) << error;
+  EXPECT_TRUE(tools::DecodeImage(bytes, "good.png", {}, image, error)) << error;
+}
+
 TEST(ImageReading, APngStandsAsItsExifChunkSays) {
   const support::ScratchDirectory scratch;
   const std::string path = scratch.File("turned.png");

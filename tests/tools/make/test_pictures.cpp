@@ -121,4 +121,41 @@ bool WriteJpeg(const std::string& path, const std::vector<uint8_t>& rgb, int wid
   return std::fclose(out) == 0;
 }
 
+bool WriteInkJpeg(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height,
+                  JpegInks inks) {
+  const bool adobe = inks != JpegInks::kCmyk;
+  std::vector<uint8_t> cmyk(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < cmyk.size() / 4; ++i) {
+    const int r = rgb[i * 3], g = rgb[i * 3 + 1], b = rgb[i * 3 + 2];
+    const int most = std::max({r, g, b});
+    const int ink[4] = {most ? (most - r) * 255 / most : 0, most ? (most - g) * 255 / most : 0,
+                        most ? (most - b) * 255 / most : 0, 255 - most};
+    for (int c = 0; c < 4; ++c)
+      cmyk[i * 4 + c] = static_cast<uint8_t>(adobe ? 255 - ink[c] : ink[c]);
+  }
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, out);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_set_colorspace(&info, inks == JpegInks::kAdobeYcck ? JCS_YCCK : JCS_CMYK);
+  info.write_Adobe_marker = adobe;
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = &cmyk[static_cast<size_t>(info.next_scanline) * width * 4];
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return std::fclose(out) == 0;
+}
+
 }  // namespace support

@@ -16,4 +16,12 @@ std::vector<uint8_t> DrawingWithText(int width, int height);
 bool WriteJpeg(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height,
                int orientation = 1, int quality = 90);
 
+// How a JPEG stores a printer's four inks: plainly, or as Adobe's programs do (each ink
+// inverted, with their marker), in CMYK or in YCCK.
+enum class JpegInks { kCmyk, kAdobeCmyk, kAdobeYcck };
+
+// A JPEG of `rgb` in inks (the naive model: black takes what no colour needs), quality 100.
+bool WriteInkJpeg(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height,
+                  JpegInks inks);
+
 }  // namespace support

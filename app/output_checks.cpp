@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "runtime/program_stream.h"
 #include "runtime/stream_blocks.h"
 #include "runtime/stream_length.h"
+#include "runtime/stream_problems.h"
 
 namespace app {
 
@@ -256,17 +258,33 @@ std::string CheckDataFile(const std::string& path) {
 
 namespace {
 
-// The song block's own length and the pictures', from the stream's first bytes; 0 when they
-// do not hold a song.
-uint64_t ShowStreamBytes(const std::string& path, uint64_t start) {
+// Up to `most` bytes of `path` from `start`.
+std::vector<uint8_t> ReadBytes(const std::string& path, uint64_t start, size_t most) {
   std::ifstream in(path, std::ios::binary);
   in.seekg(static_cast<std::streamoff>(start));
-  std::vector<uint8_t> head(runtime::kSongHeaderBytes + 64 * runtime::kInstrumentRecordBytes +
-                            9 * 2 + 65018);
-  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  const size_t song = runtime::SongBlockBytes(head.data(), static_cast<size_t>(in.gcount()));
+  std::vector<uint8_t> bytes(most);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(in ? most : static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return bytes;
+}
+
+// The stream's first bytes, as many as the longest song block the loader takes.
+std::vector<uint8_t> StreamHead(const std::string& path, uint64_t start) {
+  return ReadBytes(
+      path, start,
+      runtime::kSongHeaderBytes + 64 * runtime::kInstrumentRecordBytes + 9 * 2 + 65018);
+}
+
+// The song block's own length and the pictures', from the stream's first bytes; 0 when they
+// do not hold a song.
+uint64_t ShowStreamBytes(const std::vector<uint8_t>& head) {
+  const size_t song = runtime::SongBlockBytes(head.data(), head.size());
   return song ? song + runtime::kPictureBlocksBytes : 0;
 }
+
+constexpr char kRemedy[] =
+    " (give --data build/default/assets/stream.bin, or run the program as built, not "
+    "stripped)";
 
 }  // namespace
 
@@ -279,12 +297,25 @@ std::string DescribeMissingStream(const std::string& path, bool own_file) {
   const uint64_t found = own_file ? carried.bytes : static_cast<uint64_t>(status.st_size);
   const bool program = !own_file && pc::ElfImageLength(path) > 0;
   // A made show's song may be of any length; the pictures after it are not.
-  const uint64_t made = ShowStreamBytes(path, start);
+  const std::vector<uint8_t> head = StreamHead(path, start);
+  const uint64_t made = ShowStreamBytes(head);
   const uint64_t needed = made ? made : runtime::kStreamBytes;
-  if (found >= needed && !program) return {};
-  const std::string remedy =
-      " (give --data build/default/assets/stream.bin, or run the program as built, not "
-      "stripped)";
+  const std::string where = own_file ? "the program " + path + " carries" : path + " holds";
+  const std::string refused = runtime::WhySongRefused(head.data(), head.size());
+  if (!program && !refused.empty()) {
+    return (own_file ? "the song the program " + path + " carries" : "the song in " + path) +
+           " cannot be played (" + refused +
+           "): the song is not loaded, so the show runs silent, every picture read as zeros" +
+           kRemedy;
+  }
+  if (found >= needed && !program) {
+    const auto after = ReadBytes(path, start + needed, runtime::kCreditsBlockBytes);
+    if (!runtime::IsCreditsPageCutShort(after.data(), after.size())) return {};
+    return "the media stream's credits page is cut short: " + where + " " +
+           std::to_string(after.size()) + " of its " + std::to_string(runtime::kCreditsBlockBytes) +
+           " bytes; the show shows its own credits page in its place (make the show again)";
+  }
+  const std::string remedy = kRemedy;
   if (program || found == 0) {
     const std::string found_there =
         program ? path + " is a program, not the media stream"

@@ -122,7 +122,7 @@ TEST_F(StreamFaultTest, TheLineNamesTheShortBlock) {
   EXPECT_FALSE(ParseWav(Recording()).Silent());
 }
 
-TEST_F(StreamFaultTest, BadMagicsMakeASilentShow) {
+TEST_F(StreamFaultTest, BadMagicsMakeASilentShowThatTheLineNames) {
   for (const std::string& magic :
        {std::string("FM9A"), std::string("fm9@"), std::string(4, '\0'), std::string("\x89PNG")}) {
     SCOPED_TRACE(magic);
@@ -130,9 +130,91 @@ TEST_F(StreamFaultTest, BadMagicsMakeASilentShow) {
     WriteWholeFile(path, magic + stream_.substr(4));
     const ChildEnd end = RunOn(path);
     EXPECT_EQ(end.code, 0);
-    EXPECT_EQ(end.err, "");
+    EXPECT_TRUE(end.err.starts_with("vgashow: the song in " + path +
+                                    " cannot be played (no song mark (FM9@) at its start): the "
+                                    "song is not loaded, so the show runs silent"))
+        << end.err;
+    EXPECT_EQ(std::count(end.err.begin(), end.err.end(), '\n'), 1) << end.err;
     EXPECT_TRUE(ParseWav(Recording()).Silent());
   }
+}
+
+// A song block the loader refuses makes a silent show, whole or cut short after the song: the
+// line says why and that the show runs silent, never that the song plays.
+TEST_F(StreamFaultTest, ASongTheLoaderRefusesIsNamedAsSilent) {
+  constexpr size_t kFirstTrackLength = 103 + 3 * 19;
+  const struct {
+    const char* name;
+    size_t at;
+    char byte;
+    const char* reason;
+  } refusals[] = {
+      {"SixtyFiveInstruments", 100, 65, "(65 instruments where the show holds 64)"},
+      {"TenTracks", 101, 10, "(10 tracks where the show plays 9)"},
+      {"TempoEighteen", 102, 18, "(a tempo of 18 where the show plays 19 to 255 ticks per second)"},
+      {"NoWholeEvents", kFirstTrackLength + 1,
+       static_cast<char>(stream_[kFirstTrackLength + 1] + 1), "(track 1 is "},
+      {"BadMark", 0, 'X', "(no song mark (FM9@) at its start)"},
+  };
+  for (const auto& refusal : refusals)
+    for (const size_t kept : {kStreamBytes, kTitleEnd + 100}) {
+      SCOPED_TRACE(std::string(refusal.name) + " in " + std::to_string(kept) + " bytes");
+      std::string broken = stream_.substr(0, kept);
+      broken[refusal.at] = refusal.byte;
+      const std::string path = scratch_.File(refusal.name);
+      WriteWholeFile(path, broken);
+      const ChildEnd end = RunOn(path);
+      EXPECT_EQ(end.code, 0);
+      EXPECT_TRUE(end.err.starts_with("vgashow: the song in " + path + " cannot be played " +
+                                      refusal.reason))
+          << end.err;
+      EXPECT_NE(end.err.find("the show runs silent"), std::string::npos) << end.err;
+      EXPECT_EQ(end.err.find("plays whole"), std::string::npos) << end.err;
+      EXPECT_EQ(std::count(end.err.begin(), end.err.end(), '\n'), 1) << end.err;
+      EXPECT_TRUE(ParseWav(Recording()).Silent());
+    }
+}
+
+// A made show's credits page comes after the five blocks; cut short, the show shows its own
+// page, and says so. Bytes there that do not begin a page are no page.
+TEST_F(StreamFaultTest, ACreditsPageCutShortIsSaidInOneLine) {
+  const std::string page = "CR25" + std::string(4000, '\x07');
+  const struct {
+    const char* name;
+    std::string after;
+    bool said;
+  } cases[] = {
+      {"WholePage", page, false},
+      {"PageCutInItsCells", page.substr(0, 104), true},
+      {"PageLacksItsLastByte", page.substr(0, 4003), true},
+      {"OnlyPartOfTheMark", "CR", true},
+      {"NoPage", std::string(104, 'x'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = scratch_.File(c.name);
+    WriteWholeFile(path, stream_ + c.after);
+    const ChildEnd end = RunOn(path);
+    EXPECT_EQ(end.code, 0);
+    if (c.said) {
+      EXPECT_EQ(end.err, "vgashow: the media stream's credits page is cut short: " + path +
+                             " holds " + std::to_string(c.after.size()) +
+                             " of its 4004 bytes; the show shows its own credits page in its "
+                             "place (make the show again)\n");
+    } else {
+      EXPECT_EQ(end.err, "");
+    }
+    EXPECT_FALSE(ParseWav(Recording()).Silent());
+  }
+}
+
+// Names come from the user: one that holds a terminal's commands is shown escaped.
+TEST_F(StreamFaultTest, ADataFileNameIsShownSafely) {
+  const std::string missing = scratch_.File("\x1B]0;PWNED\x07");
+  const ChildEnd end = RunOn(missing);
+  EXPECT_EQ(end.code, 2);
+  EXPECT_EQ(end.err, "vgashow: cannot open the data file " + scratch_.path().string() +
+                         "/\\x1B]0;PWNED\\x07: No such file or directory\n");
 }
 
 TEST_F(StreamFaultTest, AStreamWithBytesAfterItsLastBlockPlaysAsUsual) {

@@ -267,26 +267,53 @@ bool HasWideStores() {
 
 #endif
 
-void DecodeFast(Decoder& d) {
-#if defined(VGASHOW_WIDE_STORES)
-  if (HasWideStores()) {
-    DecodeWide(d);
-  } else {
-    DecodeWithWholeStores(d);
-  }
-#else
-  DecodeWithWholeStores(d);
 #endif
-  std::memcpy(d.out, scratch, d.o);
+
+DecodePath chosen_path = DecodePath::kBest;
+
+bool HasPath(DecodePath path) {
+  switch (path) {
+    case DecodePath::kWideStores:
+#if defined(VGASHOW_WIDE_STORES)
+      return HasWideStores();
+#else
+      return false;
+#endif
+    case DecodePath::kWholeStores:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    default:
+      return true;
+  }
 }
 
-#else
+DecodePath BestPath() {
+  return HasPath(DecodePath::kWideStores)    ? DecodePath::kWideStores
+         : HasPath(DecodePath::kWholeStores) ? DecodePath::kWholeStores
+                                             : DecodePath::kByteByByte;
+}
 
-void DecodeFast(Decoder&) {}
-
+void DecodeFast(Decoder& d) {
+  const DecodePath path = chosen_path == DecodePath::kBest ? BestPath() : chosen_path;
+#if defined(VGASHOW_WIDE_STORES)
+  if (path == DecodePath::kWideStores) DecodeWide(d);
 #endif
+#if defined(__SSE2__)
+  if (path == DecodePath::kWholeStores) DecodeWithWholeStores(d);
+  if (path != DecodePath::kByteByByte) std::memcpy(d.out, scratch, d.o);
+#endif
+}
 
 }  // namespace
+
+bool UseDecodePath(DecodePath path) {
+  if (!HasPath(path)) return false;
+  chosen_path = path;
+  return true;
+}
 
 // A malformed block (one that runs out of the PackedBuffer before 64768 bytes are produced,
 // or a run that would leave the DecodeBuffer) stops there: what was produced so far stands,

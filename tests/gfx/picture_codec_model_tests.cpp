@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "gfx/frame_buffers.h"
@@ -70,13 +72,34 @@ std::vector<uint8_t> RandomBlock(const BlockMix& mix, std::mt19937& random) {
   return packed;
 }
 
-class DecodeLikeTheModel : public testing::TestWithParam<BlockMix> {};
+struct Path {
+  const char* name;
+  DecodePath path;
+};
+
+void PrintTo(const BlockMix& mix, std::ostream* out) {
+  *out << mix.name;
+}
+void PrintTo(const Path& path, std::ostream* out) {
+  *out << path.name;
+}
+
+// Every path the program may take, each on every mix: a CPU takes only one of them, so a
+// path left to the CPU's choice would pass untested wherever the CPU has a better one.
+class DecodeLikeTheModel : public testing::TestWithParam<std::tuple<BlockMix, Path>> {
+ protected:
+  void SetUp() override {
+    if (!UseDecodePath(std::get<1>(GetParam()).path))
+      GTEST_SKIP() << "this CPU or build has no such path";
+  }
+  void TearDown() override { UseDecodePath(DecodePath::kBest); }
+};
 
 TEST_P(DecodeLikeTheModel, OnRandomBlocks) {
   std::mt19937 random(7);
   std::vector<uint8_t> decoded(kDecodeBufferBytes);
   for (int block = 0; block < 40; ++block) {
-    std::vector<uint8_t> packed = RandomBlock(GetParam(), random);
+    std::vector<uint8_t> packed = RandomBlock(std::get<0>(GetParam()), random);
     std::fill(decoded.begin(), decoded.end(), kEarlier);
     PackedBuffer = packed.data();
     DecodeBuffer = decoded.data();
@@ -87,16 +110,21 @@ TEST_P(DecodeLikeTheModel, OnRandomBlocks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Mixes, DecodeLikeTheModel,
-                         testing::Values(BlockMix{"LongStretches", 1, 255, false, true},
-                                         BlockMix{"RareEscapes", 2, 255, false, false},
-                                         BlockMix{"DenseShortTokens", 30, 255, false, true},
-                                         BlockMix{"MostlyEscapes", 80, 255, false, false},
-                                         BlockMix{"SmallCountsAndValues", 25, 3, false, true},
-                                         BlockMix{"EqualEscapes", 20, 255, true, false}),
-                         [](const testing::TestParamInfo<BlockMix>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    MixesAndPaths, DecodeLikeTheModel,
+    testing::Combine(testing::Values(BlockMix{"LongStretches", 1, 255, false, true},
+                                     BlockMix{"RareEscapes", 2, 255, false, false},
+                                     BlockMix{"DenseShortTokens", 30, 255, false, true},
+                                     BlockMix{"MostlyEscapes", 80, 255, false, false},
+                                     BlockMix{"SmallCountsAndValues", 25, 3, false, true},
+                                     BlockMix{"EqualEscapes", 20, 255, true, false}),
+                     testing::Values(Path{"WideStores", DecodePath::kWideStores},
+                                     Path{"WholeStores", DecodePath::kWholeStores},
+                                     Path{"ByteByByte", DecodePath::kByteByByte},
+                                     Path{"Best", DecodePath::kBest})),
+    [](const testing::TestParamInfo<std::tuple<BlockMix, Path>>& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 }  // namespace
 }  // namespace gfx

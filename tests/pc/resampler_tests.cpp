@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -74,6 +75,19 @@ TEST_P(ResamplerTest, PassesAOneKilohertzToneAtItsLevel) {
       kInputRateHz, [](uint32_t i) { return 16000 * std::sin(2 * kPi * 1000 * i / kInputRateHz); });
   EXPECT_NEAR(20 * std::log10(MiddleRms(Resample(GetParam(), input, 512)) / MiddleRms(input)), 0,
               0.05);
+}
+
+// The pass band reaches 20 kHz or 90% of the lower rate's Nyquist frequency, whichever is
+// lower: a tone just below its top keeps its level, where a narrower band would muffle it.
+TEST_P(ResamplerTest, PassesAToneNearTheTopOfThePassBandAtItsLevel) {
+  const uint32_t rate = GetParam();
+  const double pass_band_end_hz = std::min(20000.0, 0.9 * std::min(rate, kInputRateHz) / 2.0);
+  const double tone_hz = 0.97 * pass_band_end_hz;
+  const auto input = Stereo(kInputRateHz, [&](uint32_t i) {
+    return 16000 * std::sin(2 * kPi * tone_hz * i / kInputRateHz);
+  });
+  EXPECT_NEAR(20 * std::log10(MiddleRms(Resample(rate, input, 512)) / MiddleRms(input)), 0, 0.1)
+      << tone_hz << " Hz";
 }
 
 // A tone between the output's Nyquist frequency and the input's would fold back into what is

@@ -11,6 +11,7 @@
 #include "tools/make/block_fitting.h"
 #include "tools/make/image_reader.h"
 #include "tools/make/picture_fit.h"
+#include "tools/packer/picture_packer.h"
 #include "tools/stream_layout/stream_checks.h"
 
 namespace {
@@ -46,6 +47,24 @@ TEST(BlockFitting, APictureThatPacksSmallerIsPaddedWhereTheDecoderNeverReads) {
   EXPECT_EQ(std::vector<uint8_t>(block.end() - 4, block.end()), (std::vector<uint8_t>{a, a, 0, 1}));
   EXPECT_EQ(Decoded(block), tools::Unpacked(fitted.reduced.palette, fitted.reduced.pixels[0]));
   EXPECT_EQ(fitted.reduced.palette[0] | fitted.reduced.palette[1] | fitted.reduced.palette[2], 0);
+}
+
+// The boundary between padding and simplifying: a picture that packs to its block's very size
+// fits as it is, neither padded nor simplified.
+TEST(BlockFitting, APictureThatPacksToExactlyItsBlockIsStoredUnchanged) {
+  const auto screen = Screen(support::PhotoLike(320, 200, 9), 320, 200);
+  tools::ReducedScreens reduced;
+  std::string error;
+  ASSERT_TRUE(tools::ReduceScreens({&screen}, {}, reduced, error)) << error;
+  const auto unpacked = tools::Unpacked(reduced.palette, reduced.pixels[0]);
+  std::vector<uint8_t> packed;
+  ASSERT_TRUE(tools::PackPicture(unpacked.data(), packed, error)) << error;
+  tools::FittedPictures fitted;
+  ASSERT_TRUE(tools::FitToBlocks({&screen}, {packed.size()}, {"photo"}, {}, fitted, error))
+      << error;
+  EXPECT_TRUE(fitted.given_up.empty()) << fitted.given_up;
+  EXPECT_EQ(fitted.blocks[0], packed);
+  EXPECT_EQ(Decoded(fitted.blocks[0]), unpacked);
 }
 
 TEST(BlockFitting, APictureThatPacksLargerIsSimplifiedStepByStepAndSaysHow) {

@@ -296,8 +296,9 @@ DecodePath BestPath() {
                                              : DecodePath::kByteByByte;
 }
 
-void DecodeFast(Decoder& d) {
-  const DecodePath path = chosen_path == DecodePath::kBest ? BestPath() : chosen_path;
+void DecodeFast([[maybe_unused]] Decoder& d) {
+  [[maybe_unused]] const DecodePath path =
+      chosen_path == DecodePath::kBest ? BestPath() : chosen_path;
 #if defined(VGASHOW_WIDE_STORES)
   if (path == DecodePath::kWideStores) DecodeWide(d);
 #endif

@@ -1,6 +1,7 @@
 // song_compiler SOURCE SONG: compiles the song notation into the stored song block.
 #include <cstdio>
 
+#include "app/shown_text.h"
 #include "tools/media_files/media_files.h"
 #include "tools/song_compiler/song.h"
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
       !tools::ParseSong(std::string(text.begin(), text.end()), argv[1], song, error) ||
       !tools::CheckSongShape(song, argv[1], error) ||
       !tools::WriteFileAtomically(argv[2], tools::EncodeSong(song), error)) {
-    std::fprintf(stderr, "song_compiler: %s\n", error.c_str());
+    std::fprintf(stderr, "song_compiler: %s\n", app::ShownLine(error).c_str());
     return 1;
   }
   return 0;

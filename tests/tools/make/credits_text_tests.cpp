@@ -75,7 +75,7 @@ TEST(CreditsText, RefusesWhatThePageCannotShowAtItsLineAndColumn) {
       {"a\x1b[2Jb", "c:1:2: a control character (\\x1B); the page shows only characters"},
       {"caf\xc3", "c:1:4: bytes that are not UTF-8"},
       // Overlong forms would let one character pass for another: C0 AF for "/".
-      {"a\xc0\xaf" "b", "c:1:2: bytes that are not UTF-8"},
+      {"a\xc0\xaf!", "c:1:2: bytes that are not UTF-8"},
       {"\xe0\x80\xaf", "c:1:1: bytes that are not UTF-8"},
       {"\xed\xa0\x80", "c:1:1: bytes that are not UTF-8"},
   };

@@ -18,6 +18,9 @@ namespace gfx {
 
 namespace {
 
+// The path tests asked for; kBest leaves it to the CPU.
+DecodePath chosen_path = DecodePath::kBest;
+
 struct Decoder {
   const uint8_t* in;
   uint8_t* out;
@@ -259,70 +262,59 @@ WIDE_STORES void DecodeWide(Decoder& d) {
   }
 }
 
+bool CpuHasWideStores() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+         __builtin_cpu_supports("popcnt");
+}
+
 bool HasWideStores() {
-  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                          __builtin_cpu_supports("popcnt");
+  static const bool has = CpuHasWideStores();
   return has;
 }
 
 #endif
 
-#endif
-
-DecodePath chosen_path = DecodePath::kBest;
-
-bool HasPath(DecodePath path) {
-  switch (path) {
-    case DecodePath::kWideStores:
+void DecodeFast(Decoder& d) {
 #if defined(VGASHOW_WIDE_STORES)
-      return HasWideStores();
-#else
-      return false;
-#endif
-    case DecodePath::kWholeStores:
-#if defined(__SSE2__)
-      return true;
-#else
-      return false;
-#endif
-    default:
-      return true;
+  if (chosen_path != DecodePath::kWholeStores && HasWideStores()) {
+    DecodeWide(d);
+  } else {
+    DecodeWithWholeStores(d);
   }
+#else
+  DecodeWithWholeStores(d);
+#endif
+  std::memcpy(d.out, scratch, d.o);
 }
 
-DecodePath BestPath() {
-  return HasPath(DecodePath::kWideStores)    ? DecodePath::kWideStores
-         : HasPath(DecodePath::kWholeStores) ? DecodePath::kWholeStores
-                                             : DecodePath::kByteByByte;
-}
+#else
 
-void DecodeFast([[maybe_unused]] Decoder& d) {
-  [[maybe_unused]] const DecodePath path =
-      chosen_path == DecodePath::kBest ? BestPath() : chosen_path;
-#if defined(VGASHOW_WIDE_STORES)
-  if (path == DecodePath::kWideStores) DecodeWide(d);
+void DecodeFast(Decoder&) {}
+
 #endif
-#if defined(__SSE2__)
-  if (path == DecodePath::kWholeStores) DecodeWithWholeStores(d);
-  if (path != DecodePath::kByteByByte) std::memcpy(d.out, scratch, d.o);
-#endif
-}
 
 }  // namespace
-
-bool UseDecodePath(DecodePath path) {
-  if (!HasPath(path)) return false;
-  chosen_path = path;
-  return true;
-}
 
 // A malformed block (one that runs out of the PackedBuffer before 64768 bytes are produced,
 // or a run that would leave the DecodeBuffer) stops there: what was produced so far stands,
 // and the rest of the DecodeBuffer keeps what it held before.
 void DecodePicture() {
   Decoder d{PackedBuffer, DecodeBuffer, PackedBuffer[0], PackedBuffer[1]};
-  DecodeFast(d);
+  if (chosen_path != DecodePath::kByteByByte) DecodeFast(d);
   DecodeExactly(d);
+}
+
+bool UseDecodePath(DecodePath path) {
+#if defined(VGASHOW_WIDE_STORES)
+  if (path == DecodePath::kWideStores && !CpuHasWideStores()) return false;
+#else
+  if (path == DecodePath::kWideStores) return false;
+#endif
+#if !defined(__SSE2__)
+  if (path == DecodePath::kWholeStores) return false;
+#endif
+  chosen_path = path;
+  return true;
 }
 
 }  // namespace gfx

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <string>
 
 #include "music/song.h"
 #include "music/song_loader.h"
+#include "runtime/stream_problems.h"
 #include "tests/music/music_fixture.h"
 #include "tests/music/test_song.h"
 
@@ -168,6 +171,28 @@ TEST_F(SongLoaderTest, TheStoredSongHasItsFacts) {
     EXPECT_EQ(ticks, 4608u) << "track " << t + 1;
   }
   EXPECT_EQ(notes, (std::set<uint8_t>{1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13}));
+}
+
+// vgashow says before the show whether the loader will refuse the song: the two must agree on
+// every block, or the line would call a silent show whole, or a whole one silent. Each block
+// is the three-track song with one of its counts, its tempo or a track length changed, and
+// enough bytes after it that no read runs out.
+TEST_F(SongLoaderTest, TheLineBeforeTheShowRefusesExactlyWhatTheLoaderRefuses) {
+  std::mt19937 random(11);
+  const std::vector<uint8_t> whole = ThreeTrackSong().Bytes();
+  const size_t first_track = 103 + 3 * 19;
+  const size_t changeable[] = {0, 3, 100, 101, 102, first_track, first_track + 1};
+  for (int turn = 0; turn < 400; ++turn) {
+    std::vector<uint8_t> bytes = whole;
+    const size_t at = changeable[random() % std::size(changeable)];
+    bytes[at] = static_cast<uint8_t>(at == 101 ? random() % 12 : random());
+    bytes.resize(bytes.size() + 255 * 19 + 12 * 2 + 65535 * 2, 5);
+    const std::string why = runtime::WhySongRefused(bytes.data(), bytes.size());
+    const uint8_t result = Load(bytes);
+    EXPECT_EQ(result == music::kSongLoaded, why.empty())
+        << "byte " << at << " = " << int{bytes[at]} << ": loader " << int{result} << ", line \""
+        << why << "\"";
+  }
 }
 
 }  // namespace

@@ -5,10 +5,6 @@
 
 namespace app {
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence at `at`, or 0: overlong forms, surrogates and
-// code points past U+10FFFF are not UTF-8.
 size_t Utf8Length(std::string_view text, size_t at, char32_t& code) {
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
   const uint8_t first = byte(at);
@@ -24,6 +20,8 @@ size_t Utf8Length(std::string_view text, size_t at, char32_t& code) {
   if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
   return length;
 }
+
+namespace {
 
 bool IsControl(char32_t code) {
   return code < 0x20 || (code >= 0x7F && code <= 0x9F);

@@ -12,6 +12,11 @@ namespace app {
 // Long enough for any word a user would recognise, short enough for one line.
 inline constexpr size_t kShownWordCharacters = 40;
 
+// The length of the UTF-8 sequence at `at` in `text`, its code point in `code`; 0 when the
+// bytes there are not UTF-8: cut short, overlong (C0 AF would pass for "/"), a surrogate or
+// past U+10FFFF.
+size_t Utf8Length(std::string_view text, size_t at, char32_t& code);
+
 // `text` with every control character (C0, DEL, C1) and every byte that is not UTF-8 written
 // as an escape (\t, \n, \r, \xNN), and, beyond `most_characters` characters, cut with "..."
 // and its whole length in bytes.

@@ -63,22 +63,13 @@ bool ApplyTag(const std::string& tag, uint8_t& attribute, std::string& why) {
 
 constexpr char32_t kBrokenUtf8 = 0xFFFFFFFF;
 
-// The next character of UTF-8 text at `at`, moving past it; kBrokenUtf8 for a sequence that is
-// not UTF-8: cut short, overlong (C0 AF would be a second "/"), a surrogate or past U+10FFFF.
+// The next character of UTF-8 text at `at`, moving past it; kBrokenUtf8 for bytes that are not
+// UTF-8, the first of them passed.
 char32_t NextCharacter(const std::string& text, size_t& at) {
-  const unsigned char first = static_cast<unsigned char>(text[at++]);
-  if (first < 0x80) return first;
-  const int more = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : first >= 0xC0 ? 1 : -1;
-  if (more < 0 || at + more > text.size()) return kBrokenUtf8;
-  char32_t code = first & (0x3F >> more);
-  for (int i = 0; i < more; ++i) {
-    const unsigned char next = static_cast<unsigned char>(text[at++]);
-    if ((next & 0xC0) != 0x80) return kBrokenUtf8;
-    code = code << 6 | (next & 0x3F);
-  }
-  const char32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
-  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return kBrokenUtf8;
-  return code;
+  char32_t code = 0;
+  const size_t length = app::Utf8Length(text, at, code);
+  at += length ? length : 1;
+  return length ? code : kBrokenUtf8;
 }
 
 // The PC's character for `code`, or -1 when code page 437 has none.

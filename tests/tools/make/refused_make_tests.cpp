@@ -122,7 +122,7 @@ TEST(RefusedMake, EachBadInputIsOneLineExitTwoAndNothingWritten) {
        "i.txt:7:2: a duration of 70000 ticks; durations run from 1 to 65535"},
       {{"--song", song("j.txt", SongWith("track 1 lead volume 9\n c4:q d4:0\nend\n")), "-o", out},
        "j.txt:7:7: a duration of 0 ticks"},
-      {{"--song", song("k.txt", ""), "-o", out}, "k.txt:1:1: the song has no tempo line"},
+      {{"--song", song("blank.txt", ""), "-o", out}, "blank.txt:1:1: the song has no tempo line"},
       {{"--song", song("l.txt", "# a song to come\n\n"), "-o", out},
        "l.txt:1:1: the song has no tempo line"},
       {{"--song", song("m.txt", no_tempo), "-o", out}, "m.txt:1:1: the song has no tempo line"},

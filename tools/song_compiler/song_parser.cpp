@@ -366,7 +366,7 @@ class Parser {
         instrument_ = static_cast<int>(i) + 1;
         return true;
       }
-    return Fail(line, at + 1, "no instrument \"" + value + "\" is declared above");
+    return Fail(line, at + 1, "no instrument " + Quoted(value) + " is declared above");
   }
 
   bool Event(const Line& line, size_t at, SongTrack& track, int& ticks, int& octave) {

@@ -268,11 +268,12 @@ std::vector<uint8_t> ReadBytes(const std::string& path, uint64_t start, size_t m
   return bytes;
 }
 
-// The stream's first bytes, as many as the longest song block the loader takes.
-std::vector<uint8_t> StreamHead(const std::string& path, uint64_t start) {
-  return ReadBytes(
-      path, start,
-      runtime::kSongHeaderBytes + 64 * runtime::kInstrumentRecordBytes + 9 * 2 + 65018);
+// The stream's first bytes, as many as the longest song block the loader takes, of the
+// `found` the stream holds.
+std::vector<uint8_t> StreamHead(const std::string& path, uint64_t start, uint64_t found) {
+  constexpr uint64_t kLongestSong =
+      runtime::kSongHeaderBytes + 64 * runtime::kInstrumentRecordBytes + 9 * 2 + 65018;
+  return ReadBytes(path, start, static_cast<size_t>(std::min(found, kLongestSong)));
 }
 
 // The song block's own length and the pictures', from the stream's first bytes; 0 when they
@@ -297,7 +298,7 @@ std::string DescribeMissingStream(const std::string& path, bool own_file) {
   const uint64_t found = own_file ? carried.bytes : static_cast<uint64_t>(status.st_size);
   const bool program = !own_file && pc::ElfImageLength(path) > 0;
   // A made show's song may be of any length; the pictures after it are not.
-  const std::vector<uint8_t> head = StreamHead(path, start);
+  const std::vector<uint8_t> head = StreamHead(path, start, found);
   const uint64_t made = ShowStreamBytes(head);
   const uint64_t needed = made ? made : runtime::kStreamBytes;
   const std::string where = own_file ? "the program " + path + " carries" : path + " holds";
@@ -309,7 +310,9 @@ std::string DescribeMissingStream(const std::string& path, bool own_file) {
            kRemedy;
   }
   if (found >= needed && !program) {
-    const auto after = ReadBytes(path, start + needed, runtime::kCreditsBlockBytes);
+    const auto after = ReadBytes(
+        path, start + needed,
+        static_cast<size_t>(std::min<uint64_t>(found - needed, runtime::kCreditsBlockBytes)));
     if (!runtime::IsCreditsPageCutShort(after.data(), after.size())) return {};
     return "the media stream's credits page is cut short: " + where + " " +
            std::to_string(after.size()) + " of its " + std::to_string(runtime::kCreditsBlockBytes) +

@@ -6,6 +6,7 @@
 
 #include "music/song.h"
 #include "music/song_loader.h"
+#include "pc/services/heap.h"
 #include "runtime/stream_problems.h"
 #include "tests/music/music_fixture.h"
 #include "tests/music/test_song.h"
@@ -189,6 +190,9 @@ TEST_F(SongLoaderTest, TheLineBeforeTheShowRefusesExactlyWhatTheLoaderRefuses) {
     bytes.resize(bytes.size() + 255 * 19 + 12 * 2 + 65535 * 2, 5);
     const std::string why = runtime::WhySongRefused(bytes.data(), bytes.size());
     const uint8_t result = Load(bytes);
+    // A song loaded keeps its buffer; the next turn loads another.
+    if (music::SongBuffer) pc::ReleaseBlock(music::SongBuffer, music::kSongBufferBytes);
+    music::SongBuffer = nullptr;
     EXPECT_EQ(result == music::kSongLoaded, why.empty())
         << "byte " << at << " = " << int{bytes[at]} << ": loader " << int{result} << ", line \""
         << why << "\"";

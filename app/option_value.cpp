@@ -64,4 +64,15 @@ bool CheckPlainValue(ValueKind kind, uint32_t low, uint32_t high,
   return false;
 }
 
+bool RepeatedOptions::Take(std::string_view name, std::string_view value, std::string& error) {
+  for (const auto& [earlier, earlier_value] : given_) {
+    if (earlier != name) continue;
+    error = std::string(name) + " is given twice (" + std::string(earlier_value) + " and " +
+            std::string(value) + "); give it once";
+    return false;
+  }
+  given_.emplace_back(name, value);
+  return true;
+}
+
 }  // namespace app

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "frontends/key_script.h"
 
@@ -100,6 +102,17 @@ const OptionRow<Target>* FindSpelled(std::span<const OptionRow<Target>> options,
   return nullptr;
 }
 
+// The options with a value given so far on one command line.
+class RepeatedOptions {
+ public:
+  // False, with `error` naming the option and both values, when `name` was given before.
+  // The views must outlive this.
+  bool Take(std::string_view name, std::string_view value, std::string& error);
+
+ private:
+  std::vector<std::pair<std::string_view, std::string_view>> given_;
+};
+
 // Checks a value and, when it passes, applies it: false with `why` (not naming the option).
 template <typename Target>
 using ApplyValue = bool (*)(const OptionRow<Target>& option, std::string_view text, Target& target,
@@ -108,11 +121,13 @@ using ApplyValue = bool (*)(const OptionRow<Target>& option, std::string_view te
 // The one argument loop. Options come as "--name value", "--name=value" or "-n value". False,
 // with `error` set to one line naming the option, for an unknown option, a value given to one
 // that takes none, a missing value, a separate value that is itself an option (a forgotten
-// value must not swallow the next option as a file name), or a value `apply` refuses.
+// value must not swallow the next option as a file name), a value given twice (a second would
+// silently take the first one's place), or a value `apply` refuses.
 template <typename Target>
 bool ParseArguments(std::span<const std::string_view> arguments,
                     std::span<const OptionRow<Target>> options, ApplyValue<Target> apply,
                     Target& target, std::string& error) {
+  RepeatedOptions given;
   const auto split = [](std::string_view argument) {
     return argument.starts_with("--") ? argument.find('=') : std::string_view::npos;
   };
@@ -148,6 +163,7 @@ bool ParseArguments(std::span<const std::string_view> arguments,
       error = std::string(name) + " needs a value " + std::string(option->value_name);
       return false;
     }
+    if (!option->value_name.empty() && !given.Take(name, value, error)) return false;
     std::string why;
     if (!apply(*option, value, target, why)) {
       error = std::string(name) + " " + std::string(value) + ": " + why;

@@ -117,6 +117,9 @@ TEST(CommandLine, AnUnknownOptionOrABadValueIsOneLineNamingIt) {
       {{"--frames="}, "--frames"},
       {{"--keys", "5:escape"}, "--keys 5:escape: \"escape\" is not a key"},
       {{"--volume", "401"}, "--volume 401: needs a whole number from 0 to 400"},
+      // A second value would silently take the first one's place.
+      {{"--wav", "a.wav", "--wav=b.wav"}, "--wav is given twice (a.wav and b.wav); give it once"},
+      {{"--headless", "--fps", "1", "--fps", "1"}, "--fps is given twice"},
   };
   for (const auto& c : cases) {
     CommandLine command_line;

@@ -47,6 +47,8 @@ TEST(MakeCommandLine, RefusesInOneLineNamingTheOption) {
       {{"--output", "x"}, "unknown option --output; try --help"},
       {{"-o", ""}, "-o : needs a non-empty value"},
       {{"--title", "t.png"}, "nothing to write"},
+      {{"-o", "a.bin", "-o", "b.bin"}, "-o is given twice (a.bin and b.bin); give it once"},
+      {{"--program=a", "--title", "t.png", "--program", "a"}, "--program is given twice"},
   };
   for (const auto& c : cases) {
     app::MakeCommandLine command_line;

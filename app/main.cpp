@@ -1,6 +1,5 @@
 // The program's entry: the command line, the machine, the front end, then the system's run.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -109,28 +108,22 @@ void OpenMissingStandardStreams() {
   }
 }
 
-// A pipe or a device: opening it changes no file.
-bool IsStream(const std::string& path) {
-  struct stat status {};
-  return !path.empty() && stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
-}
-
 // The recorders whose files open at the start, those on pipes and devices first (`streams`) or
 // the others.
 void StartFileRecorders(const app::CommandLine& command_line, pc::MachineHooks& hooks,
                         Recorders& recorders, bool streams, std::string& error,
                         const std::function<void(bool)>& started) {
-  if (IsStream(command_line.frame_digests_path) == streams &&
+  if (image::IsStream(command_line.frame_digests_path) == streams &&
       !command_line.frame_digests_path.empty()) {
     recorders.frame_digests =
         capture::FrameDigests::Start(hooks, command_line.frame_digests_path, error);
     started(recorders.frame_digests != nullptr);
   }
-  if (IsStream(command_line.opl_log_path) == streams && !command_line.opl_log_path.empty()) {
+  if (image::IsStream(command_line.opl_log_path) == streams && !command_line.opl_log_path.empty()) {
     recorders.opl_log = capture::OplLog::Start(hooks, command_line.opl_log_path, error);
     started(recorders.opl_log != nullptr);
   }
-  if (IsStream(command_line.wav_path) == streams && !command_line.wav_path.empty()) {
+  if (image::IsStream(command_line.wav_path) == streams && !command_line.wav_path.empty()) {
     recorders.wav = capture::WavRecording::Start(hooks, command_line.wav_path,
                                                  command_line.machine.sound_rate_hz, error);
     started(recorders.wav != nullptr);

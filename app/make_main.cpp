@@ -1,5 +1,5 @@
 // vgashow-make's entry: the command line, every input and output looked at, the show made in
-// memory, then written. A refused start writes nothing.
+// memory, then written, all of it or none. A refused start writes nothing.
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +11,8 @@
 
 #include "app/make_command_line.h"
 #include "app/shown_text.h"
+#include "image/output_file.h"
+#include "image/output_set.h"
 #include "pc/services/process.h"
 #include "tools/make/builtin_stream.h"
 #include "tools/make/page_output.h"
@@ -22,11 +24,6 @@ namespace {
 [[noreturn]] void Refuse(const std::string& line) {
   std::fprintf(stderr, "vgashow-make: %s\n", app::ShownLine(line).c_str());
   std::exit(pc::kExitUsage);
-}
-
-[[noreturn]] void FailWriting(const std::string& line) {
-  std::fprintf(stderr, "vgashow-make: %s\n", app::ShownLine(line).c_str());
-  std::exit(pc::kExitFailure);
 }
 
 // The directory vgashow-make runs from: vgashow is beside it, as the build and the package put
@@ -54,47 +51,80 @@ void CheckInputs(const app::MakeCommandLine& c) {
   }
 }
 
+// What the made show is written over must be no file it reads, nor another output's; the
+// page and the previews may share a folder, their files having names of their own.
 void CheckOutputs(const app::MakeCommandLine& c, const std::string& program,
                   const std::string& page) {
-  // A file given for two outputs would keep only the last written. The page and the previews
-  // may share a folder: their files have names of their own.
-  std::error_code failed;
-  const auto same = [&](const std::string& a, const std::string& b) {
-    return !a.empty() && !b.empty() &&
-           std::filesystem::weakly_canonical(a, failed) ==
-               std::filesystem::weakly_canonical(b, failed);
-  };
-  for (const std::string& other :
-       {c.stream_path, c.program_path, c.page_directory, c.preview_directory})
-    if (same(c.song_out_path, other))
-      Refuse(c.song_out_path + " is given for two outputs; name one path for each");
-  // Writing the song out over the song read would lose the user's own file.
-  if (!c.song_out_path.empty() &&
-      (same(c.song_out_path, c.sources.song) ||
-       std::filesystem::equivalent(c.song_out_path, c.sources.song, failed)))
-    Refuse(c.song_out_path + " is the song read; name another file for --song-out");
-  for (const std::string& other : {c.program_path, c.page_directory, c.preview_directory})
-    if (same(c.stream_path, other))
-      Refuse(c.stream_path + " is given for two outputs; name one path for each");
-  for (const std::string& other : {c.page_directory, c.preview_directory})
-    if (same(c.program_path, other))
-      Refuse(c.program_path + " is given for two outputs; name one path for each");
-  for (const std::string& file : {c.stream_path, c.program_path, c.song_out_path}) {
-    if (file.empty()) continue;
-    const std::string why = tools::CheckOutputFile(file, c.overwrite);
-    if (!why.empty()) Refuse(why);
-  }
-  for (const std::string& directory : {c.page_directory, c.preview_directory}) {
-    if (directory.empty()) continue;
-    const std::string why = tools::CheckOutputDirectory(directory, c.overwrite);
-    if (!why.empty()) Refuse(why);
-  }
   if (!c.program_path.empty() && access(program.c_str(), R_OK) != 0)
     Refuse("--program copies vgashow, and there is none at " + program + "; reinstall vgashow");
   if (!c.page_directory.empty() && page.empty())
     Refuse(
         "--page copies the built page, and none was found: build it with make web, or name "
         "its folder in VGASHOW_PAGE_DIR");
+  std::vector<image::ReadFile> read;
+  for (size_t i = 0; i < tools::kShowPictures; ++i)
+    read.push_back(
+        {c.sources.pictures[i], "the file --" + std::string(tools::kPictureNames[i]) + " reads"});
+  read.push_back({c.sources.song, "the file --song reads"});
+  read.push_back({c.sources.credits, "the file --credits reads"});
+  if (!c.program_path.empty()) read.push_back({program, "the program --program copies"});
+  if (!c.page_directory.empty())
+    for (const std::string& file : tools::PageCopiedFiles(page))
+      read.push_back({file, "a file of the page --page copies"});
+  std::vector<image::WrittenFile> written;
+  const std::pair<const char*, std::string> files[] = {
+      {"-o", c.stream_path}, {"--program", c.program_path}, {"--song-out", c.song_out_path}};
+  for (const auto& [option, path] : files)
+    if (!path.empty()) written.push_back({option, path});
+  const std::pair<const char*, std::string> folders[] = {{"--page", c.page_directory},
+                                                         {"--preview", c.preview_directory}};
+  const auto names_in = [&page](const std::string& option) {
+    return option == "--page" ? tools::PageFileNames(page) : tools::PreviewFileNames();
+  };
+  for (const auto& [option, folder] : folders) {
+    if (folder.empty()) continue;
+    written.push_back({option, folder, true});
+    for (const std::string& name : names_in(option))
+      written.push_back({option, (std::filesystem::path(folder) / name).string(), false, true});
+  }
+  const std::string collision = image::WhyOutputsCollide(read, written);
+  if (!collision.empty()) Refuse(collision);
+  for (const auto& [option, path] : files) {
+    if (path.empty()) continue;
+    const std::string why = image::WhyNotOutputFile(path, c.overwrite);
+    if (!why.empty()) Refuse("cannot write " + std::string(option) + " " + path + ": " + why);
+  }
+  for (const auto& [option, folder] : folders) {
+    if (folder.empty()) continue;
+    const std::string why = image::WhyNotOutputFolder(folder, names_in(option), c.overwrite);
+    if (!why.empty()) Refuse("cannot write " + std::string(option) + " " + folder + ": " + why);
+  }
+}
+
+// Every output at once, so that a failure leaves none of them; false, with `error` set, when
+// they cannot all be written.
+bool WriteOutputs(const app::MakeCommandLine& c, const std::string& program,
+                  const std::string& page, const tools::MadeShow& show, std::string& error) {
+  image::OutputSet outputs;
+  if (!c.song_out_path.empty()) {
+    outputs.AddFile("--song-out", c.song_out_path,
+                    std::vector<uint8_t>(show.song_text.begin(), show.song_text.end()));
+  }
+  if (!c.stream_path.empty()) outputs.AddFile("-o", c.stream_path, show.stream);
+  if (!c.program_path.empty()) {
+    std::vector<uint8_t> bytes;
+    if (!tools::ProgramWithStream(program, show.stream, bytes, error)) return false;
+    outputs.AddFile("--program", c.program_path, std::move(bytes), 0755);
+  }
+  std::vector<tools::NamedFile> page_files;
+  if (!c.page_directory.empty() && !tools::PageFiles(page, show.stream, page_files, error))
+    return false;
+  for (tools::NamedFile& file : page_files)
+    outputs.AddFolderFile("--page", c.page_directory, file.name, std::move(file.bytes));
+  if (!c.preview_directory.empty())
+    for (tools::NamedFile& file : tools::PreviewFiles(show.displayed))
+      outputs.AddFolderFile("--preview", c.preview_directory, file.name, std::move(file.bytes));
+  return outputs.Write(c.overwrite, error);
 }
 
 // A line saying what is being made, once the work has taken longer than a second.
@@ -132,22 +162,9 @@ int main(int argc, char** argv) {
     Refuse(error);
   for (const std::string& note : show.notes)
     std::fprintf(stderr, "vgashow-make: %s\n", app::ShownLine(note).c_str());
-  if (!command_line.preview_directory.empty() &&
-      !tools::WritePreviews(command_line.preview_directory, show.displayed, error))
-    FailWriting(error);
-  if (!command_line.song_out_path.empty() &&
-      !tools::WriteStream(command_line.song_out_path,
-                          std::vector<uint8_t>(show.song_text.begin(), show.song_text.end()),
-                          error))
-    FailWriting(error);
-  if (!command_line.stream_path.empty() &&
-      !tools::WriteStream(command_line.stream_path, show.stream, error))
-    FailWriting(error);
-  if (!command_line.program_path.empty() &&
-      !tools::WriteProgram(command_line.program_path, program, show.stream, error))
-    FailWriting(error);
-  if (!command_line.page_directory.empty() &&
-      !tools::WritePage(page, command_line.page_directory, show.stream, error))
-    FailWriting(error);
+  if (!WriteOutputs(command_line, program, page, show, error)) {
+    std::fprintf(stderr, "vgashow-make: %s\n", app::ShownLine(error).c_str());
+    return pc::kExitFailure;
+  }
   return 0;
 }

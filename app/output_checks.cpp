@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "capture/capture_directory.h"
+#include "image/output_file.h"
 #include "pc/elf_image.h"
 #include "runtime/program_stream.h"
 #include "runtime/stream_blocks.h"
@@ -25,70 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Role {
-  std::string option;
-  std::string path;
-};
-
-// The file a name stands for: by device and inode when it exists, else by its resolved name.
-struct Identity {
-  bool exists = false;
-  // Outputs thrown away lose nothing when they share the one place (--wav /dev/null twice).
-  bool discards = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  std::string resolved;
-
-  bool operator==(const Identity& other) const {
-    if (exists != other.exists) return false;
-    return exists ? device == other.device && inode == other.inode : resolved == other.resolved;
-  }
-};
-
-Identity IdentityOf(const std::string& path) {
-  Identity identity;
-  struct stat status {};
-  if (stat(path.c_str(), &status) == 0) {
-    identity.exists = true;
-    identity.discards = S_ISCHR(status.st_mode) && status.st_rdev == makedev(1, 3);
-    identity.device = status.st_dev;
-    identity.inode = status.st_ino;
-  }
-  std::error_code failure;
-  identity.resolved = fs::weakly_canonical(fs::absolute(path), failure).string();
-  return identity;
-}
-
 std::string Reason() {
   return std::strerror(errno);
-}
-
-// Why a file cannot be created or written at `path`, or empty. An existing file is replaced
-// only with `overwrite`; pipes and devices (/dev/null, /dev/stdout) are written, not replaced.
-std::string WhyNotWritable(const std::string& path, bool overwrite) {
-  struct stat status {};
-  if (lstat(path.c_str(), &status) == 0) {
-    if (S_ISLNK(status.st_mode)) {
-      // A link to a pipe or a device (/dev/stdout) is fine; one to a file would be followed.
-      if (stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
-        return "it is a symbolic link; name the file itself";
-      }
-    }
-    if (S_ISDIR(status.st_mode)) return "it is a directory";
-    if (S_ISREG(status.st_mode) && !overwrite) {
-      return "the file exists; add --overwrite to replace it, or choose another name";
-    }
-    if (access(path.c_str(), W_OK) != 0) return Reason();
-    return {};
-  }
-  if (errno != ENOENT) return Reason();
-  const fs::path parent = fs::path(path).parent_path();
-  const std::string directory = parent.empty() ? "." : parent.string();
-  if (stat(directory.c_str(), &status) != 0) return "its directory " + directory + ": " + Reason();
-  if (!S_ISDIR(status.st_mode)) return directory + " is not a directory";
-  if (access(directory.c_str(), W_OK | X_OK) != 0)
-    return "its directory " + directory + ": " + Reason();
-  return {};
 }
 
 const char* KindOf(mode_t mode) {
@@ -141,25 +79,27 @@ std::string WhyNoFrames(const std::string& directory, bool overwrite) {
   return {};
 }
 
-std::vector<Role> OutputFiles(const CommandLine& c) {
-  std::vector<Role> roles;
-  for (const Role& role :
-       {Role{"--wav", c.wav_path}, Role{"--opl-log", c.opl_log_path}, Role{"--video", c.video_path},
-        Role{"--text-dump", c.text_dump_path}, Role{"--frame-digests", c.frame_digests_path}}) {
-    if (!role.path.empty()) roles.push_back(role);
+std::vector<image::WrittenFile> OutputFiles(const CommandLine& c) {
+  std::vector<image::WrittenFile> outputs;
+  for (const auto& [option, path] :
+       {std::pair{"--wav", c.wav_path}, std::pair{"--opl-log", c.opl_log_path},
+        std::pair{"--video", c.video_path}, std::pair{"--text-dump", c.text_dump_path},
+        std::pair{"--frame-digests", c.frame_digests_path}}) {
+    if (!path.empty()) outputs.push_back({option, path});
   }
-  return roles;
+  return outputs;
 }
 
-std::string InsideFramePattern(const Role& role, const std::string& frames_directory) {
+std::string InsideFramePattern(const image::WrittenFile& output,
+                               const std::string& frames_directory) {
   capture::CaptureName name;
   if (frames_directory.empty() ||
-      !capture::ParseCaptureName(fs::path(role.path).filename().string(), name)) {
+      !capture::ParseCaptureName(fs::path(output.path).filename().string(), name)) {
     return {};
   }
-  const std::string parent = fs::path(role.path).parent_path().string();
-  if (!(IdentityOf(parent.empty() ? "." : parent) == IdentityOf(frames_directory))) return {};
-  return role.option + " " + role.path + " is a name the frames in " + frames_directory +
+  const std::string parent = fs::path(output.path).parent_path().string();
+  if (!image::SameFile(parent.empty() ? "." : parent, frames_directory)) return {};
+  return output.option + " " + output.path + " is a name the frames in " + frames_directory +
          " take; choose another";
 }
 
@@ -220,26 +160,16 @@ std::string CheckOutputs(const CommandLine& command_line, const std::string& dat
     const std::string why = WhyNoFrames(command_line.frames_directory, command_line.overwrite);
     if (!why.empty()) return "cannot write frames to " + command_line.frames_directory + ": " + why;
   }
-  const std::vector<Role> outputs = OutputFiles(command_line);
-  const Identity data = IdentityOf(data_path);
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    const Role& output = outputs[i];
-    const Identity identity = IdentityOf(output.path);
-    if (!data_path.empty() && identity == data) {
-      return output.option + " " + output.path + " is the file the media are read from; " +
-             "give it its own file";
-    }
-    for (size_t j = 0; j < i && !identity.discards; ++j) {
-      if (identity == IdentityOf(outputs[j].path)) {
-        return outputs[j].option + " and " + output.option + " both name " + output.path +
-               "; give each its own file";
-      }
-    }
+  const std::vector<image::WrittenFile> outputs = OutputFiles(command_line);
+  const image::ReadFile data[] = {{data_path, "the file the media are read from"}};
+  const std::string collision = image::WhyOutputsCollide(data, outputs);
+  if (!collision.empty()) return collision;
+  for (const image::WrittenFile& output : outputs) {
     const std::string inside = InsideFramePattern(output, command_line.frames_directory);
     if (!inside.empty()) return inside;
   }
-  for (const Role& output : outputs) {
-    const std::string why = WhyNotWritable(output.path, command_line.overwrite);
+  for (const image::WrittenFile& output : outputs) {
+    const std::string why = image::WhyNotOutputFile(output.path, command_line.overwrite);
     if (!why.empty()) return "cannot write " + output.option + " " + output.path + ": " + why;
   }
   return {};

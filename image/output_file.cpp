@@ -3,19 +3,21 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace image {
 
 namespace {
 
-constexpr mode_t kFileMode = 0644;
 // A pipe is looked at this often for a reader or for room, so that a run asked to end never
 // waits on one for longer.
 constexpr int kWaitSliceMilliseconds = 20;
@@ -43,10 +45,10 @@ bool WaitUntil(Ready ready) {
 
 // A named pipe opened for writing waits for its reader; this waits in slices instead, so
 // that the run can still end.
-int OpenWaitingForReader(const std::string& path, int flags) {
+int OpenWaitingForReader(const std::string& path, int flags, mode_t mode = 0) {
   int descriptor = -1;
   const bool opened = WaitUntil([&] {
-    descriptor = open(path.c_str(), flags | O_NONBLOCK, kFileMode);
+    descriptor = open(path.c_str(), flags | O_NONBLOCK, mode);
     if (descriptor >= 0 || errno != ENXIO) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(kWaitSliceMilliseconds));
     return false;
@@ -76,18 +78,114 @@ int OpenLinkedStream(const std::string& path) {
   return descriptor;
 }
 
+std::string Reason() {
+  return std::strerror(errno);
+}
+
+// The file a name stands for: by device and inode when it exists, else by its resolved name.
+struct Identity {
+  bool exists = false;
+  // Outputs thrown away lose nothing when they share the one place (--wav /dev/null twice).
+  bool discards = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string resolved;
+
+  bool operator==(const Identity& other) const {
+    if (exists != other.exists) return false;
+    return exists ? device == other.device && inode == other.inode : resolved == other.resolved;
+  }
+};
+
+Identity IdentityOf(const std::string& path) {
+  Identity identity;
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) {
+    identity.exists = true;
+    identity.discards = S_ISCHR(status.st_mode) && status.st_rdev == makedev(1, 3);
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+  }
+  std::error_code failure;
+  namespace fs = std::filesystem;
+  // "out/" is "out".
+  fs::path absolute = fs::absolute(path).lexically_normal();
+  if (!absolute.has_filename() && absolute.has_parent_path()) absolute = absolute.parent_path();
+  identity.resolved = fs::weakly_canonical(absolute, failure).string();
+  return identity;
+}
+
 }  // namespace
+
+std::string WhyNotOutputFile(const std::string& path, bool overwrite) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0) {
+    if (S_ISLNK(status.st_mode)) {
+      // A link to a pipe or a device (/dev/stdout) is fine; one to a file would be followed.
+      if (stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
+        return "it is a symbolic link; name the file itself";
+      }
+    }
+    if (S_ISDIR(status.st_mode)) return "it is a directory";
+    if (S_ISREG(status.st_mode) && !overwrite) {
+      return "the file exists; add --overwrite to replace it, or choose another name";
+    }
+    if (access(path.c_str(), W_OK) != 0) return Reason();
+    return {};
+  }
+  if (errno != ENOENT) return Reason();
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string directory = parent.empty() ? "." : parent.string();
+  if (stat(directory.c_str(), &status) != 0) return "its directory " + directory + ": " + Reason();
+  if (!S_ISDIR(status.st_mode)) return directory + " is not a directory";
+  if (access(directory.c_str(), W_OK | X_OK) != 0)
+    return "its directory " + directory + ": " + Reason();
+  return {};
+}
+
+bool IsStream(const std::string& path) {
+  struct stat status {};
+  return !path.empty() && stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+         !S_ISDIR(status.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  return IdentityOf(a) == IdentityOf(b);
+}
+
+std::string WhyOutputsCollide(std::span<const ReadFile> inputs,
+                              std::span<const WrittenFile> outputs) {
+  std::vector<Identity> written;
+  for (const WrittenFile& output : outputs) written.push_back(IdentityOf(output.path));
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const WrittenFile& output = outputs[i];
+    const std::string remedy = output.in_folder ? "; give " + output.option + " a folder of its own"
+                                                : "; give it its own file";
+    for (const ReadFile& input : inputs) {
+      if (!input.path.empty() && written[i] == IdentityOf(input.path)) {
+        return output.option + " " + output.path + " is " + input.what + remedy;
+      }
+    }
+    for (size_t j = 0; j < i && !written[i].discards; ++j) {
+      if (written[i] == written[j] && !(output.folder && outputs[j].folder)) {
+        return outputs[j].option + " and " + output.option + " both name " + output.path +
+               "; give each its own " + (output.folder || outputs[j].folder ? "name" : "file");
+      }
+    }
+  }
+  return {};
+}
 
 void OutputFile::GiveUpWaitingWhen(bool (*give_up)()) {
   give_up_waiting = give_up;
 }
 
-bool OutputFile::Create(const std::string& path, bool exclusive) {
+bool OutputFile::Create(const std::string& path, bool exclusive, mode_t mode) {
   Close();
   path_ = path;
   size_ = 0;
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
-  descriptor_ = OpenWaitingForReader(path, flags);
+  descriptor_ = OpenWaitingForReader(path, flags, mode);
   if (descriptor_ < 0 && errno == ELOOP && !exclusive) descriptor_ = OpenLinkedStream(path);
   if (descriptor_ < 0) return Fail();
   struct stat status {};
@@ -132,12 +230,12 @@ void OutputFile::CutBackTo(uint64_t size) {
   if (ftruncate(descriptor_, static_cast<off_t>(size)) == 0) size_ = size;
 }
 
-bool OutputFile::Close() {
+bool OutputFile::Close(bool keep_empty) {
   if (descriptor_ < 0) return true;
   const bool closed = close(descriptor_) == 0;
   if (!closed) failure_ = std::strerror(errno);
   descriptor_ = -1;
-  if (size_ == 0 && seekable_) unlink(path_.c_str());
+  if (size_ == 0 && seekable_ && !keep_empty) unlink(path_.c_str());
   return closed;
 }
 

@@ -58,34 +58,47 @@ bool ReplaceEmbeddedStream(std::string& html, const std::vector<uint8_t>& stream
   return true;
 }
 
-bool WritePage(const std::string& page, const std::string& directory,
-               const std::vector<uint8_t>& stream, std::string& error) {
+std::vector<std::string> PageCopiedFiles(const std::string& page) {
+  std::vector<std::string> paths;
   std::error_code failed;
-  fs::create_directories(directory, failed);
-  if (failed) {
-    error = "cannot make " + directory + ": " + failed.message();
-    return false;
-  }
   for (const auto& entry : fs::directory_iterator(page, failed)) {
-    const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file() || name == kStreamFile) continue;
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(entry.path().string(), bytes, error)) return false;
-    if (name == kOneFilePage) {
-      std::string html(bytes.begin(), bytes.end());
-      if (!ReplaceEmbeddedStream(html, stream)) {
-        error = entry.path().string() + " carries no stream to replace; rebuild the page";
-        return false;
-      }
-      bytes.assign(html.begin(), html.end());
-    }
-    if (!WriteFileAtomically((fs::path(directory) / name).string(), bytes, error)) return false;
+    if (entry.is_regular_file(failed) && entry.path().filename() != kStreamFile)
+      paths.push_back(entry.path().string());
   }
+  return paths;
+}
+
+std::vector<std::string> PageFileNames(const std::string& page) {
+  std::vector<std::string> names;
+  for (const std::string& path : PageCopiedFiles(page))
+    names.push_back(fs::path(path).filename().string());
+  names.push_back(kStreamFile);
+  return names;
+}
+
+bool PageFiles(const std::string& page, const std::vector<uint8_t>& stream,
+               std::vector<NamedFile>& files, std::string& error) {
+  std::error_code failed;
+  fs::directory_iterator listing(page, failed);
   if (failed) {
     error = "cannot read " + page + ": " + failed.message();
     return false;
   }
-  return WriteFileAtomically((fs::path(directory) / kStreamFile).string(), stream, error);
+  for (const std::string& path : PageCopiedFiles(page)) {
+    NamedFile file{fs::path(path).filename().string(), {}};
+    if (!ReadWholeFile(path, file.bytes, error)) return false;
+    if (file.name == kOneFilePage) {
+      std::string html(file.bytes.begin(), file.bytes.end());
+      if (!ReplaceEmbeddedStream(html, stream)) {
+        error = path + " carries no stream to replace; rebuild the page";
+        return false;
+      }
+      file.bytes.assign(html.begin(), html.end());
+    }
+    files.push_back(std::move(file));
+  }
+  files.push_back({kStreamFile, stream});
+  return true;
 }
 
 }  // namespace tools

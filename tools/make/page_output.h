@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/make/show_outputs.h"
+
 namespace tools {
 
 // The page folder to copy, looked for in turn: `given` (VGASHOW_PAGE_DIR, when set), the
@@ -13,10 +15,15 @@ namespace tools {
 // when none holds a built page (index.html and vgashow.js).
 std::string FindPageFolder(const std::string& given, const std::string& program_directory);
 
-// Copies `page` into `directory` with stream.bin the made `stream`, and vgashow.html, when the
-// page has that one-file form, with the stream embedded in place of ours.
-bool WritePage(const std::string& page, const std::string& directory,
-               const std::vector<uint8_t>& stream, std::string& error);
+// The files of `page` that the made page copies (the path of each), and the names the made
+// page's files take: theirs and stream.bin.
+std::vector<std::string> PageCopiedFiles(const std::string& page);
+std::vector<std::string> PageFileNames(const std::string& page);
+
+// The files of `page` with stream.bin the made `stream`, and vgashow.html, when the page has
+// that one-file form, with the stream embedded in place of ours.
+bool PageFiles(const std::string& page, const std::vector<uint8_t>& stream,
+               std::vector<NamedFile>& files, std::string& error);
 
 // The stream's base64 put in place of the one in a one-file page's embedded "stream" field.
 bool ReplaceEmbeddedStream(std::string& html, const std::vector<uint8_t>& stream);

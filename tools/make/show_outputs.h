@@ -1,6 +1,5 @@
-// Where a made show goes: a media stream, a program that carries the stream, previews of its
-// pictures. Everything is looked at before anything is written, and each file is written
-// whole or not at all.
+// What a made show's outputs hold: a program that carries the stream, previews of its
+// pictures. image/output_set.h writes them.
 #pragma once
 
 #include <array>
@@ -12,25 +11,24 @@
 
 namespace tools {
 
-// One line saying why `path` cannot take a new file, or empty: it exists and `overwrite` is
-// off, it is a directory, or its directory does not exist.
-std::string CheckOutputFile(const std::string& path, bool overwrite);
-// The same for a directory of outputs: one that holds anything needs `overwrite`.
-std::string CheckOutputDirectory(const std::string& path, bool overwrite);
+// A file an output folder holds, by its name there.
+struct NamedFile {
+  std::string name;
+  std::vector<uint8_t> bytes;
+};
 
-bool WriteStream(const std::string& path, const std::vector<uint8_t>& stream, std::string& error);
+// A copy of `program` with `stream` in place of its own in its stream section; for a program
+// made before it had one, its ELF image with the stream appended.
+bool ProgramWithStream(const std::string& program, const std::vector<uint8_t>& stream,
+                       std::vector<uint8_t>& bytes, std::string& error);
 
-// A copy of `program` with `stream` in place of its own in its stream section, executable; for
-// a program made before it had one, its ELF image with the stream appended.
-bool WriteProgram(const std::string& path, const std::string& program,
-                  const std::vector<uint8_t>& stream, std::string& error);
-
-// DIRECTORY/<name>.png for each picture (320 x 200, indexed, the palette it is displayed with,
-// the 5:6 pixel shape in its pHYs chunk, as vgashow --frames writes frames),
-// DIRECTORY/contact_sheet.png of all four as they are seen (each 640 x 480), and
-// DIRECTORY/title_on_plate.png, the title as small as the spinning plate shows it.
-bool WritePreviews(const std::string& directory,
-                   const std::array<std::vector<uint8_t>, kShowPictures>& displayed,
-                   std::string& error);
+// The names PreviewFiles gives, known before the show is made.
+std::vector<std::string> PreviewFileNames();
+// <name>.png for each picture (320 x 200, indexed, the palette it is displayed with, the 5:6
+// pixel shape in its pHYs chunk, as vgashow --frames writes frames), contact_sheet.png of all
+// four as they are seen (each 640 x 480), and title_on_plate.png, the title as small as the
+// spinning plate shows it.
+std::vector<NamedFile> PreviewFiles(
+    const std::array<std::vector<uint8_t>, kShowPictures>& displayed);
 
 }  // namespace tools

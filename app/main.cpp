@@ -44,6 +44,14 @@ struct Refused {
   throw Refused{pc::kExitUsage};
 }
 
+// --help and --version: a standard output that takes none of it is a failure.
+int Print(const std::string& text) {
+  std::string error;
+  if (image::WriteStandardOutput(text, error)) return 0;
+  std::fprintf(stderr, "vgashow: cannot write to the standard output: %s\n", error.c_str());
+  return pc::kExitFailure;
+}
+
 // The kernel's record of the running executable, as DOS gave the program its own path.
 std::string RunningProgramPath() {
   std::vector<char> path(4096);
@@ -198,14 +206,8 @@ int RunShow(int argc, char** argv, Run& run) {
   app::CommandLine command_line;
   std::string error;
   if (!app::ParseCommandLine(arguments, command_line, error)) Fail(error);
-  if (command_line.show_help) {
-    std::fputs(app::UsageText().c_str(), stdout);
-    return 0;
-  }
-  if (command_line.show_version) {
-    std::printf("vgashow %s\n", VGASHOW_VERSION);
-    return 0;
-  }
+  if (command_line.show_help) return Print(app::UsageText());
+  if (command_line.show_version) return Print("vgashow " VGASHOW_VERSION "\n");
   command_line.machine.program_path = RunningProgramPath();
   if (command_line.machine.data_path.empty())
     command_line.machine.data_path = app::InstalledStreamFor(command_line.machine.program_path);

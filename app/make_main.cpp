@@ -127,6 +127,14 @@ bool WriteOutputs(const app::MakeCommandLine& c, const std::string& program,
   return outputs.Write(c.overwrite, error);
 }
 
+// --help and --version: a standard output that takes none of it is a failure.
+int Print(const std::string& text) {
+  std::string error;
+  if (image::WriteStandardOutput(text, error)) return 0;
+  std::fprintf(stderr, "vgashow-make: cannot write to the standard output: %s\n", error.c_str());
+  return pc::kExitFailure;
+}
+
 // A line saying what is being made, once the work has taken longer than a second.
 std::chrono::steady_clock::time_point started;
 void ReportProgress(const char* step) {
@@ -143,14 +151,8 @@ int main(int argc, char** argv) {
   app::MakeCommandLine command_line;
   std::string error;
   if (!app::ParseMakeCommandLine(arguments, command_line, error)) Refuse(error);
-  if (command_line.show_help) {
-    std::fputs(app::MakeUsageText().c_str(), stdout);
-    return 0;
-  }
-  if (command_line.show_version) {
-    std::printf("vgashow-make %s\n", VGASHOW_VERSION);
-    return 0;
-  }
+  if (command_line.show_help) return Print(app::MakeUsageText());
+  if (command_line.show_version) return Print("vgashow-make " VGASHOW_VERSION "\n");
   const std::string directory = ProgramDirectory();
   const std::string program = directory + "/vgashow";
   const char* page_directory = std::getenv("VGASHOW_PAGE_DIR");

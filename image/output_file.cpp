@@ -176,6 +176,20 @@ std::string WhyOutputsCollide(std::span<const ReadFile> inputs,
   return {};
 }
 
+bool WriteStandardOutput(std::string_view text, std::string& error) {
+  while (!text.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = ENOSPC;
+    if (written <= 0) {
+      error = Reason();
+      return false;
+    }
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
 void OutputFile::GiveUpWaitingWhen(bool (*give_up)()) {
   give_up_waiting = give_up;
 }

@@ -47,6 +47,10 @@ struct WrittenFile {
 std::string WhyOutputsCollide(std::span<const ReadFile> inputs,
                               std::span<const WrittenFile> outputs);
 
+// Writes `text` whole to the standard output; false, with `error` saying why, when it cannot
+// (a full disk, a closed pipe).
+bool WriteStandardOutput(std::string_view text, std::string& error);
+
 class OutputFile {
  public:
   OutputFile() = default;

@@ -1,6 +1,6 @@
 // Both programs' outputs under one rule: never a file the run reads, whatever name it goes by;
 // a pipe or a device written and nothing else done to it; vgashow-make's outputs all written or
-// none.
+// none; a standard output that takes nothing is a failure.
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -218,6 +218,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "exit ${PIPESTATUS[0]}",
                  true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class PrintTest : public testing::TestWithParam<const char*> {};
+
+// What a script reading --help or --version gets is all of it, or the run fails.
+TEST_P(PrintTest, AStandardOutputThatTakesNothingIsAFailureOfOneLine) {
+  Scratch scratch;
+  const ChildEnd result = RunScript(scratch, GetParam());
+  EXPECT_EQ(result.code, 1) << result.err;
+  EXPECT_EQ(LineCount(result.err), 1u) << result.err;
+  EXPECT_NE(result.err.find("cannot write to the standard output: No space left on device"),
+            std::string::npos)
+      << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(, PrintTest,
+                         testing::Values("$B --help >/dev/full", "$B --version >/dev/full",
+                                         "$M --help >/dev/full", "$M --version >/dev/full"),
+                         [](const auto& info) {
+                           std::string name = info.param[1] == 'B' ? "Show" : "Make";
+                           name += std::string(info.param).find("help") != std::string::npos
+                                       ? "Help"
+                                       : "Version";
+                           return name;
+                         });
 
 struct FullDisk {
   const char* name;

@@ -139,8 +139,9 @@ void StartFileRecorders(const app::CommandLine& command_line, pc::MachineHooks& 
 }
 
 // Pipes and devices open first: their first write can still fail (/dev/full) before any file
-// is created or truncated. ffmpeg starts last, once everything it could have been refused for
-// is open. The text dump listens before the frames' text screens, so that a pipe it goes to
+// is created or truncated; then the frames directory is held, so that a second run into it is
+// refused before it changes a file. ffmpeg starts last, once everything it could have been refused
+// for is open. The text dump listens before the frames' text screens, so that a pipe it goes to
 // holds the run before any capture; the text screen is captured at key waits only in headless
 // runs, whose waits take no time. A recorder that cannot start ends the run with those before
 // it put away, their empty files removed; one cut short by a signal (a named pipe nobody
@@ -155,6 +156,12 @@ void StartRecorders(const app::CommandLine& command_line, pc::MachineHooks& hook
     Fail(error);
   };
   StartFileRecorders(command_line, hooks, recorders, true, error, started);
+  std::unique_ptr<capture::CaptureDirectoryLock> frames_held;
+  if (!command_line.frames_directory.empty()) {
+    frames_held =
+        app::HoldFramesDirectory(command_line.frames_directory, command_line.overwrite, error);
+    started(frames_held != nullptr);
+  }
   StartFileRecorders(command_line, hooks, recorders, false, error, started);
   if (!command_line.video_path.empty() || !command_line.frames_directory.empty()) {
     recorders.progress = capture::RecordingProgress::Show(hooks, shell::kShowFrames);
@@ -167,7 +174,7 @@ void StartRecorders(const app::CommandLine& command_line, pc::MachineHooks& hook
         hooks, command_line.frames_directory, command_line.overwrite, command_line.headless,
         command_line.frame_threads ? command_line.frame_threads
                                    : capture::FrameWriters::DefaultThreads(),
-        error);
+        error, std::move(frames_held));
     started(recorders.frames != nullptr);
   }
   if (!command_line.video_path.empty()) {

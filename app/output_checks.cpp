@@ -62,6 +62,7 @@ std::string WhyNoFrames(const std::string& directory, bool overwrite) {
   if (stat(directory.c_str(), &status) == 0) {
     if (!S_ISDIR(status.st_mode)) return "it is not a directory";
     if (access(directory.c_str(), W_OK | X_OK) != 0) return Reason();
+    if (capture::CaptureDirectoryInUse(directory)) return capture::CaptureDirectoryLock::kInUse;
     return WhyNotOurCaptures(directory, overwrite);
   }
   if (errno != ENOENT) return Reason();
@@ -173,6 +174,21 @@ std::string CheckOutputs(const CommandLine& command_line, const std::string& dat
     if (!why.empty()) return "cannot write " + output.option + " " + output.path + ": " + why;
   }
   return {};
+}
+
+std::unique_ptr<capture::CaptureDirectoryLock> HoldFramesDirectory(const std::string& directory,
+                                                                   bool overwrite,
+                                                                   std::string& error) {
+  auto lock = capture::CaptureDirectoryLock::Take(directory, error);
+  if (!lock) {
+    error = "cannot write frames to " + directory + ": " + error;
+    return nullptr;
+  }
+  // Another run may have ended in it since it was first looked at.
+  const std::string why = WhyNotOurCaptures(directory, overwrite);
+  if (why.empty()) return lock;
+  error = "cannot write frames to " + directory + ": " + why;
+  return nullptr;
 }
 
 std::string CheckDataFile(const std::string& path) {

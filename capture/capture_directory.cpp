@@ -1,12 +1,15 @@
 #include "capture/capture_directory.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "image/png_writer.h"
@@ -104,6 +107,42 @@ uint32_t RemoveCapturesBeyond(const std::string& directory, uint32_t last_frame,
                        }
                      });
   return removed;
+}
+
+std::unique_ptr<CaptureDirectoryLock> CaptureDirectoryLock::Take(const std::string& directory,
+                                                                 std::string& error) {
+  constexpr const char* kRemedy = "; choose another directory";
+  std::error_code failure;
+  std::filesystem::create_directories(directory, failure);
+  if (failure) {
+    error = failure.message() + kRemedy;
+    return nullptr;
+  }
+  // Not handed on to ffmpeg, which would hold it past the run.
+  const int descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0 || access(directory.c_str(), W_OK | X_OK) != 0) {
+    error = std::strerror(errno) + std::string(kRemedy);
+    if (descriptor >= 0) close(descriptor);
+    return nullptr;
+  }
+  if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    error = errno == EWOULDBLOCK ? kInUse : std::strerror(errno) + std::string(kRemedy);
+    close(descriptor);
+    return nullptr;
+  }
+  return std::unique_ptr<CaptureDirectoryLock>(new CaptureDirectoryLock(descriptor));
+}
+
+CaptureDirectoryLock::~CaptureDirectoryLock() {
+  close(descriptor_);
+}
+
+bool CaptureDirectoryInUse(const std::string& directory) {
+  const int descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const bool in_use = flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(descriptor);
+  return in_use;
 }
 
 }  // namespace capture

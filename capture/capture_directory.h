@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace capture {
@@ -32,5 +33,26 @@ CaptureScan ScanCaptures(const std::string& directory);
 // `last_text`, what an earlier, longer run left; how many it removed. Nothing else is touched.
 uint32_t RemoveCapturesBeyond(const std::string& directory, uint32_t last_frame,
                               uint32_t last_text);
+
+// A frames directory held by one run: a second run into it while the first goes on would mix
+// two shows' frames. The hold goes with the run, however it ends.
+class CaptureDirectoryLock {
+ public:
+  // Makes `directory` when missing and holds it; null, with `error` saying why and what to
+  // do (kInUse when another run holds it), when it cannot.
+  static std::unique_ptr<CaptureDirectoryLock> Take(const std::string& directory,
+                                                    std::string& error);
+  static constexpr const char* kInUse =
+      "another run is writing frames there; wait for it to end, or choose another directory";
+  CaptureDirectoryLock(const CaptureDirectoryLock&) = delete;
+  CaptureDirectoryLock& operator=(const CaptureDirectoryLock&) = delete;
+  ~CaptureDirectoryLock();
+
+ private:
+  explicit CaptureDirectoryLock(int descriptor) : descriptor_(descriptor) {}
+  int descriptor_;
+};
+// True while another run holds `directory`.
+bool CaptureDirectoryInUse(const std::string& directory);
 
 }  // namespace capture

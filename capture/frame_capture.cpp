@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "capture/capture_directory.h"
 #include "capture/recording_failure.h"
@@ -17,21 +16,22 @@ namespace capture {
 std::unique_ptr<FrameCapture> FrameCapture::Start(pc::MachineHooks& hooks,
                                                   const std::string& directory, bool overwrite,
                                                   bool text_screens_at_key_waits, unsigned threads,
-                                                  std::string& error) {
-  std::error_code failure;
-  std::filesystem::create_directories(directory, failure);
-  if (failure || access(directory.c_str(), W_OK | X_OK) != 0) {
-    const std::string reason = failure ? failure.message() : std::strerror(errno);
-    error = "cannot write frames to " + directory + ": " + reason + "; choose another directory";
+                                                  std::string& error,
+                                                  std::unique_ptr<CaptureDirectoryLock> held) {
+  if (!held) held = CaptureDirectoryLock::Take(directory, error);
+  if (!held) {
+    error = "cannot write frames to " + directory + ": " + error;
     return nullptr;
   }
-  return std::unique_ptr<FrameCapture>(
-      new FrameCapture(hooks, directory, overwrite, text_screens_at_key_waits, threads));
+  return std::unique_ptr<FrameCapture>(new FrameCapture(
+      hooks, directory, std::move(held), overwrite, text_screens_at_key_waits, threads));
 }
 
-FrameCapture::FrameCapture(pc::MachineHooks& hooks, const std::string& directory, bool overwrite,
+FrameCapture::FrameCapture(pc::MachineHooks& hooks, const std::string& directory,
+                           std::unique_ptr<CaptureDirectoryLock> held, bool overwrite,
                            bool text_screens_at_key_waits, unsigned threads)
-    : directory_(directory),
+    : held_(std::move(held)),
+      directory_(directory),
       overwrite_(overwrite),
       text_screens_at_key_waits_(text_screens_at_key_waits),
       writers_(directory, threads),

@@ -1,6 +1,7 @@
 // Both programs' outputs under one rule: never a file the run reads, whatever name it goes by;
 // a pipe or a device written and nothing else done to it; vgashow-make's outputs all written or
-// none; a standard output that takes nothing is a failure.
+// none; a standard output that takes nothing is a failure; a frames directory holds one run.
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -9,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "image/png_writer.h"
@@ -295,5 +299,54 @@ INSTANTIATE_TEST_SUITE_P(
                  "ls -A @ | grep -v -x -e built -e song.txt -e small; exit $r",
                  "/dev/full"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// True once a run holds `directory` as its frames directory.
+bool HeldByARun(const std::string& directory) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const int descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor >= 0) {
+      const bool held = flock(descriptor, LOCK_SH | LOCK_NB) != 0;
+      close(descriptor);
+      if (held) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+class SecondRunTest : public testing::TestWithParam<bool> {};
+
+// A run into a new frames directory, held at its text dump by a named pipe nobody reads, and a
+// second run into the same directory, --overwrite or not: the second is refused and changes
+// nothing; once the first has ended, a run may go there again.
+TEST_P(SecondRunTest, IntoAFramesDirectoryInUseIsRefused) {
+  Scratch scratch;
+  ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
+  support::ChildProcess first;
+  ASSERT_TRUE(first.Start({VGASHOW_PROGRAM, "--headless", "--fps", "0", "--no-sound", "--frames",
+                           scratch / "fr", "--text-dump", scratch / "fifo"}));
+  ASSERT_TRUE(first.WaitUntilCatching(SIGTERM, 20));
+  EXPECT_TRUE(HeldByARun(scratch / "fr"));
+  std::vector<std::string> second{VGASHOW_PROGRAM, "--headless", "--fps",       "0",
+                                  "--no-sound",    "--frames",   scratch / "fr"};
+  if (GetParam()) second.push_back("--overwrite");
+  const auto before = Snapshot(scratch / "fr");
+  const ChildEnd refused = support::RunChild(second);
+  EXPECT_EQ(refused.code, 2) << refused.err;
+  EXPECT_EQ(LineCount(refused.err), 1u) << refused.err;
+  EXPECT_NE(refused.err.find("another run is writing frames there"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(Snapshot(scratch / "fr"), before);
+  first.Signal(SIGTERM);
+  first.Wait();
+  second.push_back("--overwrite");
+  second.insert(second.end(), {"--keys", "50:esc"});
+  const ChildEnd after = support::RunChild(second);
+  EXPECT_EQ(after.code, 0) << after.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(, SecondRunTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Overwrite" : "New"; });
 
 }  // namespace

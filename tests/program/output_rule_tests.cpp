@@ -349,4 +349,41 @@ TEST_P(SecondRunTest, IntoAFramesDirectoryInUseIsRefused) {
 INSTANTIATE_TEST_SUITE_P(, SecondRunTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "Overwrite" : "New"; });
 
+// What the program marks its PNG files with is all that tells its frames from others'.
+void WriteEarlierFrame(const std::string& path) {
+  std::ofstream(path) << "\x89PNG\r\n\x1a\n" << std::string("tEXtSoftware\0vgashow", 20);
+}
+
+// A shorter run over a longer one leaves what the shorter run leaves in a new directory, its
+// own last frame and text screen included, and nothing of the longer one.
+TEST(OverwrittenFrames, AreExactlyTheNewRunsFramesAndTextScreens) {
+  Scratch scratch;
+  const std::vector<std::string> run{VGASHOW_PROGRAM, "--headless", "--seed",    "1",
+                                     "--fps",         "0",          "--no-sound"};
+  auto with = [&run](std::vector<std::string> more) {
+    more.insert(more.begin(), run.begin(), run.end());
+    return more;
+  };
+  ASSERT_EQ(support::RunChild(with({"--frames", scratch / "fr"})).code, 0);
+  WriteEarlierFrame(scratch / "fr/text-000004.png");
+  WriteEarlierFrame(scratch / "fr/099999.png");
+  // The new directory's run without --overwrite, which would remove the same from both.
+  const std::vector<std::string> over{"--keys", "200:esc", "--overwrite", "--frames",
+                                      scratch / "fr"};
+  const std::vector<std::string> fresh{"--keys", "200:esc", "--frames", scratch / "fresh"};
+  const ChildEnd overwritten = support::RunChild(with(over));
+  ASSERT_EQ(overwritten.code, 0) << overwritten.err;
+  EXPECT_NE(overwritten.err.find("removed"), std::string::npos) << overwritten.err;
+  ASSERT_EQ(support::RunChild(with(fresh)).code, 0);
+  auto names = [](const fs::path& directory) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& [path, bytes] : Snapshot(directory))
+      files.emplace_back(fs::path(path).filename().string(), bytes);
+    return files;
+  };
+  const auto expected = names(scratch / "fresh");
+  ASSERT_GT(expected.size(), 100u);
+  EXPECT_EQ(names(scratch / "fr"), expected);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -127,6 +128,26 @@ bool WriteOutputs(const app::MakeCommandLine& c, const std::string& program,
   return outputs.Write(c.overwrite, error);
 }
 
+// Set by a signal while the outputs are written, so that they are put away, none left half
+// made beside its name.
+volatile sig_atomic_t interrupted = 0;
+
+void WatchInterrupts() {
+  struct sigaction action {};
+  action.sa_handler = [](int) { interrupted = 1; };
+  // No SA_RESTART: a write blocked on a pipe nobody reads returns, and the flag is seen. A
+  // signal the parent chose to ignore (nohup) stays ignored.
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction current {};
+    sigaction(signal_number, nullptr, &current);
+    if (current.sa_handler != SIG_IGN) sigaction(signal_number, &action, nullptr);
+  }
+  // A reader that leaves is a write that fails, reported, not a signal to die of.
+  signal(SIGPIPE, SIG_IGN);
+  image::OutputFile::GiveUpWaitingWhen([] { return interrupted != 0; });
+}
+
 // --help and --version: a standard output that takes none of it is a failure.
 int Print(const std::string& text) {
   std::string error;
@@ -164,9 +185,10 @@ int main(int argc, char** argv) {
     Refuse(error);
   for (const std::string& note : show.notes)
     std::fprintf(stderr, "vgashow-make: %s\n", app::ShownLine(note).c_str());
+  WatchInterrupts();
   if (!WriteOutputs(command_line, program, page, show, error)) {
     std::fprintf(stderr, "vgashow-make: %s\n", app::ShownLine(error).c_str());
-    return pc::kExitFailure;
+    return interrupted ? pc::kExitUserInterrupt : pc::kExitFailure;
   }
   return 0;
 }

@@ -194,6 +194,10 @@ void OutputFile::GiveUpWaitingWhen(bool (*give_up)()) {
   give_up_waiting = give_up;
 }
 
+bool OutputFile::GivingUp() {
+  return give_up_waiting();
+}
+
 bool OutputFile::Create(const std::string& path, bool exclusive, mode_t mode) {
   Close();
   path_ = path;

@@ -61,6 +61,8 @@ class OutputFile {
   // What says the run is ending: from then on a pipe gets a second to take what it is sent,
   // then the write fails with EINTR.
   static void GiveUpWaitingWhen(bool (*give_up)());
+  // True once the run is asked to end.
+  static bool GivingUp();
 
   // Creates or truncates `path`; with `exclusive`, only a name that does not exist yet. A link
   // at the name is taken only when it leads to a pipe or a device (/dev/stdout), never to a

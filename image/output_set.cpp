@@ -135,6 +135,12 @@ bool OutputSet::Write(bool overwrite, std::string& error) {
     RemoveStaged();
     return false;
   }
+  // Asked to end while the files were written, the run puts none of them in place.
+  if (OutputFile::GivingUp()) {
+    error = "interrupted; " + WrittenSoFar();
+    RemoveStaged();
+    return false;
+  }
   return PutInPlace(overwrite, error);
 }
 
@@ -174,8 +180,9 @@ bool OutputSet::Send(File& file, std::string& error) {
     sent = "it was sent the first " + std::to_string(out.size()) + " of its " +
            std::to_string(file.bytes.size()) + " bytes; ";
   }
-  error = "cannot write " + file.option + " " + file.path + ": " + out.Failure() + "; " + sent +
-          WrittenSoFar();
+  const std::string why = OutputFile::GivingUp() ? "interrupted" : out.Failure();
+  error =
+      "cannot write " + file.option + " " + file.path + ": " + why + "; " + sent + WrittenSoFar();
   return false;
 }
 

@@ -2,7 +2,8 @@
 // first written beside its name (a folder that does not exist yet, as a whole, beside its
 // name) and put in place only once all of them are written whole, so that a failure (a full
 // disk) leaves none of them and every earlier file as it was. A pipe or a device is written as
-// it is, after the files are ready and before they are put in place.
+// it is, after the files are ready and before they are put in place. A run asked to end
+// (OutputFile::GiveUpWaitingWhen) puts none in place.
 #pragma once
 
 #include <sys/types.h>

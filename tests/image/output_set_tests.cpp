@@ -96,6 +96,21 @@ TEST(OutputSet, ANameTakenMeanwhileIsNotReplacedUnasked) {
   EXPECT_EQ(Names(scratch.path()), (std::vector<std::string>{"a.bin", "b.bin"}));
 }
 
+// A run asked to end while its files are written puts none of them in place.
+TEST(OutputSet, ARunAskedToEndPutsNothingInPlace) {
+  const support::ScratchDirectory scratch;
+  image::OutputFile::GiveUpWaitingWhen([] { return true; });
+  image::OutputSet outputs;
+  outputs.AddFile("-o", scratch.File("a.bin"), Bytes("a"));
+  outputs.AddFolderFile("--page", scratch.File("page"), "index.html", Bytes("page"));
+  std::string error;
+  const bool written = outputs.Write(false, error);
+  image::OutputFile::GiveUpWaitingWhen([] { return false; });
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, "interrupted; nothing was written");
+  EXPECT_TRUE(Names(scratch.path()).empty());
+}
+
 // Two names are one file by a hard link, a symbolic link or their spelling; the null device
 // and a folder may be shared.
 TEST(WhyOutputsCollide, TellsOneFileByAnyOfItsNames) {

@@ -300,6 +300,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "/dev/full"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Asked to end while a named pipe nobody reads holds it, vgashow-make puts nothing in place and
+// leaves nothing beside the names.
+TEST(InterruptedMake, WritesNothingAndSaysSo) {
+  Scratch scratch;
+  std::ofstream(scratch / "song.txt") << kSong;
+  ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
+  const auto before = Snapshot(scratch.path());
+  support::ChildProcess make;
+  ASSERT_TRUE(make.Start({VGASHOW_MAKE, "--song", scratch / "song.txt", "-o", scratch / "fifo",
+                          "--program", scratch / "show", "--preview", scratch / "previews"}));
+  ASSERT_TRUE(make.WaitUntilCatching(SIGINT, 20));
+  make.Signal(SIGINT);
+  const ChildEnd result = make.Wait(20);
+  EXPECT_EQ(result.code, 255) << result.err;
+  EXPECT_EQ(LineCount(result.err), 1u) << result.err;
+  EXPECT_NE(result.err.find("interrupted; nothing was written"), std::string::npos) << result.err;
+  EXPECT_EQ(Snapshot(scratch.path()), before);
+}
+
 // True once a run holds `directory` as its frames directory.
 bool HeldByARun(const std::string& directory) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

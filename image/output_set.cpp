@@ -40,6 +40,19 @@ std::string NameBeside(const fs::path& path, unsigned attempt) {
       .string();
 }
 
+// Renames without replacing a name taken meanwhile; where the file system cannot promise that
+// (NFS), after a look.
+int MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  const int moved = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (moved == 0 || (errno != EINVAL && errno != ENOSYS)) return moved;
+  struct stat status {};
+  if (lstat(to.c_str(), &status) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return rename(from.c_str(), to.c_str());
+}
+
 std::string KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a directory";
   if (S_ISLNK(mode)) return "a symbolic link";
@@ -111,13 +124,13 @@ bool OutputSet::Write(bool overwrite, std::string& error) {
     if (file.folder.empty() || NewFolderOf(file.folder)) continue;
     struct stat status {};
     if (lstat(file.folder.c_str(), &status) == 0 || errno != ENOENT) continue;
-    NewFolder folder{file.folder, fs::path(file.path).parent_path().string(), {}};
+    NewFolder folder{file.folder, {}};
     for (unsigned attempt = 0; folder.staged.empty(); ++attempt) {
       const std::string staged = NameBeside(file.folder, attempt);
       if (mkdir(staged.c_str(), 0777) == 0) {
         folder.staged = staged;
       } else if (errno != EEXIST) {
-        error = "cannot write " + file.option + " " + folder.shown + ": " + Reason() + "; " +
+        error = "cannot write " + file.option + " " + ShownFolder(file) + ": " + Reason() + "; " +
                 WrittenSoFar();
         RemoveStaged();
         return false;
@@ -142,6 +155,10 @@ bool OutputSet::Write(bool overwrite, std::string& error) {
     return false;
   }
   return PutInPlace(overwrite, error);
+}
+
+std::string OutputSet::ShownFolder(const File& file) {
+  return fs::path(file.path).parent_path().string();
 }
 
 bool OutputSet::Stage(File& file, std::string& error) {
@@ -197,19 +214,20 @@ bool OutputSet::PutInPlace(bool overwrite, std::string& error) {
       continue;
     }
     const std::string& path = folder ? folder->path : file.path;
-    const std::string& shown = folder ? folder->shown : file.path;
     // A name taken meanwhile is not replaced unless replacing was asked for; a new folder
     // never replaces one.
     const bool replace = overwrite && !folder;
     const int moved =
-        replace ? rename(staged.c_str(), path.c_str())
-                : renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+        replace ? rename(staged.c_str(), path.c_str()) : MoveWithoutReplacing(staged, path);
     if (moved != 0) {
-      error = "cannot write " + file.option + " " + shown + ": " + Reason() + "; " + WrittenSoFar();
+      error = "cannot write " + file.option + " " + (folder ? ShownFolder(file) : file.path) +
+              ": " + Reason() + "; " + WrittenSoFar();
       RemoveStaged();
       return false;
     }
-    const std::string what = file.option + " " + shown;
+    // A folder's files are written as their folder.
+    const std::string what =
+        file.option + " " + (file.folder.empty() ? file.path : ShownFolder(file));
     if (std::find(written_.begin(), written_.end(), what) == written_.end()) {
       written_.push_back(what);
     }

@@ -52,11 +52,11 @@ class OutputSet {
   };
   struct NewFolder {
     std::string path;
-    // As the command line spelled it.
-    std::string shown;
     std::string staged;
   };
 
+  // The folder of a folder's file as the command line spelled it.
+  static std::string ShownFolder(const File& file);
   bool Stage(File& file, std::string& error);
   bool Send(File& file, std::string& error);
   bool PutInPlace(bool overwrite, std::string& error);

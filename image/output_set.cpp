@@ -95,9 +95,6 @@ std::string WhyNotOutputFolder(const std::string& folder, std::span<const std::s
       return member.string() + " is " + KindOf(status.st_mode) +
              "; move it away, or choose another folder";
     }
-    if (access(member.c_str(), W_OK) != 0 && access(path.c_str(), W_OK) != 0) {
-      return member.string() + ": " + Reason();
-    }
   }
   return {};
 }

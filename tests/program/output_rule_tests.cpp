@@ -83,7 +83,7 @@ const char kSong[] =
 
 // Inputs of both programs, and other names for them: song.txt with a hard link and a symbolic
 // link to it, the same for the stream d.bin, a picture title.png, an earlier output old.bin and
-// a link to it.
+// a link to it; a folder with a file of the user's, one with a folder at a preview's name.
 void MakeInputs(const Scratch& scratch) {
   std::ofstream(scratch / "song.txt") << kSong;
   fs::create_hard_link(scratch / "song.txt", scratch / "hard.txt");
@@ -96,6 +96,9 @@ void MakeInputs(const Scratch& scratch) {
   ASSERT_TRUE(image::WriteRgbPng(scratch / "title.png", rgb.data(), 64, 40));
   std::ofstream(scratch / "old.bin") << "an earlier stream";
   fs::create_symlink(scratch / "old.bin", scratch / "lnk.bin");
+  fs::create_directories(scratch / "taken");
+  std::ofstream(scratch / "taken/notes.txt") << "the user's own";
+  fs::create_directories(scratch / "nested/title.png");
 }
 
 struct Refused {
@@ -133,6 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "title.png is the file --title reads; give --preview a folder of its own"},
         Refused{"MakeThroughALinkToAFile", "$M --song @song.txt -o @lnk.bin --overwrite",
                 "lnk.bin: it is a symbolic link"},
+        Refused{"MakeIntoAFolderThatHoldsFiles", "$M --preview @taken",
+                "it holds files already; add --overwrite"},
+        Refused{"MakeOverAFolderAtAPreviewsName", "$M --preview @nested --overwrite",
+                "nested/title.png is a directory; move it away"},
+        Refused{"MakeAFolderOverAFile", "$M --preview @title.png --overwrite",
+                "it exists and is not a directory"},
+        Refused{"MakeAFolderInNoFolder", "$M --preview @nowhere/previews",
+                "nowhere does not exist"},
         Refused{"ShowOverAHardLinkToItsData",
                 "$B --headless --data @d.bin --wav @hardd.bin --overwrite",
                 "the file the media are read from"},

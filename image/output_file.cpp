@@ -109,7 +109,7 @@ Identity IdentityOf(const std::string& path) {
   std::error_code failure;
   namespace fs = std::filesystem;
   // "out/" is "out".
-  fs::path absolute = fs::absolute(path).lexically_normal();
+  fs::path absolute = fs::absolute(path, failure).lexically_normal();
   if (!absolute.has_filename() && absolute.has_parent_path()) absolute = absolute.parent_path();
   identity.resolved = fs::weakly_canonical(absolute, failure).string();
   return identity;
@@ -155,15 +155,17 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 std::string WhyOutputsCollide(std::span<const ReadFile> inputs,
                               std::span<const WrittenFile> outputs) {
-  std::vector<Identity> written;
+  std::vector<Identity> written, read;
   for (const WrittenFile& output : outputs) written.push_back(IdentityOf(output.path));
+  for (const ReadFile& input : inputs)
+    read.push_back(input.path.empty() ? Identity{} : IdentityOf(input.path));
   for (size_t i = 0; i < outputs.size(); ++i) {
     const WrittenFile& output = outputs[i];
     const std::string remedy = output.in_folder ? "; give " + output.option + " a folder of its own"
                                                 : "; give it its own file";
-    for (const ReadFile& input : inputs) {
-      if (!input.path.empty() && written[i] == IdentityOf(input.path)) {
-        return output.option + " " + output.path + " is " + input.what + remedy;
+    for (size_t j = 0; j < inputs.size(); ++j) {
+      if (!inputs[j].path.empty() && written[i] == read[j]) {
+        return output.option + " " + output.path + " is " + inputs[j].what + remedy;
       }
     }
     for (size_t j = 0; j < i && !written[i].discards; ++j) {

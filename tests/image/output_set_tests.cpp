@@ -112,7 +112,7 @@ TEST(OutputSet, ARunAskedToEndPutsNothingInPlace) {
 }
 
 // Two names are one file by a hard link, a symbolic link or their spelling; the null device
-// and a folder may be shared.
+// and a folder may be shared; an input not given is none.
 TEST(WhyOutputsCollide, TellsOneFileByAnyOfItsNames) {
   const support::ScratchDirectory scratch;
   std::ofstream(scratch.File("in.txt")) << "input";
@@ -136,6 +136,8 @@ TEST(WhyOutputsCollide, TellsOneFileByAnyOfItsNames) {
       {{song}, {{"--wav", "/dev/null"}, {"--opl-log", "/dev/null"}}, ""},
       {{}, {{"--page", scratch.File("p"), true}, {"--preview", scratch.File("p"), true}}, ""},
       {{song}, {{"-o", out}}, ""},
+      // An input not given (the built-in picture's) is no file.
+      {{{"", "the file --title reads"}, song}, {{"-o", out}}, ""},
   };
   for (const auto& c : cases) {
     const std::string why = image::WhyOutputsCollide(c.inputs, c.outputs);

@@ -130,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "is the file --song reads"},
         Refused{"MakeReadingItsSongThroughALink", "$M --song @soft.txt -o @song.txt --overwrite",
                 "is the file --song reads"},
+        Refused{"MakeSongOutOverAHardLinkToItsSong",
+                "$M --song @song.txt --song-out @hard.txt -o @x.bin --overwrite",
+                "hard.txt is the file --song reads"},
         Refused{"MakeProgramOverItsPicture", "$M --title @title.png --program @title.png",
                 "is the file --title reads"},
         Refused{"MakePreviewsOverItsPicture", "$M --title @title.png --preview @. --overwrite",
@@ -214,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
     , StreamOutputTest,
     testing::Values(
         Streamed{"MakeToADevice", "$M --song @song.txt -o @mynull --overwrite", false},
+        Streamed{"MakeSongOutToADevice",
+                 "$M --song @song.txt --song-out @mynull --overwrite -o @x.bin", false},
         Streamed{"ShowToADevice", "$B --headless --keys 100:esc --wav @mynull --overwrite", false},
         Streamed{"MakeToAPipe",
                  "timeout 20 cat @fifo >@got & $M --song @song.txt -o @fifo --overwrite; "

@@ -4,14 +4,21 @@
 #include <cassert>
 #include <cmath>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VGASHOW_X86_KERNELS 1
+#endif
+
 namespace pc {
 
 namespace {
 
 // Rows of the filter between one input frame and the next; an output between two rows takes
 // both rows' sums, weighted by where it falls.
-constexpr uint32_t kPhases = 256;
+constexpr uint32_t kPhaseBits = 8;
+constexpr uint32_t kPhases = 1 << kPhaseBits;
 constexpr uint32_t kWeightBits = 16;
+constexpr uint32_t kFractionBits = kPhaseBits + kWeightBits;
 // Each sum is kept as this many partial sums, each added in a fixed order, which vectorises
 // without changing a single rounding.
 constexpr uint32_t kLanes = 8;
@@ -127,28 +134,100 @@ float SumOfLanes(const float* lanes) {
          ((lanes[4] + lanes[5]) + (lanes[6] + lanes[7]));
 }
 
-struct Sums {
-  float before;
-  float after;
-};
-
-// The sums of x[k] * before[k] and of x[k] * after[k] over `taps` (whole lanes).
-Sums Dot(const float* before, const float* after, const float* x, uint32_t taps) {
-  float lanes_before[kLanes] = {};
-  float lanes_after[kLanes] = {};
+// Each tap's coefficient is the two rows' taps weighted by where the output falls, worked out
+// once for both channels; then each channel's sum over `taps` (whole lanes) of the coefficients
+// by its recent input, kept as kLanes partial sums.
+void PortableKernel(const float* before, const float* after, float weight, const float* left,
+                    const float* right, uint32_t taps, float sums[2]) {
+  float lanes_left[kLanes] = {};
+  float lanes_right[kLanes] = {};
   for (uint32_t k = 0; k < taps; k += kLanes) {
     for (uint32_t j = 0; j < kLanes; ++j) {
-      lanes_before[j] += before[k + j] * x[k + j];
-      lanes_after[j] += after[k + j] * x[k + j];
+      const float coefficient = before[k + j] + (after[k + j] - before[k + j]) * weight;
+      lanes_left[j] += coefficient * left[k + j];
+      lanes_right[j] += coefficient * right[k + j];
     }
   }
-  return Sums{SumOfLanes(lanes_before), SumOfLanes(lanes_after)};
+  sums[0] = SumOfLanes(lanes_left);
+  sums[1] = SumOfLanes(lanes_right);
 }
+
+#if defined(VGASHOW_X86_KERNELS)
+
+// The same operations as PortableKernel's, lanes 0-3 and 4-7 in two registers.
+void Sse2Kernel(const float* before, const float* after, float weight, const float* left,
+                const float* right, uint32_t taps, float sums[2]) {
+  const __m128 w = _mm_set1_ps(weight);
+  __m128 left_low = _mm_setzero_ps();
+  __m128 left_high = _mm_setzero_ps();
+  __m128 right_low = _mm_setzero_ps();
+  __m128 right_high = _mm_setzero_ps();
+  for (uint32_t k = 0; k < taps; k += kLanes) {
+    const __m128 b_low = _mm_loadu_ps(before + k);
+    const __m128 b_high = _mm_loadu_ps(before + k + 4);
+    const __m128 c_low =
+        _mm_add_ps(b_low, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(after + k), b_low), w));
+    const __m128 c_high =
+        _mm_add_ps(b_high, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(after + k + 4), b_high), w));
+    left_low = _mm_add_ps(left_low, _mm_mul_ps(c_low, _mm_loadu_ps(left + k)));
+    left_high = _mm_add_ps(left_high, _mm_mul_ps(c_high, _mm_loadu_ps(left + k + 4)));
+    right_low = _mm_add_ps(right_low, _mm_mul_ps(c_low, _mm_loadu_ps(right + k)));
+    right_high = _mm_add_ps(right_high, _mm_mul_ps(c_high, _mm_loadu_ps(right + k + 4)));
+  }
+  alignas(16) float lanes[kLanes];
+  _mm_store_ps(lanes, left_low);
+  _mm_store_ps(lanes + 4, left_high);
+  sums[0] = SumOfLanes(lanes);
+  _mm_store_ps(lanes, right_low);
+  _mm_store_ps(lanes + 4, right_high);
+  sums[1] = SumOfLanes(lanes);
+}
+
+// The same operations again, all eight lanes in one register.
+__attribute__((target("avx"))) void AvxKernel(const float* before, const float* after, float weight,
+                                              const float* left, const float* right, uint32_t taps,
+                                              float sums[2]) {
+  const __m256 w = _mm256_set1_ps(weight);
+  __m256 left_lanes = _mm256_setzero_ps();
+  __m256 right_lanes = _mm256_setzero_ps();
+  for (uint32_t k = 0; k < taps; k += kLanes) {
+    const __m256 b = _mm256_loadu_ps(before + k);
+    const __m256 c =
+        _mm256_add_ps(b, _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(after + k), b), w));
+    left_lanes = _mm256_add_ps(left_lanes, _mm256_mul_ps(c, _mm256_loadu_ps(left + k)));
+    right_lanes = _mm256_add_ps(right_lanes, _mm256_mul_ps(c, _mm256_loadu_ps(right + k)));
+  }
+  alignas(32) float lanes[kLanes];
+  _mm256_store_ps(lanes, left_lanes);
+  sums[0] = SumOfLanes(lanes);
+  _mm256_store_ps(lanes, right_lanes);
+  sums[1] = SumOfLanes(lanes);
+}
+
+#endif
 
 }  // namespace
 
+std::vector<ResamplerKernel> ResamplerKernelsHere() {
+  std::vector<ResamplerKernel> kernels{ResamplerKernel::kPortable};
+#if defined(VGASHOW_X86_KERNELS)
+  kernels.push_back(ResamplerKernel::kSse2);
+  if (__builtin_cpu_supports("avx")) kernels.push_back(ResamplerKernel::kAvx);
+#endif
+  return kernels;
+}
+
 Resampler::Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz)
-    : input_rate_hz_(input_rate_hz), output_rate_hz_(output_rate_hz) {
+    : Resampler(input_rate_hz, output_rate_hz, ResamplerKernelsHere().back()) {}
+
+Resampler::Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz, ResamplerKernel kernel)
+    : input_rate_hz_(input_rate_hz), output_rate_hz_(output_rate_hz), kernel_(PortableKernel) {
+#if defined(VGASHOW_X86_KERNELS)
+  if (kernel == ResamplerKernel::kSse2) kernel_ = Sse2Kernel;
+  if (kernel == ResamplerKernel::kAvx) kernel_ = AvxKernel;
+#else
+  static_cast<void>(kernel);
+#endif
   const Design design = DesignFor(input_rate_hz, output_rate_hz);
   half_taps_ = design.half_taps;
   taps_ = design.taps;
@@ -196,28 +275,31 @@ void Resampler::DiscardBefore(uint64_t frame) {
 
 uint32_t Resampler::Produce(int16_t* output, uint64_t end_of_input) {
   const uint64_t step_frames = input_rate_hz_ / output_rate_hz_;
-  const uint32_t step_remainder = input_rate_hz_ % output_rate_hz_;
+  // The step's remainder times 2^24, as a whole fraction and an error out of the output rate.
+  const uint64_t step_scaled = uint64_t{input_rate_hz_ % output_rate_hz_} << kFractionBits;
+  const auto step_fraction = static_cast<uint32_t>(step_scaled / output_rate_hz_);
+  const auto step_error = static_cast<uint32_t>(step_scaled % output_rate_hz_);
   uint32_t produced = 0;
   while (next_frame_ + taps_ <= line_start_ + line_frames_ && next_frame_ < end_of_input) {
-    const uint64_t scaled = uint64_t{next_remainder_} * kPhases;
-    const auto phase = static_cast<uint32_t>(scaled / output_rate_hz_);
-    const double weight =
-        static_cast<double>(((scaled % output_rate_hz_) << kWeightBits) / output_rate_hz_) /
-        (1 << kWeightBits);
+    const uint32_t phase = next_fraction_ >> kWeightBits;
+    const float weight = static_cast<float>(next_fraction_ & ((1u << kWeightBits) - 1)) /
+                         static_cast<float>(1u << kWeightBits);
     const float* before = coefficients_.data() + phase * taps_;
-    const float* after = before + taps_;
     const auto offset = static_cast<size_t>(next_frame_ - line_start_);
-    for (uint32_t c = 0; c < kChannels; ++c) {
-      const float* x = line_[c].data() + offset;
-      const Sums sums = Dot(before, after, x, taps_);
-      const double sum_before = sums.before;
-      output[kChannels * produced + c] = ToSample(sum_before + (sums.after - sum_before) * weight);
-    }
+    float sums[kChannels];
+    kernel_(before, before + taps_, weight, line_[0].data() + offset, line_[1].data() + offset,
+            taps_, sums);
+    for (uint32_t c = 0; c < kChannels; ++c) output[kChannels * produced + c] = ToSample(sums[c]);
     ++produced;
     next_frame_ += step_frames;
-    next_remainder_ += step_remainder;
-    if (next_remainder_ >= output_rate_hz_) {
-      next_remainder_ -= output_rate_hz_;
+    next_fraction_ += step_fraction;
+    next_error_ += step_error;
+    if (next_error_ >= output_rate_hz_) {
+      next_error_ -= output_rate_hz_;
+      ++next_fraction_;
+    }
+    if (next_fraction_ >= 1u << kFractionBits) {
+      next_fraction_ -= 1u << kFractionBits;
       ++next_frame_;
     }
   }

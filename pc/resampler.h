@@ -9,12 +9,20 @@
 
 namespace pc {
 
+// The instructions the filter runs on. Each gives the same samples, the same operations in the
+// same order on the same eight lanes; the fastest the CPU has is the default.
+enum class ResamplerKernel { kPortable, kSse2, kAvx };
+
+// The kernels this CPU runs, the fastest last.
+std::vector<ResamplerKernel> ResamplerKernelsHere();
+
 class Resampler {
  public:
   // The most input frames one Process takes.
   static constexpr uint32_t kMaxInputFrames = 512;
 
   Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz);
+  Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz, ResamplerKernel kernel);
 
   // The most output frames one Process or Drain writes.
   uint32_t MaxOutputFrames() const { return max_output_frames_; }
@@ -34,8 +42,12 @@ class Resampler {
   uint32_t Produce(int16_t* output, uint64_t end_of_input);
   void DiscardBefore(uint64_t frame);
 
+  using Kernel = void (*)(const float* before, const float* after, float weight, const float* left,
+                          const float* right, uint32_t taps, float sums[2]);
+
   uint32_t input_rate_hz_;
   uint32_t output_rate_hz_;
+  Kernel kernel_;
   uint32_t taps_;
   uint32_t half_taps_;
   uint32_t max_output_frames_;
@@ -47,9 +59,12 @@ class Resampler {
   uint64_t line_start_ = 0;
   uint32_t line_frames_ = 0;
   uint64_t input_frames_ = 0;
-  // The next output frame: at input frame next_frame_ and next_remainder_ / output rate after.
+  // The next output frame: at input frame next_frame_ and r / output rate after, where
+  // r * 2^24 = next_fraction_ * output rate + next_error_; the fraction's top 8 bits are the
+  // filter's row, the low 16 the weight between it and the next.
   uint64_t next_frame_ = 0;
-  uint32_t next_remainder_ = 0;
+  uint32_t next_fraction_ = 0;
+  uint32_t next_error_ = 0;
   bool draining_ = false;
 };
 

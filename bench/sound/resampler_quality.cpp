@@ -7,7 +7,8 @@
 //     pass-band tones mirrored about the input's Nyquist frequency (up-sampling);
 //   sweep alias: the loudest 20 ms of the output, relative to the input's level, while a sine
 //     sweeping 20 Hz to 24858 Hz in 4 s is above the output's Nyquist frequency;
-//   speed: ms per minute of stereo sound, median and spread of 5 turns, the two taken in turn.
+//   speed: ms per minute of stereo sound, median and spread of 5 turns, taken in turn with
+//     libsoxr at HQ and at VHQ given our pass band's end and stop band's start.
 //   resampler_quality [RATE...]   (default 8000 22050 44100 48000 96000 192000)
 #include <soxr.h>
 
@@ -52,10 +53,23 @@ Samples Ours(uint32_t rate, const Samples& input) {
   return output;
 }
 
-Samples Soxr(uint32_t rate, const Samples& input) {
+// Ours ends its pass band at 20 kHz or 0.9 of the lower rate's Nyquist frequency and starts its
+// stop band at that Nyquist frequency.
+double OurPassBandEnd(uint32_t rate) {
+  const double nyquist = std::min<double>(rate, kInputRate) / 2;
+  return std::min(20000.0, 0.9 * nyquist) / nyquist;
+}
+
+// libsoxr at `recipe` (SOXR_HQ as the program used, or SOXR_VHQ), with the pass band and the
+// stop band ours has when `our_bands`.
+Samples Soxr(uint32_t rate, const Samples& input, unsigned long recipe, bool our_bands) {
   soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
   io.flags |= SOXR_NO_DITHER;
-  const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+  soxr_quality_spec_t quality = soxr_quality_spec(recipe, 0);
+  if (our_bands) {
+    quality.passband_end = OurPassBandEnd(rate);
+    quality.stopband_begin = 1;
+  }
   soxr_t soxr = soxr_create(kInputRate, rate, 2, nullptr, &io, &quality, nullptr);
   Samples output;
   Samples block(2 * 4096);
@@ -196,8 +210,16 @@ Speed Summary(std::vector<double> ms) {
   return Speed{ms[ms.size() / 2], ms.front(), ms.back()};
 }
 
-// ms to resample a minute, ours and libsoxr's, taken in turns.
-std::pair<Speed, Speed> Speeds(const Run& ours, const Run& soxr) {
+// ms to resample a minute: ours, libsoxr at HQ and at VHQ with our bands, taken in turns, and
+// each turn's ratio of ours to the latter.
+struct Speeds {
+  Speed ours;
+  Speed soxr_hq;
+  Speed soxr_vhq;
+  Speed ours_to_vhq;
+};
+
+Speeds TakeSpeeds(const Run& ours, const Run& soxr_hq, const Run& soxr_vhq) {
   Samples minute = Tone(1000, 60);
   for (size_t i = 0; i < minute.size(); ++i) minute[i] = static_cast<int16_t>(minute[i] + i % 97);
   const auto time = [&](const Run& run) {
@@ -207,12 +229,16 @@ std::pair<Speed, Speed> Speeds(const Run& ours, const Run& soxr) {
     return output.empty() ? 0 : took.count();
   };
   std::vector<double> ours_ms;
-  std::vector<double> soxr_ms;
+  std::vector<double> hq_ms;
+  std::vector<double> vhq_ms;
+  std::vector<double> ratios;
   for (int turn = 0; turn < kTurns; ++turn) {
     ours_ms.push_back(time(ours));
-    soxr_ms.push_back(time(soxr));
+    hq_ms.push_back(time(soxr_hq));
+    vhq_ms.push_back(time(soxr_vhq));
+    ratios.push_back(ours_ms.back() / vhq_ms.back());
   }
-  return {Summary(ours_ms), Summary(soxr_ms)};
+  return Speeds{Summary(ours_ms), Summary(hq_ms), Summary(vhq_ms), Summary(ratios)};
 }
 
 }  // namespace
@@ -223,21 +249,28 @@ int main(int argc, char** argv) {
   if (rates.empty()) rates = {8000, 22050, 44100, 48000, 96000, 192000};
   std::printf(
       "| rate | taps | ripple dB ours / soxr | stop band dB ours / soxr |"
-      " sweep alias dB ours / soxr | ms per minute ours / soxr |\n");
-  std::printf("|---|---|---|---|---|---|\n");
+      " sweep alias dB ours / soxr | ms per minute ours / soxr HQ / soxr VHQ, our bands |"
+      " ours / VHQ |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
   for (const uint32_t rate : rates) {
     const Run ours = [rate](const Samples& in) { return Ours(rate, in); };
-    const Run soxr = [rate](const Samples& in) { return Soxr(rate, in); };
+    const Run soxr = [rate](const Samples& in) { return Soxr(rate, in, SOXR_HQ, false); };
+    const Run soxr_vhq = [rate](const Samples& in) { return Soxr(rate, in, SOXR_VHQ, true); };
     const std::string alias =
         rate < kInputRate ? Figure(SweepAlias(ours, rate)) + " / " + Figure(SweepAlias(soxr, rate))
                           : "-";
-    const auto [ours_speed, soxr_speed] = Speeds(ours, soxr);
-    std::printf("| %u | %u | %.4f / %.4f | %s / %s | %s | %.0f (%.0f-%.0f) / %.0f (%.0f-%.0f) |\n",
+    const Speeds speeds = TakeSpeeds(ours, soxr, soxr_vhq);
+    const auto ms = [](const Speed& s) {
+      char text[48];
+      std::snprintf(text, sizeof text, "%.0f (%.0f-%.0f)", s.median, s.low, s.high);
+      return std::string(text);
+    };
+    std::printf("| %u | %u | %.4f / %.4f | %s / %s | %s | %s / %s / %s | %.2fx (%.2f-%.2f) |\n",
                 rate, pc::Resampler(pc::kOplSampleRateHz, rate).Taps(), Ripple(ours, rate),
                 Ripple(soxr, rate), Figure(StopBand(ours, rate)).c_str(),
-                Figure(StopBand(soxr, rate)).c_str(), alias.c_str(), ours_speed.median,
-                ours_speed.low, ours_speed.high, soxr_speed.median, soxr_speed.low,
-                soxr_speed.high);
+                Figure(StopBand(soxr, rate)).c_str(), alias.c_str(), ms(speeds.ours).c_str(),
+                ms(speeds.soxr_hq).c_str(), ms(speeds.soxr_vhq).c_str(), speeds.ours_to_vhq.median,
+                speeds.ours_to_vhq.low, speeds.ours_to_vhq.high);
     std::fflush(stdout);
   }
 }

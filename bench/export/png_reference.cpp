@@ -1,8 +1,12 @@
 // libpng on its own writing the images a --frames run wrote, at the compression settings given:
 // what writing them costs at the least. The images are read into memory once; then each line
 // "write DIR" on standard input writes them all to DIR, timed, and answers with one JSON line.
+// "copy DIR" writes the files' own bytes instead, each one open, write and close: the least any
+// writer of those files pays, with no encoding.
 // Usage: png_reference FRAMES_DIR LEVEL STRATEGY   (STRATEGY: default, filtered, rle, huffman)
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -93,6 +97,25 @@ void WriteImage(const Image& image, const std::filesystem::path& path, int level
   std::fclose(file);
 }
 
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) Fail("cannot read " + path.string());
+  std::vector<uint8_t> bytes(std::filesystem::file_size(path));
+  if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    Fail("cannot read " + path.string());
+  }
+  std::fclose(file);
+  return bytes;
+}
+
+void WriteBytes(const std::vector<uint8_t>& bytes, const std::filesystem::path& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+      close(fd) != 0) {
+    Fail("cannot write " + path.string());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,15 +128,28 @@ int main(int argc, char** argv) {
   }
   std::sort(paths.begin(), paths.end());
   std::vector<Image> images;
-  for (const auto& path : paths) images.push_back(ReadImage(path));
+  std::vector<std::vector<uint8_t>> files;
+  for (const auto& path : paths) {
+    images.push_back(ReadImage(path));
+    files.push_back(ReadBytes(path));
+  }
   std::printf("{\"images\": %zu}\n", images.size());
   std::fflush(stdout);
   for (std::string line; std::getline(std::cin, line);) {
-    if (!line.starts_with("write ")) Fail("unknown request " + line + "; send write DIR");
-    const std::filesystem::path directory = line.substr(6);
+    const bool copy = line.starts_with("copy ");
+    if (!copy && !line.starts_with("write ")) {
+      Fail("unknown request " + line + "; send write DIR or copy DIR");
+    }
+    const std::filesystem::path directory = line.substr(copy ? 5 : 6);
     std::filesystem::create_directories(directory);
     const auto start = std::chrono::steady_clock::now();
-    for (const Image& image : images) WriteImage(image, directory / image.name, level, strategy);
+    for (size_t i = 0; i < images.size(); ++i) {
+      if (copy) {
+        WriteBytes(files[i], directory / images[i].name);
+      } else {
+        WriteImage(images[i], directory / images[i].name, level, strategy);
+      }
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     uintmax_t bytes = 0;

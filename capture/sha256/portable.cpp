@@ -87,33 +87,54 @@ std::array<uint8_t, 32> Sha256::Finish() {
   return digest;
 }
 
+namespace {
+
+// The schedule's next word, in place of the one 16 back.
+inline uint32_t NextWord(uint32_t* w, int i) {
+  const uint32_t w15 = w[(i + 1) & 15];
+  const uint32_t w2 = w[(i + 14) & 15];
+  const uint32_t s0 = std::rotr(w15, 7) ^ std::rotr(w15, 18) ^ (w15 >> 3);
+  const uint32_t s1 = std::rotr(w2, 17) ^ std::rotr(w2, 19) ^ (w2 >> 10);
+  return w[i & 15] += s0 + w[(i + 9) & 15] + s1;
+}
+
+// One round, the eight working words named where they now stand rather than moved along.
+inline void Round(uint32_t a, uint32_t b, uint32_t c, uint32_t& d, uint32_t e, uint32_t f,
+                  uint32_t g, uint32_t& h, uint32_t k_plus_w) {
+  const uint32_t t1 =
+      h + (std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25)) + (g ^ (e & (f ^ g))) + k_plus_w;
+  const uint32_t t2 =
+      (std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22)) + ((a & b) | (c & (a | b)));
+  d += t1;
+  h = t1 + t2;
+}
+
+}  // namespace
+
 void Sha256::State::Compress(const uint8_t* block) {
-  std::array<uint32_t, 64> w{};
+  uint32_t w[16];
   for (int i = 0; i < 16; ++i) w[i] = BigEndianWord(block + 4 * i);
-  for (int i = 16; i < 64; ++i) {
-    const uint32_t s0 = std::rotr(w[i - 15], 7) ^ std::rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-    const uint32_t s1 = std::rotr(w[i - 2], 17) ^ std::rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-    w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+  uint32_t a = hash[0], b = hash[1], c = hash[2], d = hash[3], e = hash[4], f = hash[5],
+           g = hash[6], h = hash[7];
+  for (int i = 0; i < 64; i += 8) {
+    const auto word = [&](int j) { return i + j < 16 ? w[i + j] : NextWord(w, i + j); };
+    Round(a, b, c, d, e, f, g, h, kRoundConstants[i] + word(0));
+    Round(h, a, b, c, d, e, f, g, kRoundConstants[i + 1] + word(1));
+    Round(g, h, a, b, c, d, e, f, kRoundConstants[i + 2] + word(2));
+    Round(f, g, h, a, b, c, d, e, kRoundConstants[i + 3] + word(3));
+    Round(e, f, g, h, a, b, c, d, kRoundConstants[i + 4] + word(4));
+    Round(d, e, f, g, h, a, b, c, kRoundConstants[i + 5] + word(5));
+    Round(c, d, e, f, g, h, a, b, kRoundConstants[i + 6] + word(6));
+    Round(b, c, d, e, f, g, h, a, kRoundConstants[i + 7] + word(7));
   }
-  auto [a, b, c, d, e, f, g, h] = hash;
-  for (int i = 0; i < 64; ++i) {
-    const uint32_t s1 = std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25);
-    const uint32_t choice = (e & f) ^ (~e & g);
-    const uint32_t t1 = h + s1 + choice + kRoundConstants[i] + w[i];
-    const uint32_t s0 = std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22);
-    const uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
-    const uint32_t t2 = s0 + majority;
-    h = g;
-    g = f;
-    f = e;
-    e = d + t1;
-    d = c;
-    c = b;
-    b = a;
-    a = t1 + t2;
-  }
-  const std::array<uint32_t, 8> rounds = {a, b, c, d, e, f, g, h};
-  for (size_t i = 0; i < hash.size(); ++i) hash[i] += rounds[i];
+  hash[0] += a;
+  hash[1] += b;
+  hash[2] += c;
+  hash[3] += d;
+  hash[4] += e;
+  hash[5] += f;
+  hash[6] += g;
+  hash[7] += h;
 }
 
 }  // namespace capture

@@ -10,6 +10,8 @@
 //   speed: ms per minute of stereo sound, median and spread of 5 turns, taken in turn with
 //     libsoxr at HQ and at VHQ given our pass band's end and stop band's start.
 //   resampler_quality [RATE...]   (default 8000 22050 44100 48000 96000 192000)
+//   resampler_quality --speeds RATE   the speeds alone, one JSON line: each turn's ms, ours and
+//                                     libsoxr VHQ's at our bands (make bench's row)
 #include <soxr.h>
 
 #include <algorithm>
@@ -219,7 +221,13 @@ struct Speeds {
   Speed ours_to_vhq;
 };
 
-Speeds TakeSpeeds(const Run& ours, const Run& soxr_hq, const Run& soxr_vhq) {
+struct Turns {
+  std::vector<double> ours;
+  std::vector<double> hq;
+  std::vector<double> vhq;
+};
+
+Turns TakeTurns(const Run& ours, const Run& soxr_hq, const Run& soxr_vhq) {
   Samples minute = Tone(1000, 60);
   for (size_t i = 0; i < minute.size(); ++i) minute[i] = static_cast<int16_t>(minute[i] + i % 97);
   const auto time = [&](const Run& run) {
@@ -228,22 +236,43 @@ Speeds TakeSpeeds(const Run& ours, const Run& soxr_hq, const Run& soxr_vhq) {
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     return output.empty() ? 0 : took.count();
   };
-  std::vector<double> ours_ms;
-  std::vector<double> hq_ms;
-  std::vector<double> vhq_ms;
-  std::vector<double> ratios;
+  Turns turns;
   for (int turn = 0; turn < kTurns; ++turn) {
-    ours_ms.push_back(time(ours));
-    hq_ms.push_back(time(soxr_hq));
-    vhq_ms.push_back(time(soxr_vhq));
-    ratios.push_back(ours_ms.back() / vhq_ms.back());
+    turns.ours.push_back(time(ours));
+    turns.hq.push_back(time(soxr_hq));
+    turns.vhq.push_back(time(soxr_vhq));
   }
-  return Speeds{Summary(ours_ms), Summary(hq_ms), Summary(vhq_ms), Summary(ratios)};
+  return turns;
+}
+
+Speeds TakeSpeeds(const Run& ours, const Run& soxr_hq, const Run& soxr_vhq) {
+  const Turns turns = TakeTurns(ours, soxr_hq, soxr_vhq);
+  std::vector<double> ratios;
+  for (size_t i = 0; i < turns.ours.size(); ++i) ratios.push_back(turns.ours[i] / turns.vhq[i]);
+  return Speeds{Summary(turns.ours), Summary(turns.hq), Summary(turns.vhq), Summary(ratios)};
+}
+
+std::string JsonList(const std::vector<double>& values) {
+  std::string text = "[";
+  for (const double value : values) {
+    text += (text.size() > 1 ? ", " : "") + std::to_string(value);
+  }
+  return text + "]";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--speeds") {
+    const auto rate = static_cast<uint32_t>(std::atoi(argv[2]));
+    const Turns turns =
+        TakeTurns([rate](const Samples& in) { return Ours(rate, in); },
+                  [rate](const Samples& in) { return Soxr(rate, in, SOXR_HQ, false); },
+                  [rate](const Samples& in) { return Soxr(rate, in, SOXR_VHQ, true); });
+    std::printf("{\"ours_ms\": %s, \"soxr_vhq_ms\": %s}\n", JsonList(turns.ours).c_str(),
+                JsonList(turns.vhq).c_str());
+    return 0;
+  }
   std::vector<uint32_t> rates;
   for (int i = 1; i < argc; ++i) rates.push_back(static_cast<uint32_t>(std::atoi(argv[i])));
   if (rates.empty()) rates = {8000, 22050, 44100, 48000, 96000, 192000};

@@ -8,6 +8,9 @@
 #include <immintrin.h>
 #define VGASHOW_X86_KERNELS 1
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 namespace pc {
 
@@ -152,6 +155,39 @@ void PortableKernel(const float* before, const float* after, float weight, const
   sums[1] = SumOfLanes(lanes_right);
 }
 
+#if defined(__wasm_simd128__)
+
+// The same operations as PortableKernel's, lanes 0-3 and 4-7 in two of WebAssembly's vectors.
+void WasmSimdKernel(const float* before, const float* after, float weight, const float* left,
+                    const float* right, uint32_t taps, float sums[2]) {
+  const v128_t w = wasm_f32x4_splat(weight);
+  v128_t left_low = wasm_f32x4_splat(0);
+  v128_t left_high = left_low;
+  v128_t right_low = left_low;
+  v128_t right_high = left_low;
+  for (uint32_t k = 0; k < taps; k += kLanes) {
+    const v128_t b_low = wasm_v128_load(before + k);
+    const v128_t b_high = wasm_v128_load(before + k + 4);
+    const v128_t c_low =
+        wasm_f32x4_add(b_low, wasm_f32x4_mul(wasm_f32x4_sub(wasm_v128_load(after + k), b_low), w));
+    const v128_t c_high = wasm_f32x4_add(
+        b_high, wasm_f32x4_mul(wasm_f32x4_sub(wasm_v128_load(after + k + 4), b_high), w));
+    left_low = wasm_f32x4_add(left_low, wasm_f32x4_mul(c_low, wasm_v128_load(left + k)));
+    left_high = wasm_f32x4_add(left_high, wasm_f32x4_mul(c_high, wasm_v128_load(left + k + 4)));
+    right_low = wasm_f32x4_add(right_low, wasm_f32x4_mul(c_low, wasm_v128_load(right + k)));
+    right_high = wasm_f32x4_add(right_high, wasm_f32x4_mul(c_high, wasm_v128_load(right + k + 4)));
+  }
+  float lanes[kLanes];
+  wasm_v128_store(lanes, left_low);
+  wasm_v128_store(lanes + 4, left_high);
+  sums[0] = SumOfLanes(lanes);
+  wasm_v128_store(lanes, right_low);
+  wasm_v128_store(lanes + 4, right_high);
+  sums[1] = SumOfLanes(lanes);
+}
+
+#endif
+
 #if defined(VGASHOW_X86_KERNELS)
 
 // The same operations as PortableKernel's, lanes 0-3 and 4-7 in two registers.
@@ -210,6 +246,9 @@ __attribute__((target("avx"))) void AvxKernel(const float* before, const float* 
 
 std::vector<ResamplerKernel> ResamplerKernelsHere() {
   std::vector<ResamplerKernel> kernels{ResamplerKernel::kPortable};
+#if defined(__wasm_simd128__)
+  kernels.push_back(ResamplerKernel::kWasmSimd);
+#endif
 #if defined(VGASHOW_X86_KERNELS)
   kernels.push_back(ResamplerKernel::kSse2);
   if (__builtin_cpu_supports("avx")) kernels.push_back(ResamplerKernel::kAvx);
@@ -222,12 +261,14 @@ Resampler::Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz)
 
 Resampler::Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz, ResamplerKernel kernel)
     : input_rate_hz_(input_rate_hz), output_rate_hz_(output_rate_hz), kernel_(PortableKernel) {
+#if defined(__wasm_simd128__)
+  if (kernel == ResamplerKernel::kWasmSimd) kernel_ = WasmSimdKernel;
+#endif
 #if defined(VGASHOW_X86_KERNELS)
   if (kernel == ResamplerKernel::kSse2) kernel_ = Sse2Kernel;
   if (kernel == ResamplerKernel::kAvx) kernel_ = AvxKernel;
-#else
-  static_cast<void>(kernel);
 #endif
+  static_cast<void>(kernel);
   const Design design = DesignFor(input_rate_hz, output_rate_hz);
   half_taps_ = design.half_taps;
   taps_ = design.taps;

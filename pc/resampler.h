@@ -11,7 +11,7 @@ namespace pc {
 
 // The instructions the filter runs on. Each gives the same samples, the same operations in the
 // same order on the same eight lanes; the fastest the CPU has is the default.
-enum class ResamplerKernel { kPortable, kSse2, kAvx };
+enum class ResamplerKernel { kPortable, kSse2, kAvx, kWasmSimd };
 
 // The kernels this CPU runs, the fastest last.
 std::vector<ResamplerKernel> ResamplerKernelsHere();

@@ -2,6 +2,7 @@
 // reported as a ratio to a plain clear and copy of a whole frame (the decoder to a memset of
 // what it produces) run in turns with it.
 #include <benchmark/benchmark.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <chrono>
@@ -190,6 +191,109 @@ void BM_DecodeRepresentativePicture(benchmark::State& state) {
   DecodeBlock(state, block);
 }
 
+// The decoder's chain alone, what bounds it on a CPU that runs it without waiting on branches:
+// each step from a token's start takes the stretch of literals there (the first escape in the
+// next 64 bytes, by one look) and the run after it, with no branch on either and no byte
+// stored. With two chains, the second starts at a byte that can only start a token (an escape
+// with no escape among the three bytes before it: not a run's value, never an escape, nor its
+// count) past the block's middle, and both step in one loop, their waits overlapping.
+struct Chain {
+  uint32_t i;
+  uint32_t o;
+};
+
+__attribute__((target("avx2,bmi"))) inline uint32_t EscapesAt(const uint8_t* at,
+                                                              __m256i long_escapes,
+                                                              __m256i short_escapes) {
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(
+      _mm256_cmpeq_epi8(bytes, long_escapes), _mm256_cmpeq_epi8(bytes, short_escapes))));
+}
+
+__attribute__((target("avx2,bmi"))) inline void StepChain(Chain& c, const uint8_t* in,
+                                                          __m256i long_escapes,
+                                                          __m256i short_escapes) {
+  const uint64_t found =
+      EscapesAt(in + c.i, long_escapes, short_escapes) |
+      static_cast<uint64_t>(EscapesAt(in + c.i + 32, long_escapes, short_escapes)) << 32;
+  const auto literals = static_cast<uint32_t>(_tzcnt_u64(found));
+  const uint8_t* token = in + c.i + (literals & 63);
+  const uint32_t has_run = literals < 64 ? 1 : 0;
+  const uint32_t is_long = token[0] == in[0] ? 1 : 0;
+  const uint32_t count = is_long ? token[2] * 256u + token[3] : token[2];
+  c.i += literals + has_run * (3 + is_long);
+  c.o += literals + has_run * count;
+}
+
+// A byte that can only start a token at or past `from`.
+uint32_t SyncPoint(const uint8_t* in, uint32_t from, uint32_t end) {
+  const auto escape = [in](uint32_t at) { return in[at] == in[0] || in[at] == in[1]; };
+  for (uint32_t at = from; at < end; ++at) {
+    if (escape(at) && !escape(at - 1) && !escape(at - 2) && !escape(at - 3)) return at;
+  }
+  return end;
+}
+
+template <int kChains>
+__attribute__((target("avx2,bmi"))) uint32_t WalkChains(const uint8_t* in, uint32_t end) {
+  const __m256i long_escapes = _mm256_set1_epi8(static_cast<char>(in[0]));
+  const __m256i short_escapes = _mm256_set1_epi8(static_cast<char>(in[1]));
+  Chain chains[kChains];
+  uint32_t ends[kChains];
+  chains[0] = {2, 0};
+  for (int k = 1; k < kChains; ++k) {
+    ends[k - 1] = SyncPoint(in, static_cast<uint32_t>(uint64_t{end} * k / kChains), end);
+    chains[k] = {ends[k - 1], 0};
+  }
+  ends[kChains - 1] = end;
+  const auto all_going = [&] {
+    bool going = true;
+    for (int k = 0; k < kChains; ++k) going = going && chains[k].i < ends[k];
+    return going;
+  };
+  while (all_going()) {
+    for (int k = 0; k < kChains; ++k) StepChain(chains[k], in, long_escapes, short_escapes);
+  }
+  uint32_t walked = 0;
+  for (int k = 0; k < kChains; ++k) {
+    while (chains[k].i < ends[k]) StepChain(chains[k], in, long_escapes, short_escapes);
+    walked += chains[k].o;
+  }
+  return walked;
+}
+
+uint32_t WalkChains(const uint8_t* in, uint32_t end, int chains) {
+  if (chains == 4) return WalkChains<4>(in, end);
+  if (chains == 2) return WalkChains<2>(in, end);
+  return WalkChains<1>(in, end);
+}
+
+void RegisterChainWalks(const std::vector<std::vector<uint8_t>>& blocks) {
+  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("bmi")) return;
+  for (size_t index = 0; index < blocks.size(); ++index) {
+    if (index == bench_support::StreamBlockIndex("song")) continue;
+    for (const int chains : {1, 2, 4}) {
+      benchmark::RegisterBenchmark(
+          (std::string("BM_DecodeChainAlone/") + tools::kStreamBlocks[index].name +
+           "/chains:" + std::to_string(chains))
+              .c_str(),
+          [bytes = blocks[index], chains](benchmark::State& state) {
+            // Room for the looks past the block's end.
+            std::vector<uint8_t> in(bytes);
+            const auto end = static_cast<uint32_t>(in.size());
+            in.resize(in.size() + 128, 0);
+            // The bytes the chains' steps count: about 64768, a step that passes the next
+            // chain's start counted by both.
+            state.counters["walked_bytes"] = WalkChains(in.data(), end, chains);
+            RunAgainst(state, ClearDecodeSizedBlock, "x_memset_64768",
+                       [&] { benchmark::DoNotOptimize(WalkChains(in.data(), end, chains)); });
+          })
+          ->UseManualTime()
+          ->Iterations(kDecodeTurns);
+    }
+  }
+}
+
 // The picture blocks of the built stream, one benchmark each, when the stream exists.
 void RegisterStreamPictures() {
   const auto blocks = bench_support::ReadStreamBlocks(VGASHOW_STREAM_PATH);
@@ -201,6 +305,7 @@ void RegisterStreamPictures() {
         ->UseManualTime()
         ->Iterations(kDecodeTurns);
   }
+  RegisterChainWalks(blocks);
 }
 
 const bool kStreamPicturesRegistered = (RegisterStreamPictures(), true);

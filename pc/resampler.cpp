@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <numeric>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -22,6 +23,9 @@ constexpr uint32_t kPhaseBits = 8;
 constexpr uint32_t kPhases = 1 << kPhaseBits;
 constexpr uint32_t kWeightBits = 16;
 constexpr uint32_t kFractionBits = kPhaseBits + kWeightBits;
+// A row for every place an output falls, where they take no more than 1.5 MiB (48000 Hz and
+// 44100 Hz from 49716 Hz do): no weighting left to do for each output.
+constexpr uint64_t kMostExactCoefficients = 3 << 17;
 // Each sum is kept as this many partial sums, each added in a fixed order, which vectorises
 // without changing a single rounding.
 constexpr uint32_t kLanes = 8;
@@ -125,10 +129,20 @@ std::vector<float> DesignCoefficients(const Design& design) {
   return coefficients;
 }
 
+float WeightOf(uint32_t fraction) {
+  return static_cast<float>(fraction & ((1u << kWeightBits) - 1)) /
+         static_cast<float>(1u << kWeightBits);
+}
+
 int16_t ToSample(double value) {
   if (value >= INT16_MAX) return INT16_MAX;
   if (value <= INT16_MIN) return INT16_MIN;
   return static_cast<int16_t>(RoundToInt32(value));
+}
+
+// A coefficient between two rows' taps, rounded alike wherever it is worked out.
+inline float Between(float before, float after, float weight) {
+  return before + (after - before) * weight;
 }
 
 float SumOfLanes(const float* lanes) {
@@ -138,15 +152,18 @@ float SumOfLanes(const float* lanes) {
 }
 
 // Each tap's coefficient is the two rows' taps weighted by where the output falls, worked out
-// once for both channels; then each channel's sum over `taps` (whole lanes) of the coefficients
-// by its recent input, kept as kLanes partial sums.
+// once for both channels (or, without kInterpolate, the one row's, worked out so beforehand);
+// then each channel's sum over `taps` (whole lanes) of the coefficients by its recent input,
+// kept as kLanes partial sums.
+template <bool kInterpolate>
 void PortableKernel(const float* before, const float* after, float weight, const float* left,
                     const float* right, uint32_t taps, float sums[2]) {
   float lanes_left[kLanes] = {};
   float lanes_right[kLanes] = {};
   for (uint32_t k = 0; k < taps; k += kLanes) {
     for (uint32_t j = 0; j < kLanes; ++j) {
-      const float coefficient = before[k + j] + (after[k + j] - before[k + j]) * weight;
+      const float coefficient =
+          kInterpolate ? Between(before[k + j], after[k + j], weight) : before[k + j];
       lanes_left[j] += coefficient * left[k + j];
       lanes_right[j] += coefficient * right[k + j];
     }
@@ -158,6 +175,7 @@ void PortableKernel(const float* before, const float* after, float weight, const
 #if defined(__wasm_simd128__)
 
 // The same operations as PortableKernel's, lanes 0-3 and 4-7 in two of WebAssembly's vectors.
+template <bool kInterpolate>
 void WasmSimdKernel(const float* before, const float* after, float weight, const float* left,
                     const float* right, uint32_t taps, float sums[2]) {
   const v128_t w = wasm_f32x4_splat(weight);
@@ -166,12 +184,14 @@ void WasmSimdKernel(const float* before, const float* after, float weight, const
   v128_t right_low = left_low;
   v128_t right_high = left_low;
   for (uint32_t k = 0; k < taps; k += kLanes) {
-    const v128_t b_low = wasm_v128_load(before + k);
-    const v128_t b_high = wasm_v128_load(before + k + 4);
-    const v128_t c_low =
-        wasm_f32x4_add(b_low, wasm_f32x4_mul(wasm_f32x4_sub(wasm_v128_load(after + k), b_low), w));
-    const v128_t c_high = wasm_f32x4_add(
-        b_high, wasm_f32x4_mul(wasm_f32x4_sub(wasm_v128_load(after + k + 4), b_high), w));
+    v128_t c_low = wasm_v128_load(before + k);
+    v128_t c_high = wasm_v128_load(before + k + 4);
+    if constexpr (kInterpolate) {
+      c_low = wasm_f32x4_add(c_low,
+                             wasm_f32x4_mul(wasm_f32x4_sub(wasm_v128_load(after + k), c_low), w));
+      c_high = wasm_f32x4_add(
+          c_high, wasm_f32x4_mul(wasm_f32x4_sub(wasm_v128_load(after + k + 4), c_high), w));
+    }
     left_low = wasm_f32x4_add(left_low, wasm_f32x4_mul(c_low, wasm_v128_load(left + k)));
     left_high = wasm_f32x4_add(left_high, wasm_f32x4_mul(c_high, wasm_v128_load(left + k + 4)));
     right_low = wasm_f32x4_add(right_low, wasm_f32x4_mul(c_low, wasm_v128_load(right + k)));
@@ -191,6 +211,7 @@ void WasmSimdKernel(const float* before, const float* after, float weight, const
 #if defined(VGASHOW_X86_KERNELS)
 
 // The same operations as PortableKernel's, lanes 0-3 and 4-7 in two registers.
+template <bool kInterpolate>
 void Sse2Kernel(const float* before, const float* after, float weight, const float* left,
                 const float* right, uint32_t taps, float sums[2]) {
   const __m128 w = _mm_set1_ps(weight);
@@ -199,12 +220,12 @@ void Sse2Kernel(const float* before, const float* after, float weight, const flo
   __m128 right_low = _mm_setzero_ps();
   __m128 right_high = _mm_setzero_ps();
   for (uint32_t k = 0; k < taps; k += kLanes) {
-    const __m128 b_low = _mm_loadu_ps(before + k);
-    const __m128 b_high = _mm_loadu_ps(before + k + 4);
-    const __m128 c_low =
-        _mm_add_ps(b_low, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(after + k), b_low), w));
-    const __m128 c_high =
-        _mm_add_ps(b_high, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(after + k + 4), b_high), w));
+    __m128 c_low = _mm_loadu_ps(before + k);
+    __m128 c_high = _mm_loadu_ps(before + k + 4);
+    if constexpr (kInterpolate) {
+      c_low = _mm_add_ps(c_low, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(after + k), c_low), w));
+      c_high = _mm_add_ps(c_high, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(after + k + 4), c_high), w));
+    }
     left_low = _mm_add_ps(left_low, _mm_mul_ps(c_low, _mm_loadu_ps(left + k)));
     left_high = _mm_add_ps(left_high, _mm_mul_ps(c_high, _mm_loadu_ps(left + k + 4)));
     right_low = _mm_add_ps(right_low, _mm_mul_ps(c_low, _mm_loadu_ps(right + k)));
@@ -220,6 +241,7 @@ void Sse2Kernel(const float* before, const float* after, float weight, const flo
 }
 
 // The same operations again, all eight lanes in one register.
+template <bool kInterpolate>
 __attribute__((target("avx"))) void AvxKernel(const float* before, const float* after, float weight,
                                               const float* left, const float* right, uint32_t taps,
                                               float sums[2]) {
@@ -227,9 +249,10 @@ __attribute__((target("avx"))) void AvxKernel(const float* before, const float* 
   __m256 left_lanes = _mm256_setzero_ps();
   __m256 right_lanes = _mm256_setzero_ps();
   for (uint32_t k = 0; k < taps; k += kLanes) {
-    const __m256 b = _mm256_loadu_ps(before + k);
-    const __m256 c =
-        _mm256_add_ps(b, _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(after + k), b), w));
+    __m256 c = _mm256_loadu_ps(before + k);
+    if constexpr (kInterpolate) {
+      c = _mm256_add_ps(c, _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(after + k), c), w));
+    }
     left_lanes = _mm256_add_ps(left_lanes, _mm256_mul_ps(c, _mm256_loadu_ps(left + k)));
     right_lanes = _mm256_add_ps(right_lanes, _mm256_mul_ps(c, _mm256_loadu_ps(right + k)));
   }
@@ -241,6 +264,26 @@ __attribute__((target("avx"))) void AvxKernel(const float* before, const float* 
 }
 
 #endif
+
+// The coefficients of every place an output can fall between two input frames (a remainder of
+// r * `remainder_step` output periods), each weighted between the designed rows exactly as the
+// kernels weight them, so that either way gives the same samples.
+std::vector<float> ExactRows(const std::vector<float>& designed, uint32_t taps,
+                             uint32_t output_rate_hz, uint32_t remainder_step) {
+  const uint32_t rows = output_rate_hz / remainder_step;
+  std::vector<float> exact(uint64_t{rows} * taps);
+  for (uint32_t row = 0; row < rows; ++row) {
+    const auto fraction =
+        static_cast<uint32_t>((uint64_t{row} * remainder_step << kFractionBits) / output_rate_hz);
+    const float* before = designed.data() + (fraction >> kWeightBits) * taps;
+    const float* after = before + taps;
+    const float weight = WeightOf(fraction);
+    for (uint32_t tap = 0; tap < taps; ++tap) {
+      exact[uint64_t{row} * taps + tap] = Between(before[tap], after[tap], weight);
+    }
+  }
+  return exact;
+}
 
 }  // namespace
 
@@ -256,23 +299,41 @@ std::vector<ResamplerKernel> ResamplerKernelsHere() {
   return kernels;
 }
 
+template <bool kInterpolate>
+Resampler::Kernel KernelFor(ResamplerKernel kernel) {
+#if defined(__wasm_simd128__)
+  if (kernel == ResamplerKernel::kWasmSimd) return WasmSimdKernel<kInterpolate>;
+#endif
+#if defined(VGASHOW_X86_KERNELS)
+  if (kernel == ResamplerKernel::kSse2) return Sse2Kernel<kInterpolate>;
+  if (kernel == ResamplerKernel::kAvx) return AvxKernel<kInterpolate>;
+#endif
+  static_cast<void>(kernel);
+  return PortableKernel<kInterpolate>;
+}
+
 Resampler::Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz)
     : Resampler(input_rate_hz, output_rate_hz, ResamplerKernelsHere().back()) {}
 
-Resampler::Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz, ResamplerKernel kernel)
-    : input_rate_hz_(input_rate_hz), output_rate_hz_(output_rate_hz), kernel_(PortableKernel) {
-#if defined(__wasm_simd128__)
-  if (kernel == ResamplerKernel::kWasmSimd) kernel_ = WasmSimdKernel;
-#endif
-#if defined(VGASHOW_X86_KERNELS)
-  if (kernel == ResamplerKernel::kSse2) kernel_ = Sse2Kernel;
-  if (kernel == ResamplerKernel::kAvx) kernel_ = AvxKernel;
-#endif
-  static_cast<void>(kernel);
+Resampler::Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz, ResamplerKernel kernel,
+                     ResamplerRows rows)
+    : input_rate_hz_(input_rate_hz), output_rate_hz_(output_rate_hz) {
   const Design design = DesignFor(input_rate_hz, output_rate_hz);
   half_taps_ = design.half_taps;
   taps_ = design.taps;
   coefficients_ = DesignCoefficients(design);
+  const uint32_t remainder_step = std::gcd(input_rate_hz % output_rate_hz, output_rate_hz);
+  exact_rows_ = output_rate_hz / remainder_step;
+  row_step_ = input_rate_hz % output_rate_hz / remainder_step;
+  if (rows == ResamplerRows::kExactWhereSmall &&
+      uint64_t{exact_rows_} * taps_ <= kMostExactCoefficients) {
+    coefficients_ = ExactRows(coefficients_, taps_, output_rate_hz, remainder_step);
+    kernel_ = KernelFor<false>(kernel);
+  } else {
+    exact_rows_ = 0;
+    row_step_ = 0;
+    kernel_ = KernelFor<true>(kernel);
+  }
   max_output_frames_ = static_cast<uint32_t>(
       (uint64_t{kMaxInputFrames} * output_rate_hz + input_rate_hz - 1) / input_rate_hz + 1);
   for (auto& line : line_) line.assign(taps_ + kMaxInputFrames, 0);
@@ -322,10 +383,9 @@ uint32_t Resampler::Produce(int16_t* output, uint64_t end_of_input) {
   const auto step_error = static_cast<uint32_t>(step_scaled % output_rate_hz_);
   uint32_t produced = 0;
   while (next_frame_ + taps_ <= line_start_ + line_frames_ && next_frame_ < end_of_input) {
-    const uint32_t phase = next_fraction_ >> kWeightBits;
-    const float weight = static_cast<float>(next_fraction_ & ((1u << kWeightBits) - 1)) /
-                         static_cast<float>(1u << kWeightBits);
-    const float* before = coefficients_.data() + phase * taps_;
+    const uint32_t row = exact_rows_ != 0 ? next_row_ : next_fraction_ >> kWeightBits;
+    const float* before = coefficients_.data() + uint64_t{row} * taps_;
+    const float weight = WeightOf(next_fraction_);
     const auto offset = static_cast<size_t>(next_frame_ - line_start_);
     float sums[kChannels];
     kernel_(before, before + taps_, weight, line_[0].data() + offset, line_[1].data() + offset,
@@ -343,6 +403,8 @@ uint32_t Resampler::Produce(int16_t* output, uint64_t end_of_input) {
       next_fraction_ -= 1u << kFractionBits;
       ++next_frame_;
     }
+    next_row_ += row_step_;
+    if (next_row_ >= exact_rows_) next_row_ -= exact_rows_;
   }
   assert(produced <= max_output_frames_);
   return produced;

@@ -13,6 +13,11 @@ namespace pc {
 // same order on the same eight lanes; the fastest the CPU has is the default.
 enum class ResamplerKernel { kPortable, kSse2, kAvx, kWasmSimd };
 
+// Where the filter's coefficients come from: a row worked out beforehand for every place an
+// output can fall where those rows are few enough, or two rows weighted for each output. Both
+// give the same samples.
+enum class ResamplerRows { kExactWhereSmall, kInterpolated };
+
 // The kernels this CPU runs, the fastest last.
 std::vector<ResamplerKernel> ResamplerKernelsHere();
 
@@ -22,7 +27,8 @@ class Resampler {
   static constexpr uint32_t kMaxInputFrames = 512;
 
   Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz);
-  Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz, ResamplerKernel kernel);
+  Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz, ResamplerKernel kernel,
+            ResamplerRows rows = ResamplerRows::kExactWhereSmall);
 
   // The most output frames one Process or Drain writes.
   uint32_t MaxOutputFrames() const { return max_output_frames_; }
@@ -35,6 +41,11 @@ class Resampler {
   // most MaxOutputFrames() and returns how many, 0 when all is out.
   uint32_t Drain(int16_t* output);
 
+  // The sums of both channels' input by the coefficients at `before`, or weighted between those
+  // and the next row's.
+  using Kernel = void (*)(const float* before, const float* after, float weight, const float* left,
+                          const float* right, uint32_t taps, float sums[2]);
+
  private:
   static constexpr uint32_t kChannels = 2;
 
@@ -42,17 +53,18 @@ class Resampler {
   uint32_t Produce(int16_t* output, uint64_t end_of_input);
   void DiscardBefore(uint64_t frame);
 
-  using Kernel = void (*)(const float* before, const float* after, float weight, const float* left,
-                          const float* right, uint32_t taps, float sums[2]);
-
   uint32_t input_rate_hz_;
   uint32_t output_rate_hz_;
   Kernel kernel_;
   uint32_t taps_;
   uint32_t half_taps_;
   uint32_t max_output_frames_;
-  // Row p (0..kPhases) holds the taps for an output kPhases-ths of a frame p after an input.
+  // Row p (0..kPhases) holds the taps for an output kPhases-ths of a frame p after an input;
+  // with exact rows, row r those for an output r * output rate / exact_rows_ periods after.
   std::vector<float> coefficients_;
+  uint32_t exact_rows_ = 0;
+  uint32_t row_step_ = 0;
+  uint32_t next_row_ = 0;
   // Each channel's recent input; line_[c][k] is input frame line_start_ + k - (half_taps_ - 1),
   // frames before the first being silence.
   std::vector<float> line_[kChannels];

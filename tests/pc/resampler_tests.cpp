@@ -27,8 +27,9 @@ std::vector<int16_t> Stereo(uint32_t frames, const std::function<double(uint32_t
 
 std::vector<int16_t> Resample(uint32_t rate_hz, const std::vector<int16_t>& input,
                               uint32_t chunk_frames,
-                              pc::ResamplerKernel kernel = pc::ResamplerKernelsHere().back()) {
-  pc::Resampler resampler(kInputRateHz, rate_hz, kernel);
+                              pc::ResamplerKernel kernel = pc::ResamplerKernelsHere().back(),
+                              pc::ResamplerRows rows = pc::ResamplerRows::kExactWhereSmall) {
+  pc::Resampler resampler(kInputRateHz, rate_hz, kernel, rows);
   std::vector<int16_t> output;
   std::vector<int16_t> block(2 * resampler.MaxOutputFrames());
   const auto keep = [&](uint32_t frames) {
@@ -103,16 +104,21 @@ TEST_P(ResamplerTest, RemovesAToneTheOutputRateCannotHold) {
   EXPECT_LT(MiddleRms(Resample(rate, input, 512)), 1.0);
 }
 
-// The page runs the portable kernel and the program the fastest its CPU has: they must agree
-// to the last bit, loud input included, where a rounding in another order would show.
-TEST_P(ResamplerTest, EveryKernelOnThisCpuGivesThePortableKernelsSamples) {
+// The page and the program run the kernels their CPUs have, on rows worked out beforehand or
+// weighted for each output: every way must give the same samples to the last bit, loud input
+// included, where a rounding in another order would show.
+TEST_P(ResamplerTest, EveryKernelAndEitherRowsGiveTheSameSamples) {
   const auto input = Stereo(6000, [](uint32_t i) {
     return 32767 * std::sin(i * 0.91) * std::cos(i * 0.013) + (i * 7919 % 13) - 6;
   });
-  const auto portable = Resample(GetParam(), input, 512, pc::ResamplerKernel::kPortable);
+  const auto portable = Resample(GetParam(), input, 512, pc::ResamplerKernel::kPortable,
+                                 pc::ResamplerRows::kInterpolated);
   for (const pc::ResamplerKernel kernel : pc::ResamplerKernelsHere()) {
-    EXPECT_EQ(Resample(GetParam(), input, 512, kernel), portable)
-        << "kernel " << static_cast<int>(kernel);
+    for (const auto rows :
+         {pc::ResamplerRows::kExactWhereSmall, pc::ResamplerRows::kInterpolated}) {
+      EXPECT_EQ(Resample(GetParam(), input, 512, kernel, rows), portable)
+          << "kernel " << static_cast<int>(kernel) << ", rows " << static_cast<int>(rows);
+    }
   }
 }
 

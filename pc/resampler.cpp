@@ -256,11 +256,13 @@ __attribute__((target("avx"))) void AvxKernel(const float* before, const float* 
     left_lanes = _mm256_add_ps(left_lanes, _mm256_mul_ps(c, _mm256_loadu_ps(left + k)));
     right_lanes = _mm256_add_ps(right_lanes, _mm256_mul_ps(c, _mm256_loadu_ps(right + k)));
   }
-  alignas(32) float lanes[kLanes];
-  _mm256_store_ps(lanes, left_lanes);
-  sums[0] = SumOfLanes(lanes);
-  _mm256_store_ps(lanes, right_lanes);
-  sums[1] = SumOfLanes(lanes);
+  // SumOfLanes's order for both channels at once: pairs, then pairs of pairs, then the halves
+  // (an addition's operands may come either way round without changing its result).
+  const __m256 pairs = _mm256_hadd_ps(left_lanes, right_lanes);
+  const __m256 quads = _mm256_hadd_ps(pairs, pairs);
+  const __m128 both = _mm_add_ps(_mm256_castps256_ps128(quads), _mm256_extractf128_ps(quads, 1));
+  sums[0] = _mm_cvtss_f32(both);
+  sums[1] = _mm_cvtss_f32(_mm_shuffle_ps(both, both, 1));
 }
 
 #endif

@@ -156,8 +156,10 @@ float SumOfLanes(const float* lanes) {
 // then each channel's sum over `taps` (whole lanes) of the coefficients by its recent input,
 // kept as kLanes partial sums.
 template <bool kInterpolate>
-void PortableKernel(const float* before, const float* after, float weight, const float* left,
-                    const float* right, uint32_t taps, float sums[2]) {
+[[gnu::always_inline]] inline void PortableKernel(const float* before, const float* after,
+                                                  float weight, const float* left,
+                                                  const float* right, uint32_t taps,
+                                                  float sums[2]) {
   float lanes_left[kLanes] = {};
   float lanes_right[kLanes] = {};
   for (uint32_t k = 0; k < taps; k += kLanes) {
@@ -176,8 +178,10 @@ void PortableKernel(const float* before, const float* after, float weight, const
 
 // The same operations as PortableKernel's, lanes 0-3 and 4-7 in two of WebAssembly's vectors.
 template <bool kInterpolate>
-void WasmSimdKernel(const float* before, const float* after, float weight, const float* left,
-                    const float* right, uint32_t taps, float sums[2]) {
+[[gnu::always_inline]] inline void WasmSimdKernel(const float* before, const float* after,
+                                                  float weight, const float* left,
+                                                  const float* right, uint32_t taps,
+                                                  float sums[2]) {
   const v128_t w = wasm_f32x4_splat(weight);
   v128_t left_low = wasm_f32x4_splat(0);
   v128_t left_high = left_low;
@@ -212,8 +216,9 @@ void WasmSimdKernel(const float* before, const float* after, float weight, const
 
 // The same operations as PortableKernel's, lanes 0-3 and 4-7 in two registers.
 template <bool kInterpolate>
-void Sse2Kernel(const float* before, const float* after, float weight, const float* left,
-                const float* right, uint32_t taps, float sums[2]) {
+[[gnu::always_inline]] inline void Sse2Kernel(const float* before, const float* after, float weight,
+                                              const float* left, const float* right, uint32_t taps,
+                                              float sums[2]) {
   const __m128 w = _mm_set1_ps(weight);
   __m128 left_low = _mm_setzero_ps();
   __m128 left_high = _mm_setzero_ps();
@@ -242,9 +247,9 @@ void Sse2Kernel(const float* before, const float* after, float weight, const flo
 
 // The same operations again, all eight lanes in one register.
 template <bool kInterpolate>
-__attribute__((target("avx"))) void AvxKernel(const float* before, const float* after, float weight,
-                                              const float* left, const float* right, uint32_t taps,
-                                              float sums[2]) {
+[[gnu::always_inline]] __attribute__((target("avx"))) inline void AvxKernel(
+    const float* before, const float* after, float weight, const float* left, const float* right,
+    uint32_t taps, float sums[2]) {
   const __m256 w = _mm256_set1_ps(weight);
   __m256 left_lanes = _mm256_setzero_ps();
   __m256 right_lanes = _mm256_setzero_ps();
@@ -265,6 +270,29 @@ __attribute__((target("avx"))) void AvxKernel(const float* before, const float* 
   sums[1] = _mm_cvtss_f32(_mm_shuffle_ps(both, both, 1));
 }
 
+#endif
+
+// A run of outputs in one call, so that one output's sums overlap the next one's.
+template <bool kInterpolate, auto kOne>
+void EachOutput(const Resampler::Output* outputs, uint32_t count, const float* left,
+                const float* right, uint32_t taps, float* sums) {
+  for (uint32_t k = 0; k < count; ++k) {
+    const Resampler::Output& o = outputs[k];
+    kOne(o.row, o.row + taps, o.weight, left + o.offset, right + o.offset, taps, sums + 2 * k);
+  }
+}
+
+#if defined(VGASHOW_X86_KERNELS)
+template <bool kInterpolate>
+__attribute__((target("avx"))) void EachAvxOutput(const Resampler::Output* outputs, uint32_t count,
+                                                  const float* left, const float* right,
+                                                  uint32_t taps, float* sums) {
+  for (uint32_t k = 0; k < count; ++k) {
+    const Resampler::Output& o = outputs[k];
+    AvxKernel<kInterpolate>(o.row, o.row + taps, o.weight, left + o.offset, right + o.offset, taps,
+                            sums + 2 * k);
+  }
+}
 #endif
 
 // The coefficients of every place an output can fall between two input frames (a remainder of
@@ -304,14 +332,16 @@ std::vector<ResamplerKernel> ResamplerKernelsHere() {
 template <bool kInterpolate>
 Resampler::Kernel KernelFor(ResamplerKernel kernel) {
 #if defined(__wasm_simd128__)
-  if (kernel == ResamplerKernel::kWasmSimd) return WasmSimdKernel<kInterpolate>;
+  if (kernel == ResamplerKernel::kWasmSimd) {
+    return EachOutput<kInterpolate, WasmSimdKernel<kInterpolate>>;
+  }
 #endif
 #if defined(VGASHOW_X86_KERNELS)
-  if (kernel == ResamplerKernel::kSse2) return Sse2Kernel<kInterpolate>;
-  if (kernel == ResamplerKernel::kAvx) return AvxKernel<kInterpolate>;
+  if (kernel == ResamplerKernel::kSse2) return EachOutput<kInterpolate, Sse2Kernel<kInterpolate>>;
+  if (kernel == ResamplerKernel::kAvx) return EachAvxOutput<kInterpolate>;
 #endif
   static_cast<void>(kernel);
-  return PortableKernel<kInterpolate>;
+  return EachOutput<kInterpolate, PortableKernel<kInterpolate>>;
 }
 
 Resampler::Resampler(uint32_t input_rate_hz, uint32_t output_rate_hz)
@@ -384,29 +414,36 @@ uint32_t Resampler::Produce(int16_t* output, uint64_t end_of_input) {
   const auto step_fraction = static_cast<uint32_t>(step_scaled / output_rate_hz_);
   const auto step_error = static_cast<uint32_t>(step_scaled % output_rate_hz_);
   uint32_t produced = 0;
-  while (next_frame_ + taps_ <= line_start_ + line_frames_ && next_frame_ < end_of_input) {
-    const uint32_t row = exact_rows_ != 0 ? next_row_ : next_fraction_ >> kWeightBits;
-    const float* before = coefficients_.data() + uint64_t{row} * taps_;
-    const float weight = WeightOf(next_fraction_);
-    const auto offset = static_cast<size_t>(next_frame_ - line_start_);
-    float sums[kChannels];
-    kernel_(before, before + taps_, weight, line_[0].data() + offset, line_[1].data() + offset,
-            taps_, sums);
-    for (uint32_t c = 0; c < kChannels; ++c) output[kChannels * produced + c] = ToSample(sums[c]);
-    ++produced;
-    next_frame_ += step_frames;
-    next_fraction_ += step_fraction;
-    next_error_ += step_error;
-    if (next_error_ >= output_rate_hz_) {
-      next_error_ -= output_rate_hz_;
-      ++next_fraction_;
+  Output outputs[kOutputsPerCall];
+  float sums[kChannels * kOutputsPerCall];
+  for (;;) {
+    uint32_t count = 0;
+    while (count < kOutputsPerCall && next_frame_ + taps_ <= line_start_ + line_frames_ &&
+           next_frame_ < end_of_input) {
+      const uint32_t row = exact_rows_ != 0 ? next_row_ : next_fraction_ >> kWeightBits;
+      outputs[count++] =
+          Output{coefficients_.data() + uint64_t{row} * taps_, WeightOf(next_fraction_),
+                 static_cast<uint32_t>(next_frame_ - line_start_)};
+      next_frame_ += step_frames;
+      next_fraction_ += step_fraction;
+      next_error_ += step_error;
+      if (next_error_ >= output_rate_hz_) {
+        next_error_ -= output_rate_hz_;
+        ++next_fraction_;
+      }
+      if (next_fraction_ >= 1u << kFractionBits) {
+        next_fraction_ -= 1u << kFractionBits;
+        ++next_frame_;
+      }
+      next_row_ += row_step_;
+      if (next_row_ >= exact_rows_) next_row_ -= exact_rows_;
     }
-    if (next_fraction_ >= 1u << kFractionBits) {
-      next_fraction_ -= 1u << kFractionBits;
-      ++next_frame_;
+    if (count == 0) break;
+    kernel_(outputs, count, line_[0].data(), line_[1].data(), taps_, sums);
+    for (uint32_t k = 0; k < kChannels * count; ++k) {
+      output[kChannels * produced + k] = ToSample(sums[k]);
     }
-    next_row_ += row_step_;
-    if (next_row_ >= exact_rows_) next_row_ -= exact_rows_;
+    produced += count;
   }
   assert(produced <= max_output_frames_);
   return produced;

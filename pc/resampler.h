@@ -41,13 +41,20 @@ class Resampler {
   // most MaxOutputFrames() and returns how many, 0 when all is out.
   uint32_t Drain(int16_t* output);
 
-  // The sums of both channels' input by the coefficients at `before`, or weighted between those
-  // and the next row's.
-  using Kernel = void (*)(const float* before, const float* after, float weight, const float* left,
-                          const float* right, uint32_t taps, float sums[2]);
+  // An output's place: the coefficients' row (weighted with the next by `weight` where rows are
+  // interpolated) and the input line's frame its taps start at.
+  struct Output {
+    const float* row;
+    float weight;
+    uint32_t offset;
+  };
+  // Both channels' sums for each of `count` outputs, into sums[2 * k] and sums[2 * k + 1].
+  using Kernel = void (*)(const Output* outputs, uint32_t count, const float* left,
+                          const float* right, uint32_t taps, float* sums);
 
  private:
   static constexpr uint32_t kChannels = 2;
+  static constexpr uint32_t kOutputsPerCall = 64;
 
   void Append(const int16_t* input, uint32_t frames);
   uint32_t Produce(int16_t* output, uint64_t end_of_input);

@@ -6,12 +6,13 @@ set(VGASHOW_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build/default" CACHE PATH
 set(VGASHOW_WEB_SITE "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH
     "Where the page is put together: index.html, the program, the stream")
 
-# WebAssembly's 128-bit vectors and its bulk memory instructions, which every browser the page
-# is tested in runs: memset and memcpy of whole frames become one instruction, and loops over
+# WebAssembly's 128-bit vectors, which every browser the page is tested in runs: loops over
 # independent lanes vectorise, integer and float alike with the same results (no fused
-# multiply-add in these vectors).
-add_compile_options(-msimd128 -mbulk-memory)
-add_link_options(-msimd128 -mbulk-memory)
+# multiply-add in these vectors), and the resampler's kernel is written in them. Not bulk
+# memory: with it and without atomics, Emscripten's LLVM keeps thread_local as thread-local
+# storage, which a page without threads cannot link, and it made the page no faster.
+add_compile_options(-msimd128)
+add_link_options(-msimd128)
 include(${CMAKE_CURRENT_LIST_DIR}/web_libraries.cmake)
 include_directories(${CMAKE_SOURCE_DIR})
 include(${CMAKE_CURRENT_LIST_DIR}/vgashow.cmake)

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/file_contents.h"
@@ -29,9 +31,15 @@ struct TestFrame {
   pc::TextScreenState text;
 };
 
-void WriteFrames(const std::string& directory, unsigned threads, uint32_t frames) {
+// With a pause between frames longer than the threads look for work, they fall asleep and
+// each frame wakes one; without, they find the frames awake.
+void WriteFrames(const std::string& directory, unsigned threads, uint32_t frames,
+                 std::chrono::microseconds pause = {}) {
   capture::FrameWriters writers(directory, threads);
-  for (uint32_t n = 1; n <= frames; ++n) writers.Add(TestFrame(n).View());
+  for (uint32_t n = 1; n <= frames; ++n) {
+    writers.Add(TestFrame(n).View());
+    std::this_thread::sleep_for(pause);
+  }
   writers.Finish();
 }
 
@@ -45,22 +53,24 @@ std::string FrameFile(const std::string& directory, uint32_t n) {
 class FrameWritersTest : public MachineTest {};
 
 TEST_F(FrameWritersTest, ThreadsWriteTheFilesOneThreadWrites) {
-  support::ScratchDirectory scratch;
-  const std::string alone = scratch.File("alone"), pooled = scratch.File("pooled");
-  std::filesystem::create_directories(alone);
-  std::filesystem::create_directories(pooled);
-  WriteFrames(alone, 1, kFrames);
-  WriteFrames(pooled, 4, kFrames);
-  for (uint32_t n = 1; n <= kFrames; ++n) {
-    EXPECT_EQ(support::ReadWholeFile(FrameFile(pooled, n)),
-              support::ReadWholeFile(FrameFile(alone, n)))
-        << n;
+  for (const auto pause : {std::chrono::microseconds(0), std::chrono::microseconds(1000)}) {
+    support::ScratchDirectory scratch;
+    const std::string alone = scratch.File("alone"), pooled = scratch.File("pooled");
+    std::filesystem::create_directories(alone);
+    std::filesystem::create_directories(pooled);
+    WriteFrames(alone, 1, kFrames);
+    WriteFrames(pooled, 4, kFrames, pause);
+    for (uint32_t n = 1; n <= kFrames; ++n) {
+      EXPECT_EQ(support::ReadWholeFile(FrameFile(pooled, n)),
+                support::ReadWholeFile(FrameFile(alone, n)))
+          << n << ", " << pause.count() << " us apart";
+    }
+    EXPECT_FALSE(std::filesystem::exists(FrameFile(pooled, kFrames + 1)));
+    const support::PngPicture last = support::ReadPng(FrameFile(pooled, kFrames));
+    const TestFrame expected(kFrames);
+    EXPECT_EQ(last.pixels, std::vector<uint8_t>(expected.pixels.begin(), expected.pixels.end()));
+    EXPECT_EQ(last.palette[1].red, pc::WidenDacValue(expected.dac[3]));
   }
-  EXPECT_FALSE(std::filesystem::exists(FrameFile(pooled, kFrames + 1)));
-  const support::PngPicture last = support::ReadPng(FrameFile(pooled, kFrames));
-  const TestFrame expected(kFrames);
-  EXPECT_EQ(last.pixels, std::vector<uint8_t>(expected.pixels.begin(), expected.pixels.end()));
-  EXPECT_EQ(last.palette[1].red, pc::WidenDacValue(expected.dac[3]));
 }
 
 // A directory where frame 5 would go: frames 1 to 4 are written, none after the failure.

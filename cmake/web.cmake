@@ -30,3 +30,4 @@ foreach(folder pc image capture runtime gfx effects music shell frontends app)
   add_subdirectory(${folder})
 endforeach()
 
+include(${CMAKE_CURRENT_LIST_DIR}/web_maker.cmake)

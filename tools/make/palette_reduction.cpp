@@ -1,7 +1,9 @@
 #include "tools/make/palette_reduction.h"
 
 #include <libimagequant.h>
+#ifdef _OPENMP
 #include <omp.h>
+#endif
 
 #include <memory>
 
@@ -48,7 +50,9 @@ bool ReduceScreens(const std::vector<const std::vector<uint8_t>*>& screens,
                    const Reduction& reduction, ReducedScreens& reduced, std::string& error) {
   // libimagequant shares its work out through OpenMP; a 320 x 200 screen is too small for
   // that to pay, and on a busy machine the threads mostly wait for each other (5x slower).
+#ifdef _OPENMP
   omp_set_num_threads(1);
+#endif
   Quantiser q;
   std::vector<std::vector<uint8_t>> rgba;
   for (const auto* screen : screens) rgba.push_back(Rgba(*screen));

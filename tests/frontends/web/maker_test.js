@@ -1,0 +1,172 @@
+// The maker's page (make.html) in Chromium as a user works it: four pictures and a MIDI file
+// chosen with its file inputs, settings changed, each picture's preview drawn, and the stream
+// it downloads byte for byte what vgashow-make -o writes for the same files and settings.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { spawnSync } = require('child_process');
+const web = require('../../support/web_page.js');
+
+const settings = web.testSettings();
+
+function crc32(bytes) {
+  let crc = ~0;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xEDB88320 & -(crc & 1));
+  }
+  return ~crc >>> 0;
+}
+
+function chunk(type, data) {
+  const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(data.length);
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(body));
+  return Buffer.concat([length, body, crc]);
+}
+
+// An 8-bit PNG (colour type 2, RGB, or 6, RGBA) of `pixel(x, y)`'s channels.
+function png(width, height, channels, pixel) {
+  const rows = Buffer.alloc((width * channels + 1) * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const value = pixel(x, y);
+      for (let c = 0; c < channels; ++c) rows[y * (width * channels + 1) + 1 + x * channels + c] = value[c];
+    }
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = channels === 4 ? 6 : 2;
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
+    chunk('IHDR', header), chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// Shapes of every kind the fitting meets: wider than 4:3, taller, smaller than the screen, and
+// detailed enough (noise) that the packing must give something up.
+const noise = (x, y) => ((x * 7919 + y * 104729) ^ (x * y)) & 255;
+const pictures = {
+  title: png(640, 360, 3, (x, y) => [x & 255, y & 255, (x + y) & 255]),
+  wave1: png(300, 500, 3, (x, y) => [noise(x, y), (x * 3) & 255, 255 - (y & 255)]),
+  wave2: png(160, 100, 3, (x, y) => [(x * y) & 255, 40, x < 80 ? 200 : 30]),
+  ribbon: png(400, 300, 3, (x, y) => [(x >> 4) * 40 & 255, (y >> 4) * 60 & 255,
+    ((x >> 5) ^ (y >> 5)) * 90 & 255]),
+};
+
+// A format-0 MIDI file: a scale on one channel, a chord on another.
+function midi() {
+  const events = [0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xC0, 0x10, 0x00, 0xC1, 0x30];
+  for (const [k, note] of [60, 62, 64, 65, 67, 69, 71, 72].entries()) {
+    events.push(0x00, 0x90, note, 0x64, 0x83, 0x60, 0x80, note, 0x00);
+    if (k % 2 === 0) events.push(0x00, 0x91, note - 12, 0x50, 0x83, 0x60, 0x81, note - 12, 0x00);
+  }
+  events.push(0x00, 0xFF, 0x2F, 0x00);
+  const track = Buffer.from(events);
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(track.length);
+  return Buffer.concat([Buffer.from('MThd'), Buffer.from([0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0]),
+    Buffer.from('MTrk'), length, track]);
+}
+
+const files = {};
+for (const [name, bytes] of Object.entries(pictures)) {
+  files[name] = path.join(settings.work, `${name}.png`);
+  fs.writeFileSync(files[name], bytes);
+}
+files.song = path.join(settings.work, 'song.mid');
+fs.writeFileSync(files.song, midi());
+
+function nativeStream(extra) {
+  const stream = path.join(settings.work, 'native.bin');
+  const maker = path.join(path.dirname(settings.native), 'vgashow-make');
+  const run = spawnSync(maker, ['--title', files.title, '--wave1', files.wave1, '--wave2',
+    files.wave2, '--ribbon', files.ribbon, '--song', files.song, ...extra, '-o', stream,
+    '--overwrite'], { encoding: 'utf8' });
+  web.check(run.status === 0, `vgashow-make failed: ${run.stderr}`);
+  return { stream: fs.readFileSync(stream), lines: run.stderr };
+}
+
+const makes = (page) => page.evaluate(() => Number(document.body.dataset.makes || 0));
+
+// Does `action` and waits for the make it starts to finish.
+async function made(page, action = async () => {}) {
+  const before = await makes(page);
+  await action();
+  await page.waitForFunction((count) => Number(document.body.dataset.makes || 0) > count &&
+    document.body.dataset.state !== 'making', before, { timeout: 60000 });
+  const state = await page.evaluate(() => document.body.dataset.state);
+  web.check(state === 'made', `the maker did not make the show: ${await page.textContent('#notes')}`);
+}
+
+async function downloadedStream(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'),
+    page.getByRole('button', { name: 'Download stream' }).click()]);
+  web.check(download.suggestedFilename() === 'mine.bin',
+    `the stream is offered as ${download.suggestedFilename()}, not mine.bin`);
+  return fs.readFileSync(await download.path());
+}
+
+// A preview is drawn when its canvas holds more than one colour.
+async function previewsDrawn(page) {
+  return page.$$eval('.slot canvas', (canvases) => canvases.map((canvas) => {
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    for (let i = 4; i < data.length; i += 4) {
+      if (data[i] !== data[0] || data[i + 1] !== data[1] || data[i + 2] !== data[2]) return true;
+    }
+    return false;
+  }));
+}
+
+(async () => {
+  const site = await web.serveSite(settings.site);
+  const browser = await web.openBrowser();
+  try {
+    const context = await browser.newContext({ acceptDownloads: true });
+    const page = await context.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(error.message));
+    await made(page, () => page.goto(site.url + 'make.html'));
+    await page.getByLabel('Show name').fill('mine');
+    const builtin = await downloadedStream(page);
+    web.check(builtin.equals(fs.readFileSync(path.join(settings.site, 'stream.bin'))),
+      'with nothing chosen the maker does not give the built-in stream');
+
+    const labels = { title: 'Title picture', wave1: 'First wave picture',
+      wave2: 'Second wave picture', ribbon: 'Ribbon picture' };
+    for (const [name, label] of Object.entries(labels)) {
+      await made(page, () => page.getByLabel(label, { exact: true }).setInputFiles(files[name]));
+    }
+    await made(page, () => page.getByLabel('Song', { exact: true }).setInputFiles(files.song));
+    const drawn = await previewsDrawn(page);
+    web.check(drawn.every(Boolean), `the previews drawn: ${drawn}`);
+
+    // The same files and settings through vgashow-make, default settings first, then others.
+    for (const [fit, colours, dither] of [['contain', 253, 0], ['cover', 120, 50],
+      ['stretch', 16, 100]]) {
+      await made(page, async () => {
+        await page.selectOption('#fit', { label: fit });
+        await page.fill('#colours', String(colours));
+        await page.$eval('#dither', (input, value) => {
+          input.value = value;
+          input.dispatchEvent(new Event('change'));
+        }, String(dither));
+      });
+      const inPage = await downloadedStream(page);
+      const native = nativeStream(['--fit', fit, '--colours', String(colours), '--dither',
+        String(dither)]);
+      web.check(inPage.equals(native.stream), `fit ${fit}, ${colours} colours, dither ${dither}: ` +
+        `the page's stream (${inPage.length} bytes, ${web.sha256Hex(inPage).slice(0, 12)}) is not ` +
+        `vgashow-make's (${native.stream.length} bytes, ${web.sha256Hex(native.stream).slice(0, 12)})`);
+      console.log(`fit ${fit}, ${colours} colours, dither ${dither}: byte for byte as vgashow-make`);
+    }
+    web.check(problems.length === 0, `the page threw: ${problems.join('; ')}`);
+  } finally {
+    await browser.close();
+    site.close();
+  }
+})().catch((error) => web.fail(error.stack || String(error)));

@@ -19,6 +19,7 @@ const state = {
   pictures: slots.map(() => ''),  // paths in the maker's file system, '' for the built-in
   song: '',                       // a MIDI file's path, when one was chosen
   songName: '',
+  notationName: 'notation.txt',  // a notation file's name, in the lines about it
   made: false,
 };
 let maker = null;
@@ -129,6 +130,7 @@ async function chooseSong(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const midi = bytes.length >= 4 && String.fromCharCode(...bytes.subarray(0, 4)) === 'MThd';
   state.songName = safeName(file.name);
+  state.notationName = midi ? 'notation.txt' : state.songName;
   if (midi) {
     maker.FS.mkdirTree('/in/song');
     state.song = `/in/song/${state.songName}`;
@@ -150,7 +152,7 @@ function writeText(path, text) {
 // The song: the notation when any is typed (a notation file shows there), else the MIDI file.
 function songPath() {
   const notation = $('notation').value;
-  if (notation.trim() !== '') return writeText(`/in/notation/${state.songName || 'song.txt'}`, notation);
+  if (notation.trim() !== '') return writeText(`/in/notation/${state.notationName}`, notation);
   return state.song;
 }
 
@@ -309,6 +311,10 @@ function wire() {
 
 buildSlots();
 wire();
+// Once visited, the maker works offline too, as the show's page does (the same worker).
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('service_worker.js').catch(() => {});
+}
 createMaker().then(async (module) => {
   maker = module;
   await remake();

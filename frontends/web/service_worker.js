@@ -5,6 +5,7 @@
 const kCache = 'vgashow';
 const kFiles = [
   './', 'index.html', 'page.js', 'audio_worklet.js', 'vgashow.js', 'vgashow.wasm', 'stream.bin',
+  'make.html', 'maker.js', 'vgashow_maker.js', 'vgashow_maker.wasm', 'vgashow.html',
   'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
 ];
 

@@ -1,6 +1,8 @@
 // The maker's page (make.html) in Chromium as a user works it: four pictures and a MIDI file
 // chosen with its file inputs, settings changed, each picture's preview drawn, and the stream
-// it downloads byte for byte what vgashow-make -o writes for the same files and settings.
+// it downloads byte for byte what vgashow-make -o writes for the same files and settings, the
+// page it downloads byte for byte the vgashow.html of vgashow-make --page; then a table of bad
+// inputs, each refused in one line beside its input.
 'use strict';
 
 const fs = require('fs');
@@ -53,7 +55,8 @@ const noise = (x, y) => ((x * 7919 + y * 104729) ^ (x * y)) & 255;
 const pictures = {
   title: png(640, 360, 3, (x, y) => [x & 255, y & 255, (x + y) & 255]),
   wave1: png(300, 500, 3, (x, y) => [noise(x, y), (x * 3) & 255, 255 - (y & 255)]),
-  wave2: png(160, 100, 3, (x, y) => [(x * y) & 255, 40, x < 80 ? 200 : 30]),
+  // With alpha, which is laid over black.
+  wave2: png(160, 100, 4, (x, y) => [(x * y) & 255, 40, x < 80 ? 200 : 30, (x * 5 + y) & 255]),
   ribbon: png(400, 300, 3, (x, y) => [(x >> 4) * 40 & 255, (y >> 4) * 60 & 255,
     ((x >> 5) ^ (y >> 5)) * 90 & 255]),
 };
@@ -81,14 +84,17 @@ for (const [name, bytes] of Object.entries(pictures)) {
 files.song = path.join(settings.work, 'song.mid');
 fs.writeFileSync(files.song, midi());
 
+const nativePage = path.join(settings.work, 'page');
+
 function nativeStream(extra) {
   const stream = path.join(settings.work, 'native.bin');
   const maker = path.join(path.dirname(settings.native), 'vgashow-make');
   const run = spawnSync(maker, ['--title', files.title, '--wave1', files.wave1, '--wave2',
     files.wave2, '--ribbon', files.ribbon, '--song', files.song, ...extra, '-o', stream,
-    '--overwrite'], { encoding: 'utf8' });
+    '--page', nativePage, '--overwrite'],
+  { encoding: 'utf8', env: { ...process.env, VGASHOW_PAGE_DIR: settings.site } });
   web.check(run.status === 0, `vgashow-make failed: ${run.stderr}`);
-  return { stream: fs.readFileSync(stream), lines: run.stderr };
+  return { stream: fs.readFileSync(stream), page: fs.readFileSync(path.join(nativePage, 'vgashow.html')) };
 }
 
 const makes = (page) => page.evaluate(() => Number(document.body.dataset.makes || 0));
@@ -103,13 +109,30 @@ async function made(page, action = async () => {}) {
   web.check(state === 'made', `the maker did not make the show: ${await page.textContent('#notes')}`);
 }
 
-async function downloadedStream(page) {
+async function downloaded(page, button, fileName) {
   const [download] = await Promise.all([page.waitForEvent('download'),
-    page.getByRole('button', { name: 'Download stream' }).click()]);
-  web.check(download.suggestedFilename() === 'mine.bin',
-    `the stream is offered as ${download.suggestedFilename()}, not mine.bin`);
+    page.getByRole('button', { name: button }).click()]);
+  web.check(download.suggestedFilename() === fileName,
+    `${button} offers ${download.suggestedFilename()}, not ${fileName}`);
   return fs.readFileSync(await download.path());
 }
+const downloadedStream = (page) => downloaded(page, 'Download stream', 'mine.bin');
+
+// Each refused in one line beside its input, saying what is wrong, as the page's own text.
+const cutPng = path.join(settings.work, 'cut.png');
+fs.writeFileSync(cutPng, pictures.title.subarray(0, 120));
+const notPicture = path.join(settings.work, 'letter.png');
+fs.writeFileSync(notPicture, '<img src=x onerror="document.title=1">not a picture');
+const cutMidi = path.join(settings.work, 'cut.mid');
+fs.writeFileSync(cutMidi, midi().subarray(0, 30));
+const badInputs = [
+  { input: 'Title picture', file: notPicture, line: '.slot:nth-child(1) .line',
+    says: /^letter\.png: the browser cannot read it as a picture/ },
+  { input: 'Ribbon picture', file: cutPng, line: '.slot:nth-child(4) .line',
+    says: /^cut\.png: the browser cannot read it as a picture/ },
+  { input: 'Song', file: cutMidi, line: '#song-line', says: /^cut\.mid: .*past the end/ },
+  { notation: 'garbage here', line: '#song-line', says: /^notation\.txt:1:1: unknown directive/ },
+];
 
 // A preview is drawn when its canvas holds more than one colour.
 async function previewsDrawn(page) {
@@ -163,7 +186,31 @@ async function previewsDrawn(page) {
         `the page's stream (${inPage.length} bytes, ${web.sha256Hex(inPage).slice(0, 12)}) is not ` +
         `vgashow-make's (${native.stream.length} bytes, ${web.sha256Hex(native.stream).slice(0, 12)})`);
       console.log(`fit ${fit}, ${colours} colours, dither ${dither}: byte for byte as vgashow-make`);
+      if (dither === 100) {
+        const pageFile = await downloaded(page, 'Download page', 'mine.html');
+        web.check(pageFile.equals(native.page),
+          'the downloaded page is not the vgashow.html of vgashow-make --page');
+        console.log('Download page: byte for byte the vgashow.html of vgashow-make --page');
+      }
     }
+
+    for (const bad of badInputs) {
+      if (bad.file) {
+        await page.getByLabel(bad.input, { exact: true }).setInputFiles(bad.file);
+      } else {
+        await page.getByLabel('Song notation').fill(bad.notation);
+      }
+      await page.waitForFunction(({ line, says }) => new RegExp(says).test(
+        document.querySelector(line).textContent), { line: bad.line, says: bad.says.source },
+      { timeout: 30000 });
+      const title = await page.title();
+      web.check(!/^1$/.test(title), `${bad.file}: the page ran the file's contents`);
+      console.log(`${bad.input || 'Song notation'}: ${await page.textContent(bad.line)}`);
+    }
+    web.check(await page.getAttribute('#notation', 'aria-invalid') === 'true',
+      'the notation with an error is not marked');
+    const drawnStill = await previewsDrawn(page);
+    web.check(drawnStill.every(Boolean), `a bad input lost the pictures' previews: ${drawnStill}`);
     web.check(problems.length === 0, `the page threw: ${problems.join('; ')}`);
   } finally {
     await browser.close();

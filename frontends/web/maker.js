@@ -52,12 +52,16 @@ function buildSlots() {
     canvas.height = kScreenHeight;
     canvas.setAttribute('role', 'img');
     canvas.setAttribute('aria-label', slot.label + ' as the show displays it');
+    const chosen = document.createElement('p');
+    chosen.className = 'chosen';
+    chosen.textContent = 'The built-in picture';
     const line = document.createElement('p');
     line.className = 'line';
     line.setAttribute('role', 'status');
-    div.append(label, canvas, line);
+    div.append(label, chosen, canvas, line);
     box.append(div);
     slot.canvas = canvas;
+    slot.chosen = chosen;
     slot.line = line;
     input.addEventListener('change', () => input.files[0] && choosePicture(i, input.files[0]));
     div.addEventListener('dragover', (event) => event.preventDefault());
@@ -94,7 +98,7 @@ async function decodePicture(file) {
   return bytes;
 }
 
-async function choosePicture(i, file) {
+async function choosePicture(i, file, { make = true } = {}) {
   const slot = slots[i];
   setLine(slot.line, `Reading ${file.name}…`);
   let bytes;
@@ -114,7 +118,9 @@ async function choosePicture(i, file) {
   maker.FS.mkdirTree(folder);
   maker.FS.writeFile(path, bytes);
   state.pictures[i] = path;
-  await remake();
+  slot.chosen.textContent = file.name;
+  keep(`picture${i}`, file);
+  if (make) await remake();
 }
 
 function removeTree(folder) {
@@ -126,7 +132,7 @@ function removeTree(folder) {
   FS.rmdir(folder);
 }
 
-async function chooseSong(file) {
+async function chooseSong(file, { make = true } = {}) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const midi = bytes.length >= 4 && String.fromCharCode(...bytes.subarray(0, 4)) === 'MThd';
   state.songName = safeName(file.name);
@@ -136,11 +142,15 @@ async function chooseSong(file) {
     state.song = `/in/song/${state.songName}`;
     maker.FS.writeFile(state.song, bytes);
     $('notation').value = '';
+    keep('notation', '');
   } else {
     state.song = '';
     $('notation').value = new TextDecoder().decode(bytes);
+    keep('notation', $('notation').value);
   }
-  await remake();
+  $('song-chosen').textContent = file.name;
+  keep('song', midi ? file : null);
+  if (make) await remake();
 }
 
 function writeText(path, text) {
@@ -280,7 +290,64 @@ async function madePage() {
   return maker.FS.readFile('/made/page.html');
 }
 
+// The work is kept in the browser (IndexedDB) across reloads until "Start again": the files as
+// chosen, the texts and settings as left.
+const kStore = 'work';
+const kKeptFields = ['notation', 'credits', 'name', 'fit', 'colours', 'dither'];
+let database = null;
+
+function openWork() {
+  return new Promise((resolve) => {
+    if (!window.indexedDB) return resolve(null);
+    const request = indexedDB.open('vgashow-maker', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore(kStore);
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => resolve(null);
+  });
+}
+
+function keep(key, value) {
+  if (!database) return;
+  const store = database.transaction(kStore, 'readwrite').objectStore(kStore);
+  if (value === null) store.delete(key);
+  else store.put(value, key);
+}
+
+function keptWork() {
+  return new Promise((resolve) => {
+    if (!database) return resolve(new Map());
+    const store = database.transaction(kStore).objectStore(kStore);
+    const keys = store.getAllKeys();
+    const values = store.getAll();
+    values.onsuccess = () => resolve(new Map(keys.result.map((key, i) => [key, values.result[i]])));
+    values.onerror = () => resolve(new Map());
+  });
+}
+
+async function restoreWork() {
+  database = await openWork();
+  const kept = await keptWork();
+  for (const id of kKeptFields) if (kept.has(id)) $(id).value = kept.get(id);
+  for (let i = 0; i < slots.length; ++i) {
+    const file = kept.get(`picture${i}`);
+    if (file) await choosePicture(i, file, { make: false });
+  }
+  if (kept.get('song')) await chooseSong(kept.get('song'), { make: false });
+}
+
+function startAgain() {
+  if (!database) return location.reload();
+  const clearing = database.transaction(kStore, 'readwrite');
+  clearing.objectStore(kStore).clear();
+  clearing.oncomplete = () => location.reload();
+}
+
 function wire() {
+  for (const id of kKeptFields) {
+    $(id).addEventListener(id === 'fit' || id === 'colours' || id === 'dither' ? 'change' : 'input',
+      () => keep(id, $(id).value));
+  }
+  $('start-again').addEventListener('click', startAgain);
   $('song').addEventListener('change', () => $('song').files[0] && chooseSong($('song').files[0]));
   let typing = null;
   const soon = () => {
@@ -317,6 +384,7 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
 }
 createMaker().then(async (module) => {
   maker = module;
+  await restoreWork();
   await remake();
 }, (failure) => {
   setLine($('notes'), `The maker did not load (${failure && failure.message}): reload the page.`, true);

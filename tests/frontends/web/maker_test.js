@@ -99,9 +99,9 @@ function nativeStream(extra) {
 
 const makes = (page) => page.evaluate(() => Number(document.body.dataset.makes || 0));
 
-// Does `action` and waits for the make it starts to finish.
-async function made(page, action = async () => {}) {
-  const before = await makes(page);
+// Does `action` and waits for the make it starts to finish; after a page load, the first.
+async function made(page, action, { loads = false } = {}) {
+  const before = loads ? 0 : await makes(page);
   await action();
   await page.waitForFunction((count) => Number(document.body.dataset.makes || 0) > count &&
     document.body.dataset.state !== 'making', before, { timeout: 60000 });
@@ -153,7 +153,7 @@ async function previewsDrawn(page) {
     const page = await context.newPage();
     const problems = [];
     page.on('pageerror', (error) => problems.push(error.message));
-    await made(page, () => page.goto(site.url + 'make.html'));
+    await made(page, () => page.goto(site.url + 'make.html'), { loads: true });
     await page.getByLabel('Show name').fill('mine');
     const builtin = await downloadedStream(page);
     web.check(builtin.equals(fs.readFileSync(path.join(settings.site, 'stream.bin'))),
@@ -169,6 +169,7 @@ async function previewsDrawn(page) {
     web.check(drawn.every(Boolean), `the previews drawn: ${drawn}`);
 
     // The same files and settings through vgashow-make, default settings first, then others.
+    let last = null;
     for (const [fit, colours, dither] of [['contain', 253, 0], ['cover', 120, 50],
       ['stretch', 16, 100]]) {
       await made(page, async () => {
@@ -182,6 +183,7 @@ async function previewsDrawn(page) {
       const inPage = await downloadedStream(page);
       const native = nativeStream(['--fit', fit, '--colours', String(colours), '--dither',
         String(dither)]);
+      last = native.stream;
       web.check(inPage.equals(native.stream), `fit ${fit}, ${colours} colours, dither ${dither}: ` +
         `the page's stream (${inPage.length} bytes, ${web.sha256Hex(inPage).slice(0, 12)}) is not ` +
         `vgashow-make's (${native.stream.length} bytes, ${web.sha256Hex(native.stream).slice(0, 12)})`);
@@ -193,6 +195,13 @@ async function previewsDrawn(page) {
         console.log('Download page: byte for byte the vgashow.html of vgashow-make --page');
       }
     }
+
+    // The work is kept across a reload: the same stream from the same files and settings.
+    await made(page, () => page.reload(), { loads: true });
+    web.check((await downloadedStream(page)).equals(last), 'after a reload the work is not kept');
+    web.check(await page.inputValue('#fit') === '2' && await page.inputValue('#name') === 'mine',
+      'after a reload the settings are not kept');
+    console.log('reloaded: the work is kept');
 
     for (const bad of badInputs) {
       if (bad.file) {
@@ -211,6 +220,13 @@ async function previewsDrawn(page) {
       'the notation with an error is not marked');
     const drawnStill = await previewsDrawn(page);
     web.check(drawnStill.every(Boolean), `a bad input lost the pictures' previews: ${drawnStill}`);
+
+    // Start again: the built-in show, and so after a reload too.
+    await made(page, () => Promise.all([page.waitForNavigation(),
+      page.getByRole('button', { name: 'Start again' }).click()]), { loads: true });
+    await page.getByLabel('Show name').fill('mine');
+    web.check((await downloadedStream(page)).equals(builtin), 'Start again does not give the built-in show');
+    console.log('Start again: the built-in show');
     web.check(problems.length === 0, `the page threw: ${problems.join('; ')}`);
   } finally {
     await browser.close();

@@ -109,9 +109,15 @@ async function made(page, action, { loads = false } = {}) {
   web.check(state === 'made', `the maker did not make the show: ${await page.textContent('#notes')}`);
 }
 
+// Buttons are tapped on the phone, clicked on the desktop.
+let touch = false;
+const press = (page, button) => {
+  const locator = page.getByRole('button', { name: button });
+  return touch ? locator.tap() : locator.click();
+};
+
 async function downloaded(page, button, fileName) {
-  const [download] = await Promise.all([page.waitForEvent('download'),
-    page.getByRole('button', { name: button }).click()]);
+  const [download] = await Promise.all([page.waitForEvent('download'), press(page, button)]);
   web.check(download.suggestedFilename() === fileName,
     `${button} offers ${download.suggestedFilename()}, not ${fileName}`);
   return fs.readFileSync(await download.path());
@@ -145,11 +151,16 @@ async function previewsDrawn(page) {
   }));
 }
 
-(async () => {
-  const site = await web.serveSite(settings.site);
-  const browser = await web.openBrowser();
+const sizes = [
+  { name: 'desktop', options: { viewport: { width: 1280, height: 900 } } },
+  { name: 'phone', options: { viewport: { width: 390, height: 844 }, hasTouch: true,
+    isMobile: true, deviceScaleFactor: 3 } },
+];
+
+async function workTheMaker(browser, site, size) {
+  touch = Boolean(size.options.hasTouch);
+  const context = await browser.newContext({ acceptDownloads: true, ...size.options });
   try {
-    const context = await browser.newContext({ acceptDownloads: true });
     const page = await context.newPage();
     const problems = [];
     page.on('pageerror', (error) => problems.push(error.message));
@@ -167,6 +178,10 @@ async function previewsDrawn(page) {
     await made(page, () => page.getByLabel('Song', { exact: true }).setInputFiles(files.song));
     const drawn = await previewsDrawn(page);
     web.check(drawn.every(Boolean), `the previews drawn: ${drawn}`);
+    // Every control within the width: nothing to scroll sideways to.
+    const overflow = await page.evaluate(() => document.documentElement.scrollWidth - innerWidth);
+    web.check(overflow <= 0, `${size.name}: the page is ${overflow} pixels wider than the screen`);
+    await page.screenshot({ path: path.join(settings.work, `maker-${size.name}.png`), fullPage: true });
 
     // The same files and settings through vgashow-make, default settings first, then others.
     let last = null;
@@ -222,12 +237,25 @@ async function previewsDrawn(page) {
     web.check(drawnStill.every(Boolean), `a bad input lost the pictures' previews: ${drawnStill}`);
 
     // Start again: the built-in show, and so after a reload too.
-    await made(page, () => Promise.all([page.waitForNavigation(),
-      page.getByRole('button', { name: 'Start again' }).click()]), { loads: true });
+    await made(page, () => Promise.all([page.waitForNavigation(), press(page, 'Start again')]),
+      { loads: true });
     await page.getByLabel('Show name').fill('mine');
     web.check((await downloadedStream(page)).equals(builtin), 'Start again does not give the built-in show');
     console.log('Start again: the built-in show');
     web.check(problems.length === 0, `the page threw: ${problems.join('; ')}`);
+  } finally {
+    await context.close();
+  }
+}
+
+(async () => {
+  const site = await web.serveSite(settings.site);
+  const browser = await web.openBrowser();
+  try {
+    for (const size of sizes) {
+      console.log(`${size.name}:`);
+      await workTheMaker(browser, site, size);
+    }
   } finally {
     await browser.close();
     site.close();

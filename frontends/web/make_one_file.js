@@ -45,6 +45,8 @@ html = replaced(html, /<link rel="icon"[^>]*>/,
   `<link rel="icon" type="image/png" href="data:image/png;base64,${base64Of(iconFile)}">`);
 html = replaced(html, /<link rel="manifest"[^>]*>\n/, '');
 html = replaced(html, /<link rel="apple-touch-icon"[^>]*>\n/, '');
+// The maker's page is beside the served page only.
+html = replaced(html, /<\/style>/, '  .served-only { display: none; }\n</style>');
 html = replaced(html, /<script src="page.js"><\/script>/,
   `<script>window.vgashowEmbedded = ${embeddedScript};</script>\n<script>\n${page}</script>`);
 fs.writeFileSync(outFile + '.part', html);

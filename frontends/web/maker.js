@@ -282,6 +282,7 @@ async function madePage() {
       'open the maker from the show\'s site, not from a file, and try again.', true);
     return null;
   }
+  maker.FS.mkdirTree('/in');
   maker.FS.writeFile('/in/vgashow.html', html);
   if (maker.ccall('vgashow_make_page', 'number', ['string'], ['/in/vgashow.html']) !== 1) {
     setLine($('notes'), maker.UTF8ToString(maker.ccall('vgashow_make_error', 'number', [], [])), true);
@@ -372,8 +373,27 @@ function wire() {
     await remake();
     if (!ready()) return;
     const page = await madePage();
-    if (page) window.open(URL.createObjectURL(new Blob([page], { type: 'text/html' })), '_blank');
+    if (page) play(page);
   });
+  $('back').addEventListener('click', stopPlaying);
+}
+
+// The made show plays over the maker, in the very page it hands on, with that page's controls.
+function play(page) {
+  const frame = $('player');
+  frame.src = URL.createObjectURL(new Blob([page], { type: 'text/html' }));
+  $('playing').hidden = false;
+  document.body.classList.add('playing');
+  frame.focus();
+}
+
+function stopPlaying() {
+  const frame = $('player');
+  URL.revokeObjectURL(frame.src);
+  frame.removeAttribute('src');
+  $('playing').hidden = true;
+  document.body.classList.remove('playing');
+  $('play').focus();
 }
 
 buildSlots();

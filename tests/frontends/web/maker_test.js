@@ -169,6 +169,9 @@ async function workTheMaker(browser, site, size) {
     const builtin = await downloadedStream(page);
     web.check(builtin.equals(fs.readFileSync(path.join(settings.site, 'stream.bin'))),
       'with nothing chosen the maker does not give the built-in stream');
+    web.check((await downloaded(page, 'Download page', 'mine.html')).equals(
+      fs.readFileSync(path.join(settings.site, 'vgashow.html'))),
+    'with nothing chosen the maker does not give the built-in page');
 
     const labels = { title: 'Title picture', wave1: 'First wave picture',
       wave2: 'Second wave picture', ribbon: 'Ribbon picture' };
@@ -217,6 +220,17 @@ async function workTheMaker(browser, site, size) {
     web.check(await page.inputValue('#fit') === '2' && await page.inputValue('#name') === 'mine',
       'after a reload the settings are not kept');
     console.log('reloaded: the work is kept');
+
+    // Play: the page it hands on plays over the maker, without a link to a maker beside it.
+    await press(page, 'Play');
+    const player = page.frameLocator('#player');
+    await player.locator('#screen').waitFor({ timeout: 30000 });
+    await player.getByText('About vgashow').waitFor();
+    web.check(!(await player.locator('.served-only').first().isVisible()),
+      'the page handed on links to a maker page that is not beside it');
+    await press(page, 'Back to the maker');
+    web.check(!(await page.isVisible('#player')), 'Back to the maker leaves the show playing');
+    console.log('Play: the made page plays in the maker, and Back returns');
 
     for (const bad of badInputs) {
       if (bad.file) {

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <string>
 
+#include "pc/screen_view.h"
+#include "pc/text_renderer.h"
 #include "tools/make/builtin_stream.h"
+#include "tools/make/credits_text.h"
 #include "tools/make/page_output.h"
 #include "tools/make/show_maker.h"
 
@@ -72,6 +75,28 @@ EMSCRIPTEN_KEEPALIVE int vgashow_make_page(const char* page_path) {
     return 0;
   }
   return WriteMade("page.html", std::vector<uint8_t>(html.begin(), html.end())) ? 1 : 0;
+}
+
+// The credits text at `path` drawn as the show's text screen draws it (blinking characters
+// shown), kMadeFolder/credits.rgb: 720 x 400 pixels of red, green, blue. Returns 1, or 0 with
+// "file:line:column: reason" in vgashow_make_error().
+EMSCRIPTEN_KEEPALIVE int vgashow_draw_credits(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  tools::CreditsCells cells;
+  last_error.clear();
+  if (!tools::ParseCredits(text, path, cells, last_error)) return 0;
+  pc::TextScreenState screen;
+  for (int row = 0; row < pc::kTextRows; ++row)
+    for (int column = 0; column < pc::kTextColumns; ++column) {
+      const size_t at = (static_cast<size_t>(row) * pc::kTextColumns + column) * 2;
+      screen.cells[row][column] = {cells[at], cells[at + 1]};
+    }
+  // The page is seen without the cursor, as the show hides it.
+  screen.cursor_start_line = 0x20;
+  std::vector<uint8_t> rgb(static_cast<size_t>(pc::kTextPixelWidth) * pc::kTextPixelHeight * 3);
+  pc::RenderTextScreen(screen, 0, rgb.data());
+  return WriteMade("credits.rgb", rgb) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vgashow_make_error() {

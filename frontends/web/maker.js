@@ -204,6 +204,24 @@ function showMade(ok, error, notes) {
   slots.forEach((slot, i) => drawDisplayed(slot.canvas, maker.FS.readFile(`/made/displayed-${i}`)));
 }
 
+// The credits page as the show's text screen draws it, redrawn as one types; blank until some
+// text is given (the built-in page is the show's own).
+function drawCredits(path) {
+  const canvas = $('credits-screen');
+  const context = canvas.getContext('2d');
+  if (!path || maker.ccall('vgashow_draw_credits', 'number', ['string'], [path]) !== 1) {
+    if (!path) context.clearRect(0, 0, canvas.width, canvas.height);
+    return;
+  }
+  const rgb = maker.FS.readFile('/made/credits.rgb');
+  const image = context.createImageData(canvas.width, canvas.height);
+  for (let p = 0; p < canvas.width * canvas.height; ++p) {
+    image.data.set(rgb.subarray(p * 3, p * 3 + 3), p * 4);
+    image.data[p * 4 + 3] = 255;
+  }
+  context.putImageData(image, 0, 0);
+}
+
 function drawDisplayed(canvas, block) {
   const context = canvas.getContext('2d');
   const image = context.createImageData(kScreenWidth, kScreenHeight);
@@ -231,14 +249,16 @@ async function remake() {
       again = false;
       document.body.dataset.state = 'making';
       await new Promise((resolve) => setTimeout(resolve));
+      const credits = creditsPath();
       const ok = maker.ccall('vgashow_make_show', 'number',
         ['string', 'string', 'string', 'string', 'string', 'string', 'number', 'number', 'number'],
-        [...state.pictures, songPath(), creditsPath(), Number($('fit').value),
+        [...state.pictures, songPath(), credits, Number($('fit').value),
           Math.max(2, Math.min(253, Math.round(Number($('colours').value) || 253))),
           Math.round(Number($('dither').value))]) === 1;
       state.made = ok;
       showMade(ok, maker.UTF8ToString(maker.ccall('vgashow_make_error', 'number', [], [])),
         maker.UTF8ToString(maker.ccall('vgashow_make_notes', 'number', [], [])));
+      drawCredits(credits);
       document.body.dataset.state = ok ? 'made' : 'failed';
       // How many makes have finished, for whoever waits on the next (the tests).
       document.body.dataset.makes = String(Number(document.body.dataset.makes || 0) + 1);

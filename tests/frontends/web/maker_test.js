@@ -83,6 +83,9 @@ for (const [name, bytes] of Object.entries(pictures)) {
 }
 files.song = path.join(settings.work, 'song.mid');
 fs.writeFileSync(files.song, midi());
+const credits = '{yellow on blue}  MY INTRO  {white on black}\n{lightcyan}made with the maker, ░▒▓ ☺\n';
+files.credits = path.join(settings.work, 'credits.txt');
+fs.writeFileSync(files.credits, credits);
 
 const nativePage = path.join(settings.work, 'page');
 
@@ -90,7 +93,8 @@ function nativeStream(extra) {
   const stream = path.join(settings.work, 'native.bin');
   const maker = path.join(path.dirname(settings.native), 'vgashow-make');
   const run = spawnSync(maker, ['--title', files.title, '--wave1', files.wave1, '--wave2',
-    files.wave2, '--ribbon', files.ribbon, '--song', files.song, ...extra, '-o', stream,
+    files.wave2, '--ribbon', files.ribbon, '--song', files.song, '--credits', files.credits,
+    ...extra, '-o', stream,
     '--page', nativePage, '--overwrite'],
   { encoding: 'utf8', env: { ...process.env, VGASHOW_PAGE_DIR: settings.site } });
   web.check(run.status === 0, `vgashow-make failed: ${run.stderr}`);
@@ -136,6 +140,7 @@ const badInputs = [
     says: /^letter\.png: the browser cannot read it as a picture/ },
   { input: 'Ribbon picture', file: cutPng, line: '.slot:nth-child(4) .line',
     says: /^cut\.png: the browser cannot read it as a picture/ },
+  { credits: '{purple}x', line: '#credits-line', says: /^credits\.txt:1:\d+: / },
   { input: 'Song', file: cutMidi, line: '#song-line', says: /^cut\.mid: .*past the end/ },
   { notation: 'garbage here', line: '#song-line', says: /^notation\.txt:1:1: unknown directive/ },
 ];
@@ -179,6 +184,16 @@ async function workTheMaker(browser, site, size) {
       await made(page, () => page.getByLabel(label, { exact: true }).setInputFiles(files[name]));
     }
     await made(page, () => page.getByLabel('Song', { exact: true }).setInputFiles(files.song));
+    await made(page, () => page.getByLabel('Credits', { exact: true }).fill(credits));
+    // The credits page drawn: yellow letters on blue in its first row.
+    const creditsColours = await page.$eval('#credits-screen', (canvas) => {
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, 16).data;
+      const seen = new Set();
+      for (let i = 0; i < data.length; i += 4) seen.add(`${data[i]},${data[i + 1]},${data[i + 2]}`);
+      return [...seen];
+    });
+    web.check(creditsColours.includes('255,255,85') && creditsColours.includes('0,0,170'),
+      `the credits page is not drawn in its colours: ${creditsColours.slice(0, 6)}`);
     const drawn = await previewsDrawn(page);
     web.check(drawn.every(Boolean), `the previews drawn: ${drawn}`);
     // Every control within the width: nothing to scroll sideways to.
@@ -235,15 +250,18 @@ async function workTheMaker(browser, site, size) {
     for (const bad of badInputs) {
       if (bad.file) {
         await page.getByLabel(bad.input, { exact: true }).setInputFiles(bad.file);
-      } else {
+      } else if (bad.notation) {
         await page.getByLabel('Song notation').fill(bad.notation);
+      } else {
+        await page.getByLabel('Credits', { exact: true }).fill(bad.credits);
       }
       await page.waitForFunction(({ line, says }) => new RegExp(says).test(
         document.querySelector(line).textContent), { line: bad.line, says: bad.says.source },
       { timeout: 30000 });
       const title = await page.title();
       web.check(!/^1$/.test(title), `${bad.file}: the page ran the file's contents`);
-      console.log(`${bad.input || 'Song notation'}: ${await page.textContent(bad.line)}`);
+      console.log(`${bad.input || (bad.notation ? 'Song notation' : 'Credits')}: ` +
+        await page.textContent(bad.line));
     }
     web.check(await page.getAttribute('#notation', 'aria-invalid') === 'true',
       'the notation with an error is not marked');

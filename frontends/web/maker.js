@@ -249,16 +249,24 @@ async function remake() {
       again = false;
       document.body.dataset.state = 'making';
       await new Promise((resolve) => setTimeout(resolve));
-      const credits = creditsPath();
-      const ok = maker.ccall('vgashow_make_show', 'number',
-        ['string', 'string', 'string', 'string', 'string', 'string', 'number', 'number', 'number'],
-        [...state.pictures, songPath(), credits, Number($('fit').value),
-          Math.max(2, Math.min(253, Math.round(Number($('colours').value) || 253))),
-          Math.round(Number($('dither').value))]) === 1;
+      let ok = false;
+      try {
+        const credits = creditsPath();
+        ok = maker.ccall('vgashow_make_show', 'number',
+          ['string', 'string', 'string', 'string', 'string', 'string', 'number', 'number', 'number'],
+          [...state.pictures, songPath(), credits, Number($('fit').value),
+            Math.max(2, Math.min(253, Math.round(Number($('colours').value) || 253))),
+            Math.round(Number($('dither').value))]) === 1;
+        showMade(ok, maker.UTF8ToString(maker.ccall('vgashow_make_error', 'number', [], [])),
+          maker.UTF8ToString(maker.ccall('vgashow_make_notes', 'number', [], [])));
+        drawCredits(credits);
+      } catch (failure) {
+        // The maker's program stops for good when the browser refuses it memory.
+        ok = false;
+        showMade(false, `The maker ran out of memory or failed (${failure && failure.message}): ` +
+          'choose smaller pictures, then reload the page; your work is kept.', '');
+      }
       state.made = ok;
-      showMade(ok, maker.UTF8ToString(maker.ccall('vgashow_make_error', 'number', [], [])),
-        maker.UTF8ToString(maker.ccall('vgashow_make_notes', 'number', [], [])));
-      drawCredits(credits);
       document.body.dataset.state = ok ? 'made' : 'failed';
       // How many makes have finished, for whoever waits on the next (the tests).
       document.body.dataset.makes = String(Number(document.body.dataset.makes || 0) + 1);

@@ -79,15 +79,18 @@ async function decodePicture(file) {
   const bitmap = await createImageBitmap(file, {
     colorSpaceConversion: 'none', premultiplyAlpha: 'none', imageOrientation: 'from-image',
   });
-  const { width, height } = bitmap;
-  if (width * height > kMaxPixels) {
+  if (bitmap.width * bitmap.height > kMaxPixels) {
     bitmap.close();
-    throw new Error(`the picture is ${width} x ${height} pixels; the largest read is ` +
-      `${kMaxPixels / 1e6} million pixels: scale it down first`);
+    throw new Error(`the picture is ${bitmap.width} x ${bitmap.height} pixels; the largest ` +
+      `read is ${kMaxPixels / 1e6} million pixels: scale it down first`);
   }
+  const divisor = await isJpeg(file) ? jpegDivisor(bitmap.width, bitmap.height) : 1;
+  const width = Math.ceil(bitmap.width / divisor);
+  const height = Math.ceil(bitmap.height / divisor);
   const canvas = new OffscreenCanvas(width, height);
   const context = canvas.getContext('2d', { willReadFrequently: true });
-  context.drawImage(bitmap, 0, 0);
+  context.imageSmoothingQuality = 'high';
+  context.drawImage(bitmap, 0, 0, width, height);
   bitmap.close();
   const pixels = context.getImageData(0, 0, width, height).data;
   const bytes = new Uint8Array(8 + pixels.length);
@@ -96,6 +99,21 @@ async function decodePicture(file) {
   header.setUint32(4, height, true);
   bytes.set(pixels, 8);
   return bytes;
+}
+
+async function isJpeg(file) {
+  const start = new Uint8Array(await file.slice(0, 3).arrayBuffer());
+  return start[0] === 0xFF && start[1] === 0xD8 && start[2] === 0xFF;
+}
+
+// vgashow-make lets libjpeg decode a large JPEG at 1/2, 1/4 or 1/8 of its size while that still
+// covers 640 x 400, twice the screen: the page scales the browser's decoding down as far, so
+// that fitting it costs as little (its pixels are the browser's, not libjpeg's).
+function jpegDivisor(width, height) {
+  let divisor = 1;
+  while (divisor < 8 && Math.floor(width / (divisor * 2)) >= 640 &&
+    Math.floor(height / (divisor * 2)) >= 400) divisor *= 2;
+  return divisor;
 }
 
 async function choosePicture(i, file, { make = true } = {}) {

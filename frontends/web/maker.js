@@ -222,6 +222,33 @@ function showMade(ok, error, notes) {
   slots.forEach((slot, i) => drawDisplayed(slot.canvas, maker.FS.readFile(`/made/displayed-${i}`)));
 }
 
+// The text screen's 16 colours by their names in the credits text, as the show shows them.
+const kTextColours = [
+  ['black', '#000000'], ['blue', '#0000aa'], ['green', '#00aa00'], ['cyan', '#00aaaa'],
+  ['red', '#aa0000'], ['magenta', '#aa00aa'], ['brown', '#aa5500'], ['lightgrey', '#aaaaaa'],
+  ['darkgrey', '#555555'], ['lightblue', '#5555ff'], ['lightgreen', '#55ff55'],
+  ['lightcyan', '#55ffff'], ['lightred', '#ff5555'], ['lightmagenta', '#ff55ff'],
+  ['yellow', '#ffff55'], ['white', '#ffffff'],
+];
+
+// A button for each colour inserts its token where the cursor is in the credits text.
+function buildColourRow() {
+  for (const [name, colour] of kTextColours) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.style.background = colour;
+    button.setAttribute('aria-label', `Insert ${name}`);
+    button.title = name;
+    button.addEventListener('click', () => {
+      const credits = $('credits');
+      credits.setRangeText(`{${name}}`, credits.selectionStart, credits.selectionEnd, 'end');
+      credits.focus();
+      credits.dispatchEvent(new Event('input'));
+    });
+    $('colours-row').append(button);
+  }
+}
+
 // The credits page as the show's text screen draws it, redrawn as one types; blank until some
 // text is given (the built-in page is the show's own).
 function drawCredits(path) {
@@ -443,6 +470,7 @@ function stopPlaying() {
 }
 
 buildSlots();
+buildColourRow();
 wire();
 // Once visited, the maker works offline too, as the show's page does (the same worker).
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {

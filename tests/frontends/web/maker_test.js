@@ -184,6 +184,10 @@ async function workTheMaker(browser, site, size) {
       await made(page, () => page.getByLabel(label, { exact: true }).setInputFiles(files[name]));
     }
     await made(page, () => page.getByLabel('Song', { exact: true }).setInputFiles(files.song));
+    // The colour row inserts its token where the cursor is.
+    await made(page, () => press(page, 'Insert lightcyan'));
+    web.check(await page.inputValue('#credits') === '{lightcyan}',
+      `the colour row inserts ${await page.inputValue('#credits')}`);
     await made(page, () => page.getByLabel('Credits', { exact: true }).fill(credits));
     // The credits page drawn: yellow letters on blue in its first row.
     const creditsColours = await page.$eval('#credits-screen', (canvas) => {

@@ -58,7 +58,7 @@ constexpr std::array kOptions{
            "seed the random generator with N instead of the clock", true,
            [](const OptionValue& v, CommandLine& c) { c.machine.random_seed = v.number; }},
     Option{"data", "FILE", ValueKind::kText, 0, 0, {},
-           "read the media from FILE instead of the program's own file", false,
+           "read the media from FILE instead of the program's own file", true,
            [](const OptionValue& v, CommandLine& c) { c.machine.data_path = v.text; }},
     Option{"no-sound", "", ValueKind::kNone, 0, 0, {}, "run without the synthesiser", true,
            [](const OptionValue&, CommandLine& c) { c.machine.sound = false; }},

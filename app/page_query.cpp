@@ -1,6 +1,7 @@
 #include "app/page_query.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/option_table.h"
 
@@ -78,24 +79,47 @@ std::string JsonString(std::string_view text) {
   return json + "\"";
 }
 
+std::string QueryWithout(const std::vector<std::string_view>& parameters, size_t fault) {
+  std::string query;
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    if (i == fault) continue;
+    query += (query.empty() ? "?" : "&") + std::string(parameters[i]);
+  }
+  return query;
+}
+
 }  // namespace
 
-bool ParsePageQuery(std::string_view query, CommandLine& options, std::string& error) {
+bool ParsePageQuery(std::string_view query, CommandLine& options, std::string& error,
+                    std::string* without_fault) {
   if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+  std::vector<std::string_view> parameters;
   while (!query.empty()) {
     const size_t end = std::min(query.find('&'), query.size());
-    const std::string_view parameter = query.substr(0, end);
+    if (end > 0) parameters.push_back(query.substr(0, end));
     query.remove_prefix(std::min(end + 1, query.size()));
-    if (parameter.empty()) continue;
+  }
+  std::vector<std::string> names;
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    const std::string_view parameter = parameters[i];
     const size_t equals = std::min(parameter.find('='), parameter.size());
     std::string name;
     std::string value;
+    bool applied = false;
     if (!Decoded(parameter.substr(0, equals), name) ||
         !Decoded(parameter.substr(std::min(equals + 1, parameter.size())), value)) {
       error = "the page's address has a broken %-escape in \"" + std::string(parameter) + "\"";
+    } else if (std::find(names.begin(), names.end(), name) != names.end()) {
+      // Which one was meant cannot be told: the first is kept only in the link offered.
+      error = "the parameter \"" + name + "\" is given twice; give it once";
+    } else {
+      applied = ApplyParameter(name, value, equals < parameter.size(), options, error);
+    }
+    if (!applied) {
+      if (without_fault) *without_fault = QueryWithout(parameters, i);
       return false;
     }
-    if (!ApplyParameter(name, value, equals < parameter.size(), options, error)) return false;
+    names.push_back(std::move(name));
   }
   return true;
 }

@@ -55,6 +55,8 @@ TEST(PageQuery, DecodesPercentEscapes) {
   EXPECT_EQ(options.run_options.keys.at_waits.size(), 1u);
   EXPECT_EQ(options.machine.opl_core, pc::OplCore::kDosBox);
   EXPECT_EQ(options.keys_text, "1300:esc,wait:enter");
+  // Forms and some people write a space as '+'.
+  EXPECT_EQ(Parsed("?data=my+show%2B1.bin").machine.data_path, "my show+1.bin");
 }
 
 // Errors speak the page's words: the parameter as the address has it, never an option.
@@ -81,6 +83,10 @@ TEST(PageQuery, RefusesWhatItCannotTakeWithOneLineNamingTheParameter) {
       {"?keys=100:shift", "keys=100:shift: \"shift\" is not a key"},
       {"?keys=%zz", "the page's address has a broken %-escape"},
       {"?seed=7%", "the page's address has a broken %-escape"},
+      {"?opl=dos+box", "opl=dos box: needs nuked, dosbox or mame"},
+      {"?seed=1&seed=2", "the parameter \"seed\" is given twice; give it once"},
+      {"?data=a.bin&headless&data=b.bin", "the parameter \"data\" is given twice"},
+      {"?headless&%68eadless", "the parameter \"headless\" is given twice"},
   };
   for (const auto& bad : cases) {
     CommandLine options;
@@ -89,6 +95,36 @@ TEST(PageQuery, RefusesWhatItCannotTakeWithOneLineNamingTheParameter) {
     EXPECT_TRUE(error.starts_with(bad.error_begins)) << bad.query << ": " << error;
     EXPECT_EQ(error.find("--"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
+TEST(PageQuery, ItsUnknownParameterLineNamesEveryParameterThePageTakes) {
+  CommandLine options;
+  std::string error;
+  EXPECT_FALSE(ParsePageQuery("?sede=7", options, error));
+  for (const char* name :
+       {"headless", "fps", "keys", "seed", "data", "no-sound", "opl", "rate", "volume"}) {
+    EXPECT_NE(error.find(std::string(" ") + name), std::string::npos) << name << ": " << error;
+  }
+}
+
+// The link the page offers beside the line plays the show without the parameter at fault.
+TEST(PageQuery, OffersTheQueryWithoutTheParameterAtFault) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"?seed=7&sede=1&fps=70", "?seed=7&fps=70"},
+      {"?seed=1&fps=70&seed=2", "?seed=1&fps=70"},
+      {"?opl=adlib", ""},
+      {"?keys=%zz&&headless", "?headless"},
+      {"data=gone.bin&volume=999", "?data=gone.bin"},
+  };
+  for (const auto& [query, without] : cases) {
+    CommandLine options;
+    std::string error;
+    std::string offered = "unset";
+    EXPECT_FALSE(ParsePageQuery(query, options, error, &offered)) << query;
+    EXPECT_EQ(offered, without) << query;
+    CommandLine again;
+    EXPECT_TRUE(ParsePageQuery(offered, again, error)) << offered << ": " << error;
   }
 }
 

@@ -107,9 +107,10 @@
     firstPlayedTime: -1,
   };
 
+  // A page opened from disk may load a worklet from a data: address, not from a blob: one.
   function workletUrl() {
     if (!embedded) return 'audio_worklet.js';
-    return URL.createObjectURL(new Blob([embedded.worklet], { type: 'text/javascript' }));
+    return 'data:text/javascript;charset=utf-8,' + encodeURIComponent(embedded.worklet);
   }
 
   // Browsers start sound only from a user gesture: the first key, click or tap.

@@ -8,9 +8,11 @@ const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
 const crypto = require('crypto');
-const { spawnSync } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 
 const kChromium = '/usr/bin/chromium';
+const kFirefox = '/usr/bin/firefox-esr';
+const kPulseAudio = '/usr/bin/pulseaudio';
 const kSkipped = 77;
 
 function fail(line) {
@@ -22,14 +24,18 @@ function check(condition, line) {
   if (!condition) fail(line);
 }
 
-// Arguments: --site DIR --native PROGRAM --work DIR
+// Arguments: --site DIR --native PROGRAM --work DIR [--browser firefox]
 function testSettings() {
   const settings = {};
   const argv = process.argv.slice(2);
   for (let i = 0; i + 1 < argv.length; i += 2) settings[argv[i].replace(/^--/, '')] = argv[i + 1];
-  if (!fs.existsSync(kChromium)) {
-    console.log('skipped: Chromium is not installed (scripts/install-web-deps installs it)');
-    process.exit(kSkipped);
+  const needed = settings.browser === 'firefox'
+    ? [[kFirefox, 'Firefox'], [kPulseAudio, 'PulseAudio']] : [[kChromium, 'Chromium']];
+  for (const [program, name] of needed) {
+    if (!fs.existsSync(program)) {
+      console.log(`skipped: ${name} is not installed (scripts/install-web-deps installs it)`);
+      process.exit(kSkipped);
+    }
   }
   if (!fs.existsSync(path.join(settings.site, 'index.html'))) {
     if (spawnSync('sh', ['-c', 'command -v em++']).status !== 0) {
@@ -81,6 +87,43 @@ async function openBrowser() {
   });
 }
 
+// A sound server of the test's own, playing into nothing at the pace of a sound card, for a
+// browser on a machine without one: Firefox opens no AudioContext without an output.
+async function startSoundSink(work) {
+  const home = path.join(work, 'pulse');
+  fs.mkdirSync(home, { recursive: true });
+  const socket = path.join(home, 'socket');
+  const server = spawn(kPulseAudio, [
+    '-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no', '--log-target=stderr',
+    '--load=module-null-sink sink_name=vgashow_test',
+    `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`,
+  ], { env: { ...process.env, HOME: home, XDG_RUNTIME_DIR: home }, stdio: 'ignore' });
+  for (let waited = 0; !fs.existsSync(socket); waited += 50) {
+    if (waited > 10000 || server.exitCode !== null) fail(`PulseAudio did not start in ${home}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return { address: 'unix:' + socket, stop: () => server.kill() };
+}
+
+// Debian's Firefox, headless, driven through WebDriver BiDi; pages have newPage, goto, click
+// and evaluate as with Chromium's driver.
+async function openFirefox(work) {
+  const puppeteer = require('puppeteer-core');
+  const sink = await startSoundSink(work);
+  try {
+    const browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: kFirefox, headless: true, protocol: 'webDriverBiDi',
+      userDataDir: path.join(work, 'firefox-profile'),
+      env: { ...process.env, PULSE_SERVER: sink.address, MOZ_CRASHREPORTER_DISABLE: '1' },
+    });
+    return { newPage: () => browser.newPage(),
+             close: () => browser.close().finally(sink.stop) };
+  } catch (error) {
+    sink.stop();
+    throw error;
+  }
+}
+
 // Opens `query` on the site and collects the console lines until `done` (or `timeoutMs`).
 // The service worker is left out: requests it answers would pass the tests' routes by.
 async function runPage(browser, siteUrl, query, { timeoutMs = 120000, prepare } = {}) {
@@ -102,6 +145,24 @@ async function runPage(browser, siteUrl, query, { timeoutMs = 120000, prepare } 
   await finished;
   clearTimeout(timer);
   return { page, lines, milliseconds: Date.now() - started };
+}
+
+// Console lines of `page` from now until it says done (or `timeoutMs`), over reloads too.
+function linesUntilDone(page, timeoutMs = 120000) {
+  const lines = [];
+  return new Promise((resolve) => {
+    const finish = () => {
+      clearTimeout(timer);
+      page.off('console', take);
+      resolve(lines);
+    };
+    const timer = setTimeout(finish, timeoutMs);
+    const take = (message) => {
+      lines.push(message.text());
+      if (message.text() === 'done') finish();
+    };
+    page.on('console', take);
+  });
 }
 
 function runNative(program, args) {
@@ -199,6 +260,6 @@ function decodePng(file) {
 }
 
 module.exports = {
-  check, fail, testSettings, serveSite, openBrowser, runPage, runNative, nativeDigests,
+  check, fail, testSettings, serveSite, openBrowser, openFirefox, runPage, linesUntilDone, runNative, nativeDigests,
   pageDigests, compareDigests, sha256Hex, wavData, decodePng,
 };

@@ -25,21 +25,6 @@ function makeStream() {
   return stream;
 }
 
-// Console lines from now until the page says done.
-function linesUntilDone(page, timeoutMs = 120000) {
-  const lines = [];
-  return new Promise((resolve) => {
-    const timer = setTimeout(() => resolve(lines), timeoutMs);
-    page.on('console', (message) => {
-      lines.push(message.text());
-      if (message.text() === 'done') {
-        clearTimeout(timer);
-        resolve(lines);
-      }
-    });
-  });
-}
-
 (async () => {
   const streamFile = makeStream();
   const stream = fs.readFileSync(streamFile);
@@ -57,7 +42,7 @@ function linesUntilDone(page, timeoutMs = 120000) {
     console.log('?data=made.bin: frame for frame as natively');
 
     const page = fromAddress.page;
-    const chosen = linesUntilDone(page);
+    const chosen = web.linesUntilDone(page);
     await page.setInputFiles('input[type=file]',
       { name: 'made.bin', mimeType: 'application/octet-stream', buffer: stream });
     const lines = await chosen;

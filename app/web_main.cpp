@@ -25,20 +25,20 @@ namespace {
 // page.js writes the fetched stream here before the program starts (an empty file when the
 // fetch failed, so that the show runs as natively with an empty --data file).
 constexpr char kStreamPath[] = "/vgashow.dat";
-constexpr char kStreamName[] = "stream.bin";
 
 void ReportStreamProblem() {
+  const std::string name = frontends::page::StreamName();
   const std::string problem = frontends::page::StreamProblem();
   if (!problem.empty()) {
-    frontends::page::Notice("The media (" + std::string(kStreamName) + ") did not load (" +
-                            problem + "): the show runs without its pictures and song.");
+    frontends::page::Notice("The media (" + name + ") did not load (" + problem +
+                            "): the show runs without its pictures and song.");
     return;
   }
   struct stat file {};
   const auto bytes = stat(kStreamPath, &file) == 0 ? static_cast<uint64_t>(file.st_size) : 0;
   if (bytes < runtime::kStreamBytes) {
-    frontends::page::Notice("The media (" + std::string(kStreamName) + ") came cut short: " +
-                            std::to_string(bytes) + " of " + std::to_string(runtime::kStreamBytes) +
+    frontends::page::Notice("The media (" + name + ") came cut short: " + std::to_string(bytes) +
+                            " of " + std::to_string(runtime::kStreamBytes) +
                             " bytes; the show runs with what arrived. Reload to try again.");
   }
 }
@@ -80,8 +80,9 @@ void StartRecorders(const app::CommandLine& options, pc::MachineHooks& hooks,
 int main() {
   app::CommandLine options;
   std::string error;
-  if (!app::ParsePageQuery(frontends::page::Query(), options, error)) {
-    frontends::page::Notice(error + ".");
+  std::string without_fault;
+  if (!app::ParsePageQuery(frontends::page::Query(), options, error, &without_fault)) {
+    frontends::page::QueryProblem(error + ".", without_fault);
     return pc::kExitUsage;
   }
   frontends::page::SetOptionsJson(app::PageOptionsJson(options));

@@ -14,8 +14,11 @@
   const kStreamFile = 'stream.bin';
   const kDataPath = '/vgashow.dat';
   const kOneFileName = 'vgashow.html';
-  // A stream dropped on the page or chosen with its button, kept over the reload that plays it.
-  const kChosenStreamKey = 'vgashow-chosen-stream';
+  // What the visitor chose, kept on this machine for this page's address: the stream they
+  // dropped or chose (IndexedDB) and the sound's volume and mute (localStorage).
+  const kChosenStreams = 'chosen-streams';
+  const kChosenStreamKey = location.pathname;
+  const kSoundKey = 'vgashow-sound ' + location.pathname;
   const kControlsShownMs = 3000;
   const kVolumeStep = 10;
   const kMaxVolume = 400;
@@ -39,6 +42,10 @@
     startedAt: null,
     endedAt: null,
     audio: { framesPlayed: 0, loudFrames: 0, underruns: 0 },
+    // Where the stream came from (built-in, embedded, address, chosen) and the screen wake
+    // lock's state (none, held, released, unavailable, or why it was refused).
+    streamSource: null,
+    wakeLock: 'none',
     // Each picture shown with sound: when it was drawn less when its sound reached the output
     // (offsets), and less when the program made it (waits), in milliseconds.
     sync: { offsets: [], waits: [] },
@@ -51,8 +58,33 @@
     : 'Any key or click: start · P: pause · + and -: volume · Esc: skip the rest after this ' +
       'effect · F11 or double click: full screen';
 
-  function setNotice(line) {
+  // A file's name as a line may show it: no control characters, and not a page long.
+  function shownName(name) {
+    const plain = String(name).replace(/[\u0000-\u001f\u007f-\u009f]/g, '?');
+    return plain.length > 80 ? plain.slice(0, 40) + '…' + plain.slice(-39) : plain;
+  }
+
+  // `link`: { label, href, before } offers a way on beside the line; `before` runs first.
+  const noticeLink = document.createElement('a');
+  noticeLink.style.color = '#9cf';
+  noticeLink.hidden = true;
+  noticeText.after(' ', noticeLink);
+  function setNotice(line, link = null) {
     noticeText.textContent = line;
+    noticeLink.hidden = !link;
+    noticeLink.onclick = null;
+    if (link) {
+      noticeLink.textContent = link.label;
+      noticeLink.href = link.href;
+      if (link.before) {
+        noticeLink.onclick = (event) => {
+          event.preventDefault();
+          link.before().finally(() => location.assign(link.href));
+        };
+      }
+    } else {
+      noticeLink.removeAttribute('href');
+    }
     console.log('notice ' + line);
   }
 
@@ -176,7 +208,54 @@
     setNotice(paused ? 'Paused: the show stands still. ' +
       (touchFirst ? 'Tap the picture, then Resume.' : 'P resumes.') : '');
     showControls();
+    holdWakeLockWhilePlaying();
   }
+
+  // --- A phone's screen stays on while the show plays --------------------------------------
+  let wakeLock = null;
+  let wakeLockAsked = false;
+  function holdWakeLockWhilePlaying() {
+    const playing = vgashow.frames > 0 && !vgashow.paused && !vgashow.ended &&
+      vgashow.options && !vgashow.options.headless && document.visibilityState === 'visible';
+    if (!playing) {
+      if (wakeLock) wakeLock.release().catch(() => {});
+      return;
+    }
+    if (wakeLock || wakeLockAsked) return;
+    if (!('wakeLock' in navigator)) {
+      vgashow.wakeLock = 'unavailable';
+      return;
+    }
+    wakeLockAsked = true;
+    navigator.wakeLock.request('screen').then((lock) => {
+      wakeLockAsked = false;
+      wakeLock = lock;
+      vgashow.wakeLock = 'held';
+      lock.addEventListener('release', () => {
+        wakeLock = null;
+        vgashow.wakeLock = 'released';
+      });
+      holdWakeLockWhilePlaying();
+    }, (error) => {
+      // Refused (a battery saver, a policy): the show plays all the same, and asks no more.
+      vgashow.wakeLock = 'refused: ' + error.message;
+    });
+  }
+
+  // A hidden tab's show waits for its visitor, and goes on when they come back.
+  let pausedWhileHidden = false;
+  document.addEventListener('visibilitychange', () => {
+    if (vgashow.options && !vgashow.options.headless) {
+      if (document.hidden && !vgashow.paused && inEffect()) {
+        setPaused(true);
+        pausedWhileHidden = true;
+      } else if (!document.hidden && pausedWhileHidden) {
+        pausedWhileHidden = false;
+        setPaused(false);
+      }
+    }
+    holdWakeLockWhilePlaying();
+  });
 
   function showVolume() {
     muteButton.setAttribute('aria-label', vgashow.muted ? 'Unmute' : 'Mute');
@@ -184,6 +263,24 @@
     setIcon(muteButton, vgashow.muted ? 'muted' : 'sound');
     volumeSlider.value = String(vgashow.volume);
     volumeSlider.setAttribute('aria-valuetext', vgashow.volume + ' percent');
+  }
+
+  function rememberSound() {
+    try {
+      localStorage.setItem(kSoundKey, JSON.stringify({ volume: vgashow.volume, muted: vgashow.muted }));
+    } catch (unkept) {
+      // A browser that keeps nothing (a private window's limits): the choice lasts this visit.
+    }
+  }
+
+  function rememberedSound() {
+    try {
+      const kept = JSON.parse(localStorage.getItem(kSoundKey));
+      if (kept && Number.isInteger(kept.volume) && typeof kept.muted === 'boolean') return kept;
+    } catch (unreadable) {
+      // Nothing kept, or not by this page: the defaults.
+    }
+    return null;
   }
 
   function setVolume(percent) {
@@ -196,6 +293,7 @@
     vgashow.muted = muted;
     if (audio.gain) audio.gain.gain.value = muted ? 0 : 1;
     showVolume();
+    rememberSound();
   }
 
   // --- The controls over the picture: shown on a tap or a mouse move, then they fade -------
@@ -233,15 +331,13 @@
   for (const id of ['about-button', 'about-line']) {
     byId(id).addEventListener('click', () => byId('about').showModal());
   }
+  // The stream just played is the page's to play again: kept, or at the same address.
   byId('again').addEventListener('click', () => location.reload());
   controls.addEventListener('focusin', showControls);
-  // Clicks on the controls are theirs, not the show's, and so are the keys that press a button.
+  // Clicks on the controls are theirs, not the show's.
   for (const type of ['click', 'dblclick']) {
     controls.addEventListener(type, (event) => event.stopPropagation());
   }
-  controls.addEventListener('keydown', (event) => {
-    if (event.key === ' ' || event.key === 'Enter') event.stopPropagation();
-  });
   stage.addEventListener('pointermove', (event) => {
     if (event.pointerType === 'mouse') showControls();
   });
@@ -249,6 +345,10 @@
 
   window.addEventListener('keydown', (event) => {
     if (byId('about').open) return;
+    // Enter and Space press the button (or follow the link) that has the focus, as a click.
+    const pressable = event.target instanceof Element &&
+      event.target.closest('button, a[href], input, select, textarea, summary');
+    if (pressable && (event.key === ' ' || event.key === 'Enter')) return;
     // The slider's own keys move the slider.
     if (event.target === volumeSlider && !['Escape', 'F11', 'p', 'P'].includes(event.key)) return;
     if (event.key === 'F11') {
@@ -273,8 +373,10 @@
     event.preventDefault();
     queueKey(name);
   });
+  // A click starts the show from its credits page; during an effect it only shows the
+  // controls, since the show would take it as a key before a later Esc.
   canvas.addEventListener('click', () => {
-    if (!vgashow.paused) queueKey('space');
+    if (!vgashow.paused && !inEffect()) queueKey('space');
   });
   // A touch screen has its button: two quick taps there are taps, not full screen.
   if (!touchFirst) canvas.addEventListener('dblclick', toggleFullScreen);
@@ -386,22 +488,31 @@
     byId('keys').textContent = '';
     if (!noticeText.textContent.startsWith('The media')) setNotice('');
     byId('again').focus();
+    holdWakeLockWhilePlaying();
   }
 
   // --- What the program calls ------------------------------------------------------------
   window.vgashowPage = {
-    query: () => programQuery,
+    query: () => location.search,
     setOptions(options) {
       vgashow.startedAt = performance.now();
       vgashow.options = options;
       audio.wanted = options.sound && !options.headless;
       audio.rateHz = options.rate;
-      vgashow.volume = options.volume;
+      // The address's volume= is asked for now; otherwise the visitor's last choice holds.
+      const kept = rememberedSound();
+      vgashow.volume = kept && !/(^|&)volume=/.test(location.search.slice(1)) ? kept.volume
+        : options.volume;
+      if (kept) vgashow.muted = kept.muted;
       showVolume();
       // A key typed while the page loaded starts the sound as soon as the program can take it.
       if (keyQueue.length) startAudioOnce();
     },
-    notice: setNotice,
+    notice: (line) => setNotice(line, line.startsWith('The media (') ? streamFallback : null),
+    queryProblem(line, queryWithoutFault) {
+      setNotice(line, { label: 'Play the show without it',
+                        href: location.pathname + queryWithoutFault });
+    },
     // `position`: the sound sample this picture goes with, or -1 to show it now.
     present(rgba, width, height, textRefresh, position) {
       vgashow.textRefresh = textRefresh;
@@ -423,6 +534,7 @@
     frameCompleted(count) {
       vgashow.frames = count;
       if (skipButton.hidden === inEffect()) skipButton.hidden = !inEffect();
+      if (!wakeLock && !wakeLockAsked && vgashow.wakeLock === 'none') holdWakeLockWhilePlaying();
     },
     setWaitingForKey(waiting) {
       vgashow.waitingForKey = waiting;
@@ -456,29 +568,88 @@
     },
   };
 
-  // --- Which stream: ?data=ADDRESS on this site, or one dropped or chosen -----------------
-  // The page reads ?data itself, before the program starts; the program reads the rest.
+  // --- Which stream: ?data=ADDRESS on this site, one dropped or chosen, or the page's own ----
+  // The page fetches ?data itself, before the program starts; the program checks the query.
   const queryParts = location.search.slice(1).split('&').filter((part) => part !== '');
-  const dataPart = queryParts.find((part) => part.startsWith('data='));
+  const isDataPart = (part) => part === 'data' || part.startsWith('data=');
+  const dataPart = queryParts.find(isDataPart);
   const dataAddress = dataPart ? decodeURIComponent(dataPart.slice(5).replace(/\+/g, ' ')) : '';
-  const rest = queryParts.filter((part) => part !== dataPart);
-  const programQuery = dataPart ? (rest.length ? '?' + rest.join('&') : '') : location.search;
+  const restOfQuery = queryParts.filter((part) => !isDataPart(part));
+  const addressWithoutData =
+    location.pathname + (restOfQuery.length ? '?' + restOfQuery.join('&') : '');
+  // What a line about a bad stream offers instead.
+  let streamFallback = null;
 
+  // Every stream begins with its song's mark; other files are named by what they are.
+  const kKinds = [
+    [[0x89, 0x50, 0x4e, 0x47], 'a PNG picture'], [[0xff, 0xd8, 0xff], 'a JPEG picture'],
+    [[0x47, 0x49, 0x46, 0x38], 'a GIF picture'], [[0x4d, 0x54, 0x68, 0x64], 'a MIDI file'],
+    [[0x50, 0x4b, 0x03, 0x04], 'a ZIP archive'], [[0x1f, 0x8b], 'a gzip archive'],
+    [[0x25, 0x50, 0x44, 0x46], 'a PDF document'], [[0x7f, 0x45, 0x4c, 0x46], 'a program'],
+    [[0x4f, 0x67, 0x67, 0x53], 'an Ogg sound'], [[0x49, 0x44, 0x33], 'an MP3 sound'],
+  ];
+  const kStreamMark = [0x46, 0x4d, 0x39, 0x40];
+  const beginsWith = (bytes, mark) => mark.every((byte, i) => bytes[i] === byte);
+  function whyNotAStream(name, bytes) {
+    if (beginsWith(bytes, kStreamMark)) return null;
+    const shown = shownName(name);
+    if (bytes.length === 0) return `${shown} is empty, not a vgashow stream`;
+    for (const [mark, kind] of kKinds) {
+      if (beginsWith(bytes, mark)) return `${shown} is ${kind}, not a vgashow stream`;
+    }
+    const head = String.fromCharCode(...bytes.subarray(0, 12));
+    if (/^RIFF....WAVE/s.test(head)) return `${shown} is a WAV sound, not a vgashow stream`;
+    if (/^RIFF....WEBP/s.test(head)) return `${shown} is a WebP picture, not a vgashow stream`;
+    if (/^\s*</.test(head)) return `${shown} is a web page or other markup, not a vgashow stream`;
+    return `${shown} is not a vgashow stream: it does not begin as one (vgashow-make writes them)`;
+  }
+
+  function openChosenStreams() {
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open('vgashow', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore(kChosenStreams);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+  }
+
+  async function withChosenStreams(mode, act) {
+    const db = await openChosenStreams();
+    try {
+      return await new Promise((resolve, reject) => {
+        const transaction = db.transaction(kChosenStreams, mode);
+        const request = act(transaction.objectStore(kChosenStreams));
+        transaction.oncomplete = () => resolve(request.result);
+        transaction.onerror = transaction.onabort = () => reject(transaction.error);
+      });
+    } finally {
+      db.close();
+    }
+  }
+
+  const keepChosenStream = (name, bytes) =>
+    withChosenStreams('readwrite', (store) => store.put({ name, bytes }, kChosenStreamKey));
+  const forgetChosenStream = () =>
+    withChosenStreams('readwrite', (store) => store.delete(kChosenStreamKey)).catch(() => {});
+  const keptChosenStream = () =>
+    withChosenStreams('readonly', (store) => store.get(kChosenStreamKey)).catch(() => null);
+
+  // A chosen stream plays from the page's address without ?data, and again after a reload
+  // until another is chosen; a file that is not a stream is not kept.
   function chooseStream(file) {
     file.arrayBuffer().then((buffer) => {
       const bytes = new Uint8Array(buffer);
-      let text = '';
-      for (let i = 0; i < bytes.length; i += 0x8000) {
-        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-      }
-      try {
-        sessionStorage.setItem(kChosenStreamKey, btoa(text));
-      } catch (error) {
-        setNotice(`${file.name} (${bytes.length} bytes) is too large to play here`);
+      const why = whyNotAStream(file.name, bytes);
+      if (why) {
+        setNotice(why + '.', { label: 'Play the show', href: location.href });
         return;
       }
-      location.reload();
-    });
+      keepChosenStream(file.name, bytes).then(() => {
+        if (dataPart) location.assign(addressWithoutData);
+        else location.reload();
+      }, (error) => setNotice(`${shownName(file.name)} (${bytes.length} bytes) cannot be ` +
+        `played here: this browser would not keep it (${error && error.message}).`));
+    }, (error) => setNotice(`${shownName(file.name)} could not be read (${error.message}).`));
   }
   document.addEventListener('dragover', (event) => {
     if (event.dataTransfer.types.includes('Files')) event.preventDefault();
@@ -500,20 +671,21 @@
   chooseButton.textContent = 'Play a stream of your own';
   chooseButton.title = 'A stream made by vgashow-make (or drop it on the page)';
   chooseButton.addEventListener('click', () => chooser.click());
-  byId('about-line').after(' ', chooseButton, chooser);
-
-  function takeChosenStream() {
-    const chosen = sessionStorage.getItem(kChosenStreamKey);
-    if (chosen === null) return null;
-    sessionStorage.removeItem(kChosenStreamKey);
-    return bytesOf(chosen);
-  }
+  const ownShowButton = document.createElement('button');
+  ownShowButton.type = 'button';
+  ownShowButton.className = 'quiet';
+  ownShowButton.textContent = 'Play the page\'s own show';
+  ownShowButton.title = 'Forget the stream you chose';
+  ownShowButton.hidden = true;
+  ownShowButton.addEventListener('click', () => forgetChosenStream().then(() => location.reload()));
+  byId('about-line').after(' ', chooseButton, chooser, ' ', ownShowButton);
 
   // --- The stream, then the program ------------------------------------------------------
-  function startProgram(stream, streamProblem) {
+  function startProgram(stream, streamName, streamProblem) {
     window.Module = {
       canvas,
       arguments: [],
+      streamName,
       print: (line) => console.log(line),
       printErr: (line) => {
         console.error(line);
@@ -539,6 +711,18 @@
     document.body.appendChild(script);
   }
 
+  // Nothing runs for a file that is not a stream: the line says what it is.
+  function refuseOrStart(stream, streamName) {
+    const why = whyNotAStream(streamName, stream);
+    if (!why) {
+      startProgram(stream, streamName, '');
+      return;
+    }
+    setNotice(why + '.', streamFallback);
+    byId('keys').textContent = '';
+    controls.hidden = true;
+  }
+
   function bytesOf(base64) {
     const text = atob(base64);
     const bytes = new Uint8Array(text.length);
@@ -546,34 +730,55 @@
     return bytes;
   }
 
-  const chosenStream = takeChosenStream();
-  if (chosenStream) {
-    startProgram(chosenStream, '');
-  } else if (embedded) {
-    startProgram(bytesOf(embedded.stream), '');
-  } else if (dataAddress && new URL(dataAddress, location.href).origin !== location.origin) {
-    startProgram(null, `?data=${dataAddress} is not on this site; the page plays streams from ` +
-      'its own site only');
-  } else if (location.protocol === 'file:') {
-    // A browser lets a page opened from disk fetch none of the files beside it.
-    setNotice('Opened from disk, this page cannot play: the browser lets it load none of the ' +
-      `files beside it. Open ${kOneFileName}, the show in one file, or serve this folder.`);
-    const link = document.createElement('a');
-    link.href = kOneFileName + location.search;
-    link.textContent = ' Open ' + kOneFileName;
-    link.style.color = '#9cf';
-    noticeText.after(link);
-  } else {
-    if ('serviceWorker' in navigator) {
-      // Once visited, the folder plays offline too.
-      navigator.serviceWorker.register('service_worker.js').catch(() => {});
+  async function chooseAndStart() {
+    if (dataAddress) {
+      vgashow.streamSource = 'address';
+      streamFallback = { label: 'Play the show without it', href: addressWithoutData };
+      const name = shownName(dataAddress);
+      if (new URL(dataAddress, location.href).origin !== location.origin) {
+        startProgram(null, name, `?data=${name} is not on this site; the page plays streams ` +
+          'from its own site only');
+        return;
+      }
+      fetch(dataAddress)
+        .then((response) => {
+          if (!response.ok) throw new Error('HTTP ' + response.status);
+          return response.arrayBuffer();
+        })
+        .then((bytes) => refuseOrStart(new Uint8Array(bytes), name),
+          (error) => startProgram(null, name, error.message));
+      return;
     }
-    fetch(dataAddress || kStreamFile)
-      .then((response) => {
-        if (!response.ok) throw new Error('HTTP ' + response.status);
-        return response.arrayBuffer();
-      })
-      .then((bytes) => startProgram(new Uint8Array(bytes), ''),
-        (error) => startProgram(null, error.message));
+    const chosen = typeof indexedDB === 'undefined' ? null : await keptChosenStream();
+    if (chosen) {
+      vgashow.streamSource = 'chosen';
+      ownShowButton.hidden = false;
+      streamFallback = { label: 'Play the page\'s own show', href: location.href,
+                         before: forgetChosenStream };
+      startProgram(chosen.bytes, shownName(chosen.name), '');
+    } else if (embedded) {
+      vgashow.streamSource = 'embedded';
+      startProgram(bytesOf(embedded.stream), kStreamFile, '');
+    } else if (location.protocol === 'file:') {
+      // A browser lets a page opened from disk fetch none of the files beside it.
+      setNotice('Opened from disk, this page cannot play: the browser lets it load none of the ' +
+        `files beside it. Open ${kOneFileName}, the show in one file, or serve this folder.`,
+      { label: 'Open ' + kOneFileName, href: kOneFileName + location.search });
+    } else {
+      vgashow.streamSource = 'built-in';
+      streamFallback = { label: 'Try again', href: location.href };
+      if ('serviceWorker' in navigator) {
+        // Once visited, the folder plays offline too.
+        navigator.serviceWorker.register('service_worker.js').catch(() => {});
+      }
+      fetch(kStreamFile)
+        .then((response) => {
+          if (!response.ok) throw new Error('HTTP ' + response.status);
+          return response.arrayBuffer();
+        })
+        .then((bytes) => startProgram(new Uint8Array(bytes), kStreamFile, ''),
+          (error) => startProgram(null, kStreamFile, error.message));
+    }
   }
+  chooseAndStart();
 })();

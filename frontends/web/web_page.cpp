@@ -20,6 +20,16 @@ EM_JS(int, vgashow_page_stream_problem, (char* buffer, int size), {
   return lengthBytesUTF8(text);
 });
 
+EM_JS(int, vgashow_page_stream_name, (char* buffer, int size), {
+  const text = Module.streamName || "stream.bin";
+  stringToUTF8(text, buffer, size);
+  return lengthBytesUTF8(text);
+});
+
+EM_JS(void, vgashow_page_query_problem, (const char* line, const char* query), {
+  window.vgashowPage.queryProblem(UTF8ToString(line), UTF8ToString(query));
+});
+
 EM_JS(void, vgashow_page_set_options, (const char* json),
       { window.vgashowPage.setOptions(JSON.parse(UTF8ToString(json))); });
 
@@ -78,6 +88,12 @@ std::string Query() {
 }
 std::string StreamProblem() {
   return TextFrom(vgashow_page_stream_problem);
+}
+std::string StreamName() {
+  return TextFrom(vgashow_page_stream_name);
+}
+void QueryProblem(const std::string& line, const std::string& query_without_fault) {
+  vgashow_page_query_problem(line.c_str(), query_without_fault.c_str());
 }
 void SetOptionsJson(const std::string& json) {
   vgashow_page_set_options(json.c_str());

@@ -13,9 +13,14 @@ namespace frontends::page {
 std::string Query();
 // The problem the page had fetching the media stream; empty when it came whole.
 std::string StreamProblem();
+// The stream's file as the visitor knows it: stream.bin, ?data's file or the one they chose.
+std::string StreamName();
 void SetOptionsJson(const std::string& json);
 // One line under the canvas.
 void Notice(const std::string& line);
+// The line for a query the program refuses, with a link that plays the show with
+// `query_without_fault` instead.
+void QueryProblem(const std::string& line, const std::string& query_without_fault);
 // One line on the browser's console, for tests (stdout goes there too, a byte at a time).
 void Log(const std::string& line);
 

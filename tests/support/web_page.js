@@ -5,6 +5,7 @@
 
 const fs = require('fs');
 const http = require('http');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const crypto = require('crypto');
@@ -89,27 +90,35 @@ async function openBrowser() {
 
 // A sound server of the test's own, playing into nothing at the pace of a sound card, for a
 // browser on a machine without one: Firefox opens no AudioContext without an output.
-async function startSoundSink(work) {
-  const home = path.join(work, 'pulse');
-  fs.mkdirSync(home, { recursive: true });
+async function startSoundSink() {
+  // A short path: a socket's name may be no longer than 107 bytes.
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'vgashow-pulse-'));
   const socket = path.join(home, 'socket');
   const server = spawn(kPulseAudio, [
     '-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no', '--log-target=stderr',
     '--load=module-null-sink sink_name=vgashow_test',
     `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`,
   ], { env: { ...process.env, HOME: home, XDG_RUNTIME_DIR: home }, stdio: 'ignore' });
+  // A test that fails ends with process.exit: the server goes with it.
+  process.on('exit', () => server.kill());
   for (let waited = 0; !fs.existsSync(socket); waited += 50) {
     if (waited > 10000 || server.exitCode !== null) fail(`PulseAudio did not start in ${home}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
-  return { address: 'unix:' + socket, stop: () => server.kill() };
+  return {
+    address: 'unix:' + socket,
+    stop: () => {
+      server.kill();
+      fs.rmSync(home, { recursive: true, force: true });
+    },
+  };
 }
 
 // Debian's Firefox, headless, driven through WebDriver BiDi; pages have newPage, goto, click
 // and evaluate as with Chromium's driver.
 async function openFirefox(work) {
   const puppeteer = require('puppeteer-core');
-  const sink = await startSoundSink(work);
+  const sink = await startSoundSink();
   try {
     const browser = await puppeteer.launch({
       browser: 'firefox', executablePath: kFirefox, headless: true, protocol: 'webDriverBiDi',

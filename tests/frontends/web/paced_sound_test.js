@@ -1,0 +1,105 @@
+// The page played as a visitor plays it, in real time and started with a click: in one file
+// (vgashow.html) opened from disk, and the served folder. Its sound starts (the worklet loads
+// at a page from disk too), is played and is not silent, and each picture is drawn within
+// 20 ms of its sound reaching the output. Run in Chromium, or with --browser firefox in
+// Debian's firefox-esr, driven through WebDriver BiDi; Firefox plays into a PulseAudio sink of
+// its own where the machine has no sound card.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const web = require('../../support/web_page.js');
+
+const settings = web.testSettings();
+const kMeasureMs = 5000;
+const kSettleMs = 1000;
+const kSyncMs = 20;
+// The tenth of the pictures either side may meet a busy moment of a shared machine; the rest
+// keep the goal.
+const kOutlierShare = 0.1;
+
+function quantile(list, q) {
+  const sorted = [...list].sort((a, b) => a - b);
+  return sorted[Math.floor(q * (sorted.length - 1))];
+}
+
+async function waitFor(page, test, what, timeoutMs) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const state = await page.evaluate(test);
+    if (state.done) return state;
+    if (Date.now() > until) web.fail(`${what}: ${JSON.stringify(state)}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+async function playsWithSound(browserName, what, address) {
+  // A browser of its own for each: Firefox's second tab of a run can hang its driver's calls.
+  const browser = browserName === 'firefox'
+    ? await web.openFirefox(path.join(settings.work, what.replace(/\W+/g, '-')))
+    : await web.openBrowser();
+  try {
+    await measure(browser, what, address);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function measure(browser, what, address) {
+  const page = await browser.newPage();
+  await page.goto(address);
+  await waitFor(page, () => ({ done: !!(window.vgashow && window.vgashow.waitingForKey) }),
+    `${what}: the credits page did not wait for a key`, 30000);
+  await page.click('#screen');
+  const started = await waitFor(page, () => {
+    const { audioContext, audio, frames } = window.vgashow;
+    return { done: !!audioContext && audioContext.state === 'running' && audio.loudFrames > 0,
+             state: audioContext && audioContext.state, audio, frames,
+             notice: document.getElementById('notice-text').textContent };
+  }, `${what}: the sound did not start after a click`, 20000);
+  web.check(started.frames > 0, `${what}: the click did not start the show`);
+  await new Promise((resolve) => setTimeout(resolve, kSettleMs));
+  const run = await page.evaluate(async (ms) => {
+    const { sync } = window.vgashow;
+    sync.offsets.length = 0;
+    const before = { ...window.vgashow.audio };
+    const frames = window.vgashow.frames;
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    const after = window.vgashow.audio;
+    return { offsets: [...sync.offsets], frames: window.vgashow.frames - frames,
+             played: after.framesPlayed - before.framesPlayed,
+             loud: after.loudFrames - before.loudFrames, rate: window.vgashow.audioContext.sampleRate,
+             notice: document.getElementById('notice-text').textContent };
+  }, kMeasureMs);
+  const low = quantile(run.offsets, kOutlierShare);
+  const median = quantile(run.offsets, 0.5);
+  const high = quantile(run.offsets, 1 - kOutlierShare);
+  console.log(`${what}: ${run.frames} frames and ${run.played} sound frames played ` +
+    `(${run.loud} not silent) in ${kMeasureMs} ms; pictures after their sound: median ` +
+    `${median.toFixed(1)} ms, 10th-90th percentile ${low.toFixed(1)} to ${high.toFixed(1)} ms ` +
+    `of ${run.offsets.length}`);
+  web.check(run.notice === '', `${what}: the page says "${run.notice}"`);
+  web.check(run.played >= run.rate * kMeasureMs / 1000 * 0.9,
+    `${what}: ${run.played} sound frames played in ${kMeasureMs} ms at ${run.rate} Hz`);
+  web.check(run.loud >= run.played / 2, `${what}: ${run.loud} of ${run.played} sound frames ` +
+    'were not silent');
+  web.check(run.offsets.length >= run.frames / 2,
+    `${what}: only ${run.offsets.length} of ${run.frames} pictures waited for their sound`);
+  web.check(low >= -kSyncMs && high <= kSyncMs, `${what}: pictures came ${low.toFixed(1)} to ` +
+    `${high.toFixed(1)} ms after their sound, not within ${kSyncMs} ms`);
+}
+
+(async () => {
+  const browserName = settings.browser || 'chromium';
+  const oneFile = path.resolve(settings.site, 'vgashow.html');
+  web.check(fs.existsSync(oneFile), `${oneFile} is missing; run make web`);
+  const site = await web.serveSite(settings.site);
+  try {
+    await playsWithSound(browserName, `${browserName}, vgashow.html from disk`,
+      pathToFileURL(oneFile).href + '?seed=7');
+    await playsWithSound(browserName, `${browserName}, the folder served`, site.url + '?seed=7');
+  } finally {
+    site.close();
+  }
+})().catch((error) => web.fail(error.stack));

@@ -218,7 +218,9 @@
     const playing = vgashow.frames > 0 && !vgashow.paused && !vgashow.ended &&
       vgashow.options && !vgashow.options.headless && document.visibilityState === 'visible';
     if (!playing) {
+      // Let go at once: a resume that follows may not wait for the release to be told.
       if (wakeLock) wakeLock.release().catch(() => {});
+      wakeLock = null;
       return;
     }
     if (wakeLock || wakeLockAsked) return;
@@ -231,13 +233,16 @@
       wakeLockAsked = false;
       wakeLock = lock;
       vgashow.wakeLock = 'held';
+      // The browser lets go of it too, when the tab is hidden.
       lock.addEventListener('release', () => {
-        wakeLock = null;
-        vgashow.wakeLock = 'released';
+        if (wakeLock === lock) wakeLock = null;
+        if (!wakeLock) vgashow.wakeLock = 'released';
       });
+      // The show may have paused or ended while it was asked for.
       holdWakeLockWhilePlaying();
     }, (error) => {
-      // Refused (a battery saver, a policy): the show plays all the same, and asks no more.
+      // Refused (a battery saver, a policy): the show plays all the same.
+      wakeLockAsked = false;
       vgashow.wakeLock = 'refused: ' + error.message;
     });
   }
@@ -276,7 +281,10 @@
   function rememberedSound() {
     try {
       const kept = JSON.parse(localStorage.getItem(kSoundKey));
-      if (kept && Number.isInteger(kept.volume) && typeof kept.muted === 'boolean') return kept;
+      if (kept && Number.isInteger(kept.volume) && kept.volume >= 0 && kept.volume <= kMaxVolume &&
+          typeof kept.muted === 'boolean') {
+        return kept;
+      }
     } catch (unreadable) {
       // Nothing kept, or not by this page: the defaults.
     }

@@ -1,7 +1,8 @@
 // What reaches the show and what does not. Enter and Space on each of the page's buttons do
 // what a click does, and on the credits page they do not start the show instead; clicks and a
-// double click on the picture during an effect show the controls but reach the show as no key
-// (Skip then ends the show after the first effect). About says what the page carries.
+// double click on the picture show the controls but reach the show as no key, beyond the one
+// that leaves the credits page (Skip then ends the show after the first effect). About says
+// what the page carries.
 'use strict';
 
 const fs = require('fs');
@@ -59,19 +60,20 @@ async function clicksDuringAnEffect(browser, site, plateFrames) {
   const page = await browser.newPage({ serviceWorkers: 'block' });
   await page.goto(`${site.url}?seed=7&fps=${kFps}`);
   await waitForCredits(page);
-  await page.click('#screen');
+  // A double click starts the show (and goes to full screen): one key, not two.
+  await page.dblclick('#screen');
   await page.waitForFunction(() => window.vgashow.frames > 5, null, { timeout: 15000 });
   for (let i = 0; i < 3; ++i) await page.click('#screen');
   await page.dblclick('#screen');
-  if (await page.evaluate(() => document.fullscreenElement !== null)) await page.dblclick('#screen');
   const skippedAt = await page.evaluate(() => window.vgashow.frames);
   web.check(skippedAt < plateFrames, `the clicks took until frame ${skippedAt}: nothing tested`);
   await page.getByRole('button', { name: 'Skip', exact: true }).click();
   await page.waitForFunction(() => window.vgashow.ended, null, { timeout: 60000 });
   const frames = await page.evaluate(() => window.vgashow.frames);
-  web.check(frames === plateFrames, `after clicks, a double click and Skip at frame ${skippedAt} ` +
+  web.check(frames === plateFrames, `after double clicks, clicks and Skip at frame ${skippedAt} ` +
     `the show ended after ${frames} frames, not after the first effect's ${plateFrames}`);
-  console.log(`clicks and a double click during the first effect reached the show as no key; ` +
+  console.log(`a double click on the credits page, clicks and a double click during the ` +
+    `first effect reached the show as one key; ` +
     `Skip ended it after ${frames} frames`);
   await page.close();
 }

@@ -715,7 +715,8 @@
     script.src = embedded
       ? URL.createObjectURL(new Blob([embedded.program], { type: 'text/javascript' }))
       : 'vgashow.js';
-    script.onerror = () => setNotice('The program (vgashow.js) did not load; reload the page');
+    script.onerror = () => setNotice('The program (vgashow.js) did not load; reload the page.',
+      { label: 'Reload', href: location.href });
     document.body.appendChild(script);
   }
 

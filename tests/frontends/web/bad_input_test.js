@@ -134,6 +134,17 @@ async function streamRun(browser, site, name, answer, nativeStream, noticePart) 
     for (const file of kNotStreams) await notAStream(browser, site, file);
     for (const bad of kBadAddresses) await badAddress(browser, site, bad);
 
+    const noProgram = await browser.newPage({ serviceWorkers: 'block' });
+    await noProgram.route('**/vgashow.js', (route) => route.fulfill({ status: 404 }));
+    await noProgram.goto(site.url + '?seed=7');
+    await waitForNotice(noProgram);
+    const said = await noticeOf(noProgram);
+    const reload = await linkOf(noProgram);
+    web.check(said.startsWith('The program (vgashow.js) did not load') && reload !== null,
+      `no program: the page says "${said}", offering ${JSON.stringify(reload)}`);
+    console.log(`no program: "${said}" "${reload.label}"`);
+    await noProgram.close();
+
     const page = await browser.newPage();
     await page.goto(site.url + '?headless&sede=7');
     await page.waitForFunction(() => document.getElementById('notice-text').textContent !== '',

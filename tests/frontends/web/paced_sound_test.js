@@ -1,7 +1,7 @@
 // The page played as a visitor plays it, in real time and started with a click: in one file
 // (vgashow.html) opened from disk, and the served folder. Its sound starts (the worklet loads
-// at a page from disk too), is played and is not silent, and each picture is drawn within
-// 20 ms of its sound reaching the output. Run in Chromium, or with --browser firefox in
+// at a page from disk too), is played and is not silent, and the pictures are drawn within
+// 20 ms of their sound reaching the output. Run in Chromium, or with --browser firefox in
 // Debian's firefox-esr, driven through WebDriver BiDi; Firefox plays into a PulseAudio sink of
 // its own where the machine has no sound card.
 'use strict';
@@ -35,7 +35,7 @@ async function waitFor(page, test, what, timeoutMs) {
 }
 
 async function playsWithSound(browserName, what, address) {
-  // A browser of its own for each: Firefox's second tab of a run can hang its driver's calls.
+  // A browser of its own for each: a second page in one Firefox hung the driver's calls here.
   const browser = browserName === 'firefox'
     ? await web.openFirefox(path.join(settings.work, what.replace(/\W+/g, '-')))
     : await web.openBrowser();

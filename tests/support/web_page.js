@@ -133,6 +133,23 @@ async function openFirefox(work) {
   }
 }
 
+// The browser the test was asked for: Chromium, or with --browser firefox Firefox.
+function openBrowserFor(settings) {
+  return settings.browser === 'firefox' ? openFirefox(settings.work) : openBrowser();
+}
+
+// Polls `test` in the page until its answer says done; fails with `what` and the last answer.
+// Either driver's pages take it.
+async function waitFor(page, test, what, timeoutMs = 30000) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const state = await page.evaluate(test);
+    if (state.done) return state;
+    if (Date.now() > until) fail(`${what}: ${JSON.stringify(state)}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
 // Opens `query` on the site and collects the console lines until `done` (or `timeoutMs`).
 // The service worker is left out: requests it answers would pass the tests' routes by.
 async function runPage(browser, siteUrl, query, { timeoutMs = 120000, prepare } = {}) {
@@ -269,6 +286,7 @@ function decodePng(file) {
 }
 
 module.exports = {
-  check, fail, testSettings, serveSite, openBrowser, openFirefox, runPage, linesUntilDone, runNative, nativeDigests,
-  pageDigests, compareDigests, sha256Hex, wavData, decodePng,
+  check, fail, testSettings, serveSite, openBrowser, openFirefox, openBrowserFor, waitFor,
+  runPage, linesUntilDone, runNative, nativeDigests, pageDigests, compareDigests, sha256Hex,
+  wavData, decodePng,
 };

@@ -1,5 +1,6 @@
 // The page in one file (vgashow.html), opened from disk as a mail attachment would be: it plays
-// headless, the whole show, with every frame and sound sample of the native program. The folder's index.html
+// headless, the whole show, with every frame and sound sample of the native program, in
+// Chromium or (--browser firefox) in Firefox. The folder's index.html
 // opened from disk cannot load its files, and says so in one line that points to the one file.
 'use strict';
 
@@ -13,7 +14,7 @@ const kQuery = '?headless&seed=7';
 
 (async () => {
   const folder = pathToFileURL(path.resolve(settings.site)).href + '/';
-  const browser = await web.openBrowser();
+  const browser = await web.openBrowserFor(settings);
   try {
     const wav = path.join(settings.work, 'one_file.wav');
     const native = web.nativeDigests(settings.native, settings.work, 'one_file',
@@ -25,16 +26,18 @@ const kQuery = '?headless&seed=7';
     const expected = `audio ${pcm.length / 4} ${web.sha256Hex(pcm)}`;
     const heard = run.lines.find((line) => line.startsWith('audio '));
     web.check(heard === expected, `the one file's sound "${heard}", the native "${expected}"`);
-    console.log(`the one file from disk: ${native.length} frames and the sound as natively`);
+    console.log(`${settings.browser || 'chromium'}, the one file from disk: ${native.length} ` +
+      'frames and the sound as natively');
     await run.page.close();
 
     const page = await browser.newPage();
     await page.goto(folder + 'index.html');
-    await page.waitForFunction(() => document.getElementById('notice-text').textContent !== '',
-      null, { timeout: 30000 });
-    const notice = await page.evaluate(() => document.getElementById('notice-text').textContent);
+    const { notice, link } = await web.waitFor(page, () => {
+      const said = document.getElementById('notice-text').textContent;
+      const offered = document.querySelector('#notice a');
+      return { done: said !== '', notice: said, link: offered && offered.getAttribute('href') };
+    }, 'index.html from disk says nothing');
     web.check(notice.includes('vgashow.html'), `index.html from disk says "${notice}"`);
-    const link = await page.getAttribute('#notice a', 'href');
     web.check(link === 'vgashow.html', `index.html from disk links to "${link}"`);
     console.log(`index.html from disk says "${notice}"`);
   } finally {

@@ -24,21 +24,9 @@ function quantile(list, q) {
   return sorted[Math.floor(q * (sorted.length - 1))];
 }
 
-async function waitFor(page, test, what, timeoutMs) {
-  const until = Date.now() + timeoutMs;
-  for (;;) {
-    const state = await page.evaluate(test);
-    if (state.done) return state;
-    if (Date.now() > until) web.fail(`${what}: ${JSON.stringify(state)}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
-
 async function playsWithSound(browserName, what, address) {
   // A browser of its own for each: a second page in one Firefox hung the driver's calls here.
-  const browser = browserName === 'firefox'
-    ? await web.openFirefox(path.join(settings.work, what.replace(/\W+/g, '-')))
-    : await web.openBrowser();
+  const browser = await web.openBrowserFor(settings);
   try {
     await measure(browser, what, address);
   } finally {
@@ -49,10 +37,10 @@ async function playsWithSound(browserName, what, address) {
 async function measure(browser, what, address) {
   const page = await browser.newPage();
   await page.goto(address);
-  await waitFor(page, () => ({ done: !!(window.vgashow && window.vgashow.waitingForKey) }),
+  await web.waitFor(page, () => ({ done: !!(window.vgashow && window.vgashow.waitingForKey) }),
     `${what}: the credits page did not wait for a key`, 30000);
   await page.click('#screen');
-  const started = await waitFor(page, () => {
+  const started = await web.waitFor(page, () => {
     const { audioContext, audio, frames } = window.vgashow;
     return { done: !!audioContext && audioContext.state === 'running' && audio.loudFrames > 0,
              state: audioContext && audioContext.state, audio, frames,

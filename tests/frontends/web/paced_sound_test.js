@@ -1,5 +1,6 @@
 // The page played as a visitor plays it, in real time and started with a click: in one file
-// (vgashow.html) opened from disk, and the served folder. Its sound starts (the worklet loads
+// (vgashow.html) opened from disk, the served folder, and the one file of a show made with
+// vgashow-make --page from a picture and a song of its own, opened from disk. Its sound starts (the worklet loads
 // at a page from disk too), is played and is not silent, and the pictures are drawn within
 // 20 ms of their sound reaching the output. Run in Chromium, or with --browser firefox in
 // Debian's firefox-esr, driven through WebDriver BiDi; Firefox plays into a PulseAudio sink of
@@ -8,10 +9,24 @@
 
 const fs = require('fs');
 const path = require('path');
+const { spawnSync } = require('child_process');
 const { pathToFileURL } = require('url');
 const web = require('../../support/web_page.js');
 
 const settings = web.testSettings();
+const sources = path.resolve(__dirname, '../../../docs/make');
+// A picture that every machine with the browsers has: Chromium's package brings it.
+const kPicture = '/usr/share/pixmaps/chromium.png';
+
+function makePage() {
+  const page = path.join(settings.work, 'made');
+  const maker = path.join(path.dirname(settings.native), 'vgashow-make');
+  const run = spawnSync(maker, ['--title', kPicture, '--song', path.join(sources, 'tune.txt'),
+    '--credits', path.join(sources, 'credits.txt'), '--page', page],
+  { encoding: 'utf8', env: { ...process.env, VGASHOW_PAGE_DIR: settings.site } });
+  web.check(run.status === 0, `vgashow-make --page failed: ${run.stderr}`);
+  return path.join(page, 'vgashow.html');
+}
 const kMeasureMs = 5000;
 const kSettleMs = 1000;
 const kSyncMs = 20;
@@ -87,6 +102,8 @@ async function measure(browser, what, address) {
     await playsWithSound(browserName, `${browserName}, vgashow.html from disk`,
       pathToFileURL(oneFile).href + '?seed=7');
     await playsWithSound(browserName, `${browserName}, the folder served`, site.url + '?seed=7');
+    await playsWithSound(browserName, `${browserName}, a made show's vgashow.html from disk`,
+      pathToFileURL(makePage()).href + '?seed=7');
   } finally {
     site.close();
   }

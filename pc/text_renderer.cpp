@@ -9,7 +9,11 @@ namespace pc {
 
 namespace {
 
-constexpr int kBoxWidth = 9;  // eight font columns and a blank ninth
+constexpr int kBoxWidth = 9;  // eight font columns and a ninth
+// The line-drawing characters repeat their eighth column into the ninth, so that lines and
+// blocks join across boxes; every other character's ninth column is blank.
+constexpr uint8_t kFirstLineCharacter = 0xC0;
+constexpr uint8_t kLastLineCharacter = 0xDF;
 constexpr int kBoxHeight = kGlyphRows;
 
 // The VGA text palette as the BIOS sets the DAC: the CGA colours, with colour 6 brown.
@@ -46,10 +50,14 @@ void DrawCell(const TextCell& cell, int column, int row, bool blink_shown, uint8
   const Rgb background = TextColour((cell.attribute >> 4) & 0x07);
   const bool glyph_shown = blink_shown || !(cell.attribute & kBlinkBit);
   const uint8_t* glyph = kTextFont[cell.character];
+  const bool repeats_eighth =
+      cell.character >= kFirstLineCharacter && cell.character <= kLastLineCharacter;
   for (int line = 0; line < kBoxHeight; ++line) {
     const uint8_t bits = glyph_shown ? glyph[line] : 0;
+    // Bit 0 stands for the ninth column too where the eighth is repeated.
+    const unsigned columns = bits << 1 | (repeats_eighth ? bits & 1 : 0);
     for (int x = 0; x < kBoxWidth; ++x) {
-      const bool lit = x < 8 && (bits & (0x80 >> x));
+      const bool lit = columns & (0x100 >> x);
       PutPixel(rgb, column * kBoxWidth + x, row * kBoxHeight + line, lit ? foreground : background);
     }
   }

@@ -1,4 +1,5 @@
-// The text screen drawn as a VGA draws its text mode: 80 x 25 character boxes of 9 x 16 pixels.
+// The text screen drawn as a VGA draws its text mode: 80 x 25 character boxes of 9 x 16 pixels,
+// the ninth column of the line-drawing characters C0h-DFh repeating their eighth.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "app/installed_stream.h"
 #include "app/output_checks.h"
 #include "app/shown_text.h"
+#include "app/stream_name.h"
 #include "capture/frame_capture.h"
 #include "capture/frame_digests.h"
 #include "capture/opl_log_file.h"
@@ -223,6 +224,10 @@ int RunShow(int argc, char** argv, Run& run) {
   command_line.machine.failing_allocation = app::FailingAllocationFromEnvironment();
   command_line.window.environment = app::WindowEnvironmentFromHost();
   CheckFiles(command_line);
+  const std::string& data_path = command_line.machine.data_path;
+  command_line.window.show_name = data_path.empty()
+                                      ? app::ShowNameOfFile(command_line.machine.program_path, true)
+                                      : app::ShowNameOfFile(data_path, false);
   run.machine = std::make_unique<pc::Machine>(command_line.machine);
   pc::InstallMachine(run.machine.get());
   run.process = std::make_unique<pc::Process>(*run.machine);

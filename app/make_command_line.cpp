@@ -8,6 +8,7 @@
 
 #include "app/help_text.h"
 #include "app/option_value.h"
+#include "runtime/show_name.h"
 
 namespace app {
 
@@ -65,6 +66,10 @@ constexpr std::array kOptions{
     Option{"credits", "FILE", ValueKind::kText, 0, 0, {},
            "the credits page, in the credits text format",
            [](const OptionValue& v, MakeCommandLine& c) { c.sources.credits = v.text; }},
+    Option{"name", "NAME", ValueKind::kText, 0, 0, {},
+           "the show's name, in place of vgashow's: the window's and the page's title, About, "
+           "and the program's and the one-file page's file names",
+           [](const OptionValue& v, MakeCommandLine& c) { c.sources.name = v.text; }},
     Option{"fit", "contain|cover|stretch", ValueKind::kChoice, 0, 0, kFitNames,
            "how pictures fill the 4:3 screen: all of it in black bars, cut to fill it, or "
            "pulled to its shape",
@@ -191,6 +196,14 @@ bool ParseMakeCommandLine(std::span<const std::string_view> arguments,
     return false;
   }
   const MakeCommandLine& c = command_line;
+  // The name is not echoed: it may hold what a terminal would act on.
+  if (!c.sources.name.empty()) {
+    const std::string why = runtime::CheckShowName(c.sources.name);
+    if (!why.empty()) {
+      error = "--name: " + why;
+      return false;
+    }
+  }
   if (!c.show_help && !c.show_version && c.stream_path.empty() && c.program_path.empty() &&
       c.page_directory.empty() && c.preview_directory.empty() && c.song_out_path.empty()) {
     error =
@@ -218,7 +231,7 @@ std::string OptionLines(const Option& option) {
 std::string MakeUsageText() {
   std::string text =
       "usage: vgashow-make [--title IMG] [--wave1 IMG] [--wave2 IMG] [--ribbon IMG]\n"
-      "                    [--song FILE.txt|FILE.mid] [--credits FILE.txt]\n"
+      "                    [--song FILE.txt|FILE.mid] [--credits FILE.txt] [--name NAME]\n"
       "                    [--channels LIST] [--transpose N] [--start SECONDS]\n"
       "                    (-o STREAM | --program FILE | --page DIR) [--preview DIR]\n"
       "                    [--song-out FILE.txt]\n"

@@ -15,6 +15,7 @@
 #include "image/output_file.h"
 #include "image/output_set.h"
 #include "pc/services/process.h"
+#include "runtime/show_name.h"
 #include "tools/make/builtin_stream.h"
 #include "tools/make/page_output.h"
 #include "tools/make/show_maker.h"
@@ -52,6 +53,10 @@ void CheckInputs(const app::MakeCommandLine& c) {
   }
 }
 
+std::string ShowName(const app::MakeCommandLine& c) {
+  return c.sources.name.empty() ? runtime::kOurName : c.sources.name;
+}
+
 // What the made show is written over must be no file it reads, nor another output's; the
 // page and the previews may share a folder, their files having names of their own.
 void CheckOutputs(const app::MakeCommandLine& c, const std::string& program,
@@ -79,8 +84,8 @@ void CheckOutputs(const app::MakeCommandLine& c, const std::string& program,
     if (!path.empty()) written.push_back({option, path});
   const std::pair<const char*, std::string> folders[] = {{"--page", c.page_directory},
                                                          {"--preview", c.preview_directory}};
-  const auto names_in = [&page](const std::string& option) {
-    return option == "--page" ? tools::PageFileNames(page) : tools::PreviewFileNames();
+  const auto names_in = [&](const std::string& option) {
+    return option == "--page" ? tools::PageFileNames(page, ShowName(c)) : tools::PreviewFileNames();
   };
   for (const auto& [option, folder] : folders) {
     if (folder.empty()) continue;
@@ -118,7 +123,8 @@ bool WriteOutputs(const app::MakeCommandLine& c, const std::string& program,
     outputs.AddFile("--program", c.program_path, std::move(bytes), 0755);
   }
   std::vector<tools::NamedFile> page_files;
-  if (!c.page_directory.empty() && !tools::PageFiles(page, show.stream, page_files, error))
+  if (!c.page_directory.empty() &&
+      !tools::PageFiles(page, show.stream, ShowName(c), page_files, error))
     return false;
   for (tools::NamedFile& file : page_files)
     outputs.AddFolderFile("--page", c.page_directory, file.name, std::move(file.bytes));
@@ -156,6 +162,17 @@ int Print(const std::string& text) {
   return pc::kExitFailure;
 }
 
+// --program DIR writes the program into DIR under the show's name.
+void NameProgramInDirectory(app::MakeCommandLine& c) {
+  std::error_code failed;
+  if (c.program_path.empty() ||
+      !(c.program_path.ends_with('/') || std::filesystem::is_directory(c.program_path, failed)))
+    return;
+  c.program_path = (std::filesystem::path(c.program_path) / runtime::FileNameOf(ShowName(c)))
+                       .lexically_normal()
+                       .string();
+}
+
 // A line saying what is being made, once the work has taken longer than a second.
 std::chrono::steady_clock::time_point started;
 void ReportProgress(const char* step) {
@@ -178,6 +195,7 @@ int main(int argc, char** argv) {
   const std::string program = directory + "/vgashow";
   const char* page_directory = std::getenv("VGASHOW_PAGE_DIR");
   const std::string page = tools::FindPageFolder(page_directory ? page_directory : "", directory);
+  NameProgramInDirectory(command_line);
   CheckInputs(command_line);
   CheckOutputs(command_line, program, page);
   tools::MadeShow show;

@@ -70,6 +70,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
       : machine_(machine),
         sound_rate_hz_(options.sound_rate_hz),
         sound_pulled_by_device_(options.sound_pulled_by_device),
+        show_name_(options.show_name),
         square_pixels_(options.square_pixels),
         frame_period_(FramePeriod(run.frames_per_second)),
         pacer_(WallClockPace(run.frames_per_second, kNanosecondsPerSecond)),
@@ -345,7 +346,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
   }
 
   void ShowTitle() {
-    screen_.SetTitle(WindowTitle(paused_, pc::SoundVolume(), ending_after_effect_));
+    screen_.SetTitle(WindowTitle(show_name_, paused_, pc::SoundVolume(), ending_after_effect_));
   }
 
   void TogglePause() {
@@ -379,6 +380,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
   pc::Machine& machine_;
   const uint32_t sound_rate_hz_;
   const bool sound_pulled_by_device_;
+  const std::string show_name_;
   const bool square_pixels_;
   const Nanoseconds frame_period_;
   FramePacer pacer_;

@@ -28,6 +28,8 @@ struct WindowOptions {
   // machine's clock) or the wall clock drives it.
   uint32_t sound_rate_hz = pc::kDefaultSoundRateHz;
   bool sound_pulled_by_device = false;
+  // The show's name, from its stream, leading the window's title.
+  std::string show_name = "vgashow";
 };
 
 }  // namespace frontends

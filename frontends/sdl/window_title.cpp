@@ -2,8 +2,9 @@
 
 namespace frontends {
 
-std::string WindowTitle(bool paused, uint32_t volume_percent, bool ending_after_effect) {
-  std::string title = "vgashow";
+std::string WindowTitle(const std::string& show_name, bool paused, uint32_t volume_percent,
+                        bool ending_after_effect) {
+  std::string title = show_name;
   if (ending_after_effect) title += " - Esc: the show ends after this effect";
   title += paused ? " (paused) - P resume" : " - P pause";
   title += ", +/- volume " + std::to_string(volume_percent) + "%";

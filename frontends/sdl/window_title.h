@@ -8,6 +8,7 @@ namespace frontends {
 
 // `ending_after_effect`: Esc was taken during an effect, and the show reads it only between
 // effects.
-std::string WindowTitle(bool paused, uint32_t volume_percent, bool ending_after_effect);
+std::string WindowTitle(const std::string& show_name, bool paused, uint32_t volume_percent,
+                        bool ending_after_effect);
 
 }  // namespace frontends

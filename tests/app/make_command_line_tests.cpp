@@ -17,7 +17,8 @@ TEST(MakeCommandLine, OptionsReachWhatTheySet) {
                      "--ribbon",    "r.png", "--song",         "s.mid",     "--credits",
                      "c.txt",       "--fit", "cover",          "--colours", "64",
                      "--dither=50", "-o",    "s.bin",          "--program", "p",
-                     "--page",      "d",     "--preview",      "v",         "--overwrite"},
+                     "--page",      "d",     "--preview",      "v",         "--overwrite",
+                     "--name",      "My Demo"},
                     c, error))
       << error;
   EXPECT_EQ(c.sources.pictures, (std::array<std::string, 4>{"t.png", "w1.jpg", "w2.png", "r.png"}));
@@ -31,6 +32,7 @@ TEST(MakeCommandLine, OptionsReachWhatTheySet) {
   EXPECT_EQ(c.page_directory, "d");
   EXPECT_EQ(c.preview_directory, "v");
   EXPECT_TRUE(c.overwrite);
+  EXPECT_EQ(c.sources.name, "My Demo");
 }
 
 TEST(MakeCommandLine, RefusesInOneLineNamingTheOption) {
@@ -49,6 +51,10 @@ TEST(MakeCommandLine, RefusesInOneLineNamingTheOption) {
       {{"--title", "t.png"}, "nothing to write"},
       {{"-o", "a.bin", "-o", "b.bin"}, "-o is given twice (a.bin and b.bin); give it once"},
       {{"--program=a", "--title", "t.png", "--program", "a"}, "--program is given twice"},
+      // The name is not echoed: it may hold what a terminal acts on.
+      {{"--name", "\x1b]0;PWNED\a", "-o", "x"},
+       "--name: a show's name has no control characters or invisible direction marks"},
+      {{"--name", "", "-o", "x"}, "--name : needs a non-empty value"},
   };
   for (const auto& c : cases) {
     app::MakeCommandLine command_line;

@@ -17,6 +17,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "runtime/show_name.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/png_reading.h"
@@ -130,6 +131,29 @@ TEST_F(ShowWindowTest, CreditsPageShowsAsTheHeadlessCaptureAndSigtermEndsTheRun)
   EXPECT_TRUE(WaitForWindow([&](const PngPicture& image) {
     return Reduced(image, 80, 100, 720, 400, 2, 2) == credits.rgb;
   }));
+  window.Signal(SIGTERM);
+  EXPECT_EQ(window.Wait(kWindowSeconds).code, kExitUserInterrupt);
+}
+
+// A made show's name, carried in its stream, leads the window's title in place of ours.
+TEST_F(ShowWindowTest, TheNameTheStreamCarriesLeadsTheWindowsTitle) {
+  std::ifstream builtin(VGASHOW_STREAM_FILE, std::ios::binary);
+  std::string stream((std::istreambuf_iterator<char>(builtin)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(stream.empty());
+  const std::string named = directory_.File("named.bin");
+  std::ofstream(named, std::ios::binary) << stream << runtime::NameBlock("Summer Demo 2027");
+  ChildProcess window;
+  ASSERT_TRUE(window.Start({kProgram, "--data", named, "--scale", "1", "--no-sound"},
+                           WindowEnvironment()));
+  const std::string path = directory_.File("window.png");
+  PngPicture image;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWindowSeconds);
+  bool found = false;
+  while (!found && std::chrono::steady_clock::now() < deadline) {
+    found = CaptureWindowTitled("Summer Demo 2027 - P pause", path, image);
+    if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(found);
   window.Signal(SIGTERM);
   EXPECT_EQ(window.Wait(kWindowSeconds).code, kExitUserInterrupt);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "runtime/show_name.h"
 #include "tools/media_files/media_files.h"
 
 namespace tools {
@@ -38,7 +39,112 @@ std::string Base64(const std::vector<uint8_t>& bytes) {
   return text;
 }
 
+std::string HtmlEscaped(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&#39;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// The name holds no controls (CheckShowName), so quotes and backslashes are all JSON escapes.
+std::string JsonString(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// The first `count` characters of UTF-8 `text`.
+std::string FirstCharacters(std::string_view text, size_t count) {
+  size_t at = 0;
+  for (size_t n = 0; at < text.size() && n < count; ++n) {
+    ++at;
+    while (at < text.size() && (static_cast<uint8_t>(text[at]) & 0xC0) == 0x80) ++at;
+  }
+  std::string first(text.substr(0, at));
+  while (!first.empty() && first.back() == ' ') first.pop_back();
+  return first;
+}
+
+// Puts `by` in place of what stands between the first `before` and the `after` that follows.
+bool ReplaceBetween(std::string& text, std::string_view before, std::string_view after,
+                    const std::string& by) {
+  const size_t start = text.find(before);
+  if (start == std::string::npos) return false;
+  const size_t from = start + before.size();
+  const size_t to = text.find(after, from);
+  if (to == std::string::npos) return false;
+  text.replace(from, to - from, by);
+  return true;
+}
+
+// Puts `by` in place of the text of the element whose start tag is the first to hold `marker`.
+bool ReplaceElementText(std::string& html, std::string_view marker, const std::string& by) {
+  const size_t start = html.find(marker);
+  if (start == std::string::npos) return false;
+  const size_t from = html.find('>', start);
+  if (from == std::string::npos) return false;
+  const size_t to = html.find('<', from);
+  if (to == std::string::npos) return false;
+  html.replace(from + 1, to - from - 1, by);
+  return true;
+}
+
+// A home screen shows about a dozen characters of a label.
+constexpr size_t kShortNameCharacters = 12;
+
+bool NamePage(std::string& html, const std::string& name) {
+  const std::string shown = HtmlEscaped(name);
+  // About's heading names the show; what follows it, under a heading of its own, is ours.
+  return ReplaceElementText(html, "<title", shown) &&
+         ReplaceBetween(html, "<meta property=\"og:title\" content=\"", "\"", shown) &&
+         ReplaceElementText(html, "id=\"about-line\"", "About " + shown) &&
+         ReplaceElementText(
+             html, "id=\"about-title\"",
+             shown + "</h2>\n  <p>" + shown + " was made with vgashow-make.</p>\n  <h2>vgashow");
+}
+
 }  // namespace
+
+std::string OneFilePageName(const std::string& name) {
+  return runtime::FileNameOf(name) + ".html";
+}
+
+bool NamePageFile(const std::string& file_name, std::string& text, const std::string& name) {
+  // The page's code names the one-file page, as page.js and inside the one-file page.
+  const auto name_one_file = [&] {
+    return ReplaceBetween(text, "kOneFileName = '", "'", OneFilePageName(name));
+  };
+  if (file_name == "index.html") return NamePage(text, name);
+  if (file_name == kOneFilePage) return NamePage(text, name) && name_one_file();
+  if (file_name == "page.js") return name_one_file();
+  if (file_name == "manifest.webmanifest")
+    return ReplaceBetween(text, "\"name\": ", ",", JsonString(name)) &&
+           ReplaceBetween(text, "\"short_name\": ", ",",
+                          JsonString(FirstCharacters(name, kShortNameCharacters)));
+  return true;
+}
 
 std::string FindPageFolder(const std::string& given, const std::string& program_directory) {
   if (!given.empty()) return IsPage(given) ? given : std::string{};
@@ -68,16 +174,19 @@ std::vector<std::string> PageCopiedFiles(const std::string& page) {
   return paths;
 }
 
-std::vector<std::string> PageFileNames(const std::string& page) {
+std::vector<std::string> PageFileNames(const std::string& page, const std::string& name) {
   std::vector<std::string> names;
-  for (const std::string& path : PageCopiedFiles(page))
-    names.push_back(fs::path(path).filename().string());
+  for (const std::string& path : PageCopiedFiles(page)) {
+    const std::string file_name = fs::path(path).filename().string();
+    names.push_back(file_name == kOneFilePage ? OneFilePageName(name) : file_name);
+  }
   names.push_back(kStreamFile);
   return names;
 }
 
-bool PageFiles(const std::string& page, const std::vector<uint8_t>& stream,
+bool PageFiles(const std::string& page, const std::vector<uint8_t>& stream, const std::string& name,
                std::vector<NamedFile>& files, std::string& error) {
+  const bool named = name != runtime::kOurName;
   std::error_code failed;
   fs::directory_iterator listing(page, failed);
   if (failed) {
@@ -95,6 +204,15 @@ bool PageFiles(const std::string& page, const std::vector<uint8_t>& stream,
       }
       file.bytes.assign(html.begin(), html.end());
     }
+    if (named) {
+      std::string text(file.bytes.begin(), file.bytes.end());
+      if (!NamePageFile(file.name, text, name)) {
+        error = path + " has no place for the show's name; rebuild the page";
+        return false;
+      }
+      file.bytes.assign(text.begin(), text.end());
+    }
+    if (file.name == kOneFilePage) file.name = OneFilePageName(name);
     files.push_back(std::move(file));
   }
   files.push_back({kStreamFile, stream});

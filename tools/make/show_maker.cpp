@@ -1,6 +1,7 @@
 #include "tools/make/show_maker.h"
 
 #include "gfx/frame_buffers.h"
+#include "runtime/show_name.h"
 #include "runtime/stream_length.h"
 #include "tools/make/block_fitting.h"
 #include "tools/make/credits_text.h"
@@ -131,6 +132,10 @@ bool MakeShow(const ShowSources& sources, const std::vector<uint8_t>& builtin_st
     show.stream.insert(show.stream.end(), std::begin(runtime::kCreditsMark),
                        std::end(runtime::kCreditsMark));
     show.stream.insert(show.stream.end(), cells.begin(), cells.end());
+  }
+  if (!sources.name.empty()) {
+    const std::string block = runtime::NameBlock(sources.name);
+    show.stream.insert(show.stream.end(), block.begin(), block.end());
   }
   for (size_t i = 0; i < kShowPictures; ++i)
     show.displayed[i] = DecodedBlock(blocks.pictures[i].data(), blocks.pictures[i].size());

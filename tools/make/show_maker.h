@@ -21,6 +21,7 @@ struct ShowSources {
   std::string song;                                 // .txt notation or .mid; empty for ours
   std::string credits;                              // the credits text; empty for ours
   MidiChoices midi;                                 // for a .mid song
+  std::string name;  // the show's name, as CheckShowName takes it; empty for ours
   FitMode fit = FitMode::kContain;
   Reduction reduction;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/show_name.h"
 #include "runtime/stream_length.h"
 
 #include "tools/stream_layout/block_table.h"
@@ -11,6 +12,33 @@ namespace tools {
 namespace {
 
 constexpr size_t kUnpackedBytes = 64768;
+
+bool MarkedAt(const std::vector<uint8_t>& stream, size_t at, const uint8_t (&mark)[4]) {
+  return at + sizeof mark <= stream.size() &&
+         std::equal(std::begin(mark), std::end(mark), stream.begin() + static_cast<long>(at));
+}
+
+// After the pictures a made show may carry its credits page, then its name; nothing else.
+void CheckTrailer(const std::vector<uint8_t>& stream, size_t at,
+                  std::vector<std::string>& problems) {
+  if (at >= stream.size()) return;
+  const size_t rest = stream.size() - at;
+  if (MarkedAt(stream, at, runtime::kCreditsMark) && rest >= runtime::kCreditsBlockBytes)
+    at += runtime::kCreditsBlockBytes;
+  if (MarkedAt(stream, at, runtime::kNameMark) && at + sizeof runtime::kNameMark < stream.size()) {
+    const size_t length = stream[at + sizeof runtime::kNameMark];
+    const size_t end = at + sizeof runtime::kNameMark + 1 + length;
+    const std::string name(
+        stream.begin() + static_cast<long>(std::min(end - length, stream.size())),
+        stream.begin() + static_cast<long>(std::min(end, stream.size())));
+    if (end == stream.size() && runtime::CheckShowName(name).empty()) return;
+    problems.push_back("the show's name after the pictures is not a name block");
+    return;
+  }
+  if (at != stream.size())
+    problems.push_back(std::to_string(rest) +
+                       " bytes after the pictures that are not a credits page");
+}
 
 }  // namespace
 
@@ -84,13 +112,7 @@ std::vector<std::string> CheckStream(const std::vector<uint8_t>& stream) {
     }
     offset += block.bytes;
   }
-  const size_t rest = stream.size() - std::min(offset, stream.size());
-  if (offset && rest &&
-      (rest != runtime::kCreditsBlockBytes ||
-       !std::equal(std::begin(runtime::kCreditsMark), std::end(runtime::kCreditsMark),
-                   stream.begin() + static_cast<long>(offset))))
-    problems.push_back(std::to_string(rest) +
-                       " bytes after the pictures that are not a credits page");
+  if (offset) CheckTrailer(stream, offset, problems);
   return problems;
 }
 
@@ -113,13 +135,7 @@ std::vector<std::string> CheckMadeStream(const std::vector<uint8_t>& stream) {
       problems.push_back(std::string(block.name) + ": " + problem);
     offset += block.bytes;
   }
-  const size_t rest = stream.size() - std::min(offset, stream.size());
-  if (offset && rest &&
-      (rest != runtime::kCreditsBlockBytes ||
-       !std::equal(std::begin(runtime::kCreditsMark), std::end(runtime::kCreditsMark),
-                   stream.begin() + static_cast<long>(offset))))
-    problems.push_back(std::to_string(rest) +
-                       " bytes after the pictures that are not a credits page");
+  if (offset) CheckTrailer(stream, offset, problems);
   return problems;
 }
 

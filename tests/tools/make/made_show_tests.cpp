@@ -11,6 +11,7 @@
 #include "image/png_writer.h"
 #include "pc/services/video.h"
 #include "runtime/program_stream.h"
+#include "runtime/show_name.h"
 #include "tests/support/adplug_replay.h"
 #include "tests/support/child_process.h"
 #include "tests/support/png_reading.h"
@@ -211,6 +212,71 @@ TEST(MadeShow, APageIsTheBuiltPageWithTheMadeStreamBesideItAndInItsOneFileForm) 
   EXPECT_EQ(refused.code, 2);
   EXPECT_NE(refused.err.find("none was found"), std::string::npos) << refused.err;
   EXPECT_FALSE(fs::exists(scratch.File("other")));
+}
+
+// A show's own name: in its stream (so the program's window says it), on its page's title,
+// About and one-file page, in the manifest, and in the program's file name; all from the very
+// page the build makes, so that a place the page drops fails here.
+TEST(MadeShow, ANamedShowWearsItsNameOnThePageTheManifestAndItsFiles) {
+  const support::ScratchDirectory scratch;
+  const auto source = [](const char* name) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(tools::ReadWholeFile(std::string(WEB_PAGE_SOURCE) + "/" + name, bytes, error));
+    return std::string(bytes.begin(), bytes.end());
+  };
+  const std::string index = source("index.html"), script = source("page.js");
+  const auto bytes = [](const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+  };
+  scratch.Write("built/index.html", bytes(index));
+  scratch.Write("built/page.js", bytes(script));
+  scratch.Write("built/manifest.webmanifest", bytes(source("manifest.webmanifest")));
+  scratch.Write("built/vgashow.js", {'j', 's'});
+  scratch.Write("built/vgashow.html",
+                bytes(index +
+                      "<script>window.vgashowEmbedded = {\"stream\":\"AQID\"};</script>"
+                      "<script>\n" +
+                      script + "</script>"));
+  fs::create_directories(scratch.File("programs"));
+  const std::string name = "Summer <Demo> & \"friends\" \u2665";
+  const support::ChildEnd made = support::RunChild(
+      {VGASHOW_MAKE, "--name", name, "--credits", std::string(EXAMPLES) + "/credits.txt",
+       "--program", scratch.File("programs"), "--page", scratch.File("page")},
+      support::Environment{{"VGASHOW_PAGE_DIR", scratch.File("built")}});
+  ASSERT_EQ(made.code, 0) << made.Output();
+
+  const std::string file = "Summer-Demo-friends-\u2665";
+  const std::string program = scratch.File("programs/" + file);
+  ASSERT_TRUE(fs::exists(program)) << made.Output();
+  const std::vector<uint8_t> stream = StreamOfProgram(program);
+  EXPECT_EQ(runtime::ShowNameOf(stream.data(), stream.size()), name);
+  EXPECT_TRUE(tools::CheckMadeStream(stream).empty());
+
+  const auto written = [&](const std::string& path) {
+    std::vector<uint8_t> text;
+    std::string error;
+    EXPECT_TRUE(tools::ReadWholeFile(scratch.File("page/" + path), text, error)) << error;
+    return std::string(text.begin(), text.end());
+  };
+  EXPECT_FALSE(fs::exists(scratch.File("page/vgashow.html")));
+  const std::string shown = "Summer &lt;Demo&gt; &amp; &quot;friends&quot; \u2665";
+  for (const std::string& page : {std::string("index.html"), file + ".html"}) {
+    SCOPED_TRACE(page);
+    const std::string html = written(page);
+    for (const std::string& place :
+         {"<title>" + shown + "</title>", "<meta property=\"og:title\" content=\"" + shown + "\">",
+          ">About " + shown + "</button>", "<h2 id=\"about-title\">" + shown + "</h2>"})
+      EXPECT_NE(html.find(place), std::string::npos) << place;
+    EXPECT_EQ(html.find(name), std::string::npos) << "the name unescaped in the page";
+  }
+  EXPECT_NE(written(file + ".html").find("kOneFileName = '" + file + ".html'"), std::string::npos);
+  EXPECT_NE(written("page.js").find("kOneFileName = '" + file + ".html'"), std::string::npos);
+  const std::string manifest = written("manifest.webmanifest");
+  EXPECT_NE(manifest.find("\"name\": \"Summer <Demo> & \\\"friends\\\" \u2665\","),
+            std::string::npos)
+      << manifest;
+  EXPECT_NE(manifest.find("\"short_name\": \"Summer <Demo\","), std::string::npos) << manifest;
 }
 
 TEST(MadeShow, TheReadmesExampleSongAndCreditsAreAccepted) {

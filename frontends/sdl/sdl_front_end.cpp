@@ -10,6 +10,7 @@
 #include "frontends/frame_schedule.h"
 #include "frontends/sdl/bios_keys.h"
 #include "frontends/sdl/display_loss.h"
+#include "frontends/sdl/screen_message.h"
 #include "frontends/sdl/screenshot.h"
 #include "frontends/sdl/sdl_screen.h"
 #include "frontends/sdl/window_clock.h"
@@ -118,7 +119,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
       TakeEvents();
       DriveClock();
       if (keys_queued_ != keys_before) return;
-      if (dirty_ || BlinkPhase() != shown_blink_phase_) Show();
+      if (dirty_ || BlinkPhase() != shown_blink_phase_ || MessageChanged()) Show();
       WaitForEvent(NextBlinkPhaseStart());
     }
   }
@@ -208,7 +209,16 @@ class SdlFrontEnd final : public pc::FrontEnd {
     shown_once_ = true;
     shown_blink_phase_ = refresh / pc::kRefreshesPerBlinkPhase;
     dirty_ = false;
+    shown_message_ = messages_.Current(paused_, last_shown_);
+    screen_.SetMessage(shown_message_);
     screen_.Show(screen, refresh);
+  }
+
+  bool MessageChanged() const { return messages_.Current(paused_, Clock::now()) != shown_message_; }
+
+  void Say(std::string message) {
+    messages_.Say(std::move(message), Clock::now());
+    dirty_ = true;
   }
 
   // Screen changes outside frames are shown at most at the frame pace; the next frame or wait
@@ -334,6 +344,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
       if (word->character == kEscCharacter && machine_.screen().graphics()) {
         ending_after_effect_ = true;
         ShowTitle();
+        Say("Esc: the show ends after this effect");
       }
     }
   }
@@ -343,6 +354,7 @@ class SdlFrontEnd final : public pc::FrontEnd {
         static_cast<int>(pc::SoundVolume()) + direction * static_cast<int>(kVolumeStepPercent);
     pc::SetSoundVolume(static_cast<uint32_t>(std::max(0, volume)));
     ShowTitle();
+    Say("Volume " + std::to_string(pc::SoundVolume()) + "%");
   }
 
   void ShowTitle() {
@@ -364,17 +376,21 @@ class SdlFrontEnd final : public pc::FrontEnd {
     paused_at_ = Clock::now();
     clock_.Pause(true);
     ShowTitle();
+    Say(std::string(ScreenMessages::kPaused));
+    Show();
     while (paused_) {
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, kPausedEventWaitMilliseconds) == 1) Take(event);
       EndIfInterrupted();
-      if (dirty_) Show();
+      if (dirty_ || MessageChanged()) Show();
     }
     const Nanoseconds paused_for = Clock::now() - paused_at_;
     origin_ += paused_for;
     pacer_.Postpone(static_cast<uint64_t>(paused_for.count()));
     clock_.Pause(false);
     ShowTitle();
+    messages_.Clear();
+    dirty_ = true;
   }
 
   pc::Machine& machine_;
@@ -394,6 +410,8 @@ class SdlFrontEnd final : public pc::FrontEnd {
   bool paused_ = false;
   Clock::time_point paused_at_;
   bool ending_after_effect_ = false;
+  ScreenMessages messages_;
+  std::string shown_message_;
   uint32_t shown_blink_phase_ = 0;
   bool dirty_ = false;
   uint64_t keys_queued_ = 0;

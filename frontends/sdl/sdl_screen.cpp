@@ -139,6 +139,7 @@ void SdlScreen::Close() {
   // gone; the process is ending, and takes the window with it.
   if (!DisplayLost()) {
     if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+    if (message_texture_ != nullptr) SDL_DestroyTexture(message_texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) {
       SDL_DestroyWindow(window_);
@@ -146,6 +147,8 @@ void SdlScreen::Close() {
     }
   }
   picture_ = nullptr;
+  message_texture_ = nullptr;
+  message_scale_ = 0;
   renderer_ = nullptr;
   draws_on_surface_ = false;
   window_ = nullptr;
@@ -155,6 +158,53 @@ void SdlScreen::Close() {
 
 void SdlScreen::SetTitle(const std::string& title) {
   if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlScreen::SetMessage(const std::string& text) {
+  if (text == message_text_) return;
+  message_text_ = text;
+  message_scale_ = 0;
+  // What was under the old line is drawn again.
+  if (fullscreen_) repaint_ = true;
+}
+
+SDL_Rect SdlScreen::PlaceMessage() {
+  if (!fullscreen_ || message_text_.empty() || placement_.width == 0) return {};
+  const int scale = MessageScale(placement_.height);
+  if (scale != message_scale_) {
+    message_ = DrawMessage(message_text_, scale);
+    message_scale_ = scale;
+    if (message_texture_ != nullptr) SDL_DestroyTexture(message_texture_);
+    message_texture_ = nullptr;
+  }
+  // A character's width in from the picture's top left corner.
+  const int margin = 8 * scale;
+  if (message_.width + 2 * margin > placement_.width ||
+      message_.height + 2 * margin > placement_.height)
+    return {};
+  return {placement_.x + margin, placement_.y + margin, message_.width, message_.height};
+}
+
+// The surface's two formats both keep a pixel as 0x??RRGGBB, as the message does.
+void SdlScreen::DrawMessageOnSurface(SDL_Surface* surface, const SDL_Rect& place) {
+  for (int y = 0; y < place.h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                            (place.y + y) * surface->pitch) +
+                place.x;
+    std::memcpy(row, &message_.argb[static_cast<size_t>(y) * message_.width],
+                static_cast<size_t>(place.w) * sizeof(uint32_t));
+  }
+}
+
+void SdlScreen::DrawMessageWithRenderer(const SDL_Rect& place) {
+  if (message_texture_ == nullptr) {
+    message_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, place.w, place.h);
+    if (message_texture_ == nullptr) return;
+    SDL_UpdateTexture(message_texture_, nullptr, message_.argb.data(),
+                      message_.width * static_cast<int>(sizeof(uint32_t)));
+  }
+  SDL_RenderCopy(renderer_, message_texture_, nullptr, &place);
 }
 
 int SdlScreen::DisplayIndex() const {
@@ -241,14 +291,18 @@ void SdlScreen::ShowOnSurface(SDL_Surface* surface, bool graphics, bool whole_wi
                (placement_.y + rows.first) * surface->pitch +
                placement_.x * static_cast<int>(sizeof(uint32_t));
   DrawStaleRows(graphics, band, surface->pitch);
+  // Drawn again over whatever rows beneath it were drawn anew.
+  const SDL_Rect message = PlaceMessage();
+  if (message.w > 0) DrawMessageOnSurface(surface, message);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   stale_rows_ = {};
   repaint_ = false;
-  const SDL_Rect changed{placement_.x, placement_.y + rows.first, placement_.width, rows.count};
+  const SDL_Rect changed[2] = {
+      {placement_.x, placement_.y + rows.first, placement_.width, rows.count}, message};
   if (whole_window) {
     SDL_UpdateWindowSurface(window_);
   } else {
-    SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    SDL_UpdateWindowSurfaceRects(window_, changed, message.w > 0 ? 2 : 1);
   }
 }
 
@@ -275,6 +329,8 @@ void SdlScreen::ShowWithRenderer(bool graphics) {
     const SDL_Rect target{placement_.x, placement_.y, placement_.width, placement_.height};
     SDL_RenderCopy(renderer_, picture_, nullptr, &target);
   }
+  const SDL_Rect message = PlaceMessage();
+  if (message.w > 0) DrawMessageWithRenderer(message);
   SDL_RenderPresent(renderer_);
 }
 

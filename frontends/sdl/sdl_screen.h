@@ -10,6 +10,7 @@
 
 #include "frontends/sdl/picture_scaler.h"
 #include "frontends/sdl/screen_layout.h"
+#include "frontends/sdl/screen_message.h"
 #include "frontends/sdl/window_options.h"
 #include "pc/screen_view.h"
 
@@ -33,6 +34,9 @@ class SdlScreen {
   void Repaint() { repaint_ = true; }
   void ToggleFullscreen();
   void SetTitle(const std::string& title);
+  // The line shown over the picture in full screen, where the title cannot be seen; empty for
+  // none. The next Show draws the change.
+  void SetMessage(const std::string& text);
   // The text screen as last drawn, 720 x 400 RGB.
   const uint8_t* TextPixels() const { return text_rgb_.data(); }
 
@@ -50,6 +54,11 @@ class SdlScreen {
   void ShowWithRenderer(bool graphics);
   // The window rows of the stale source rows; `band_target` is the first of them.
   void DrawStaleRows(bool graphics, void* band_target, int pitch);
+  // Where the message goes in the window, its picture drawn for the placement; empty when
+  // there is none to show or no room for it.
+  SDL_Rect PlaceMessage();
+  void DrawMessageOnSurface(SDL_Surface* surface, const SDL_Rect& place);
+  void DrawMessageWithRenderer(const SDL_Rect& place);
 
   bool square_pixels_ = false;
   int scale_ = 0;
@@ -80,6 +89,10 @@ class SdlScreen {
   // Source rows changed since they were last drawn.
   RowBand stale_rows_;
   bool repaint_ = true;
+  std::string message_text_;
+  MessagePicture message_;
+  int message_scale_ = 0;
+  SDL_Texture* message_texture_ = nullptr;
 };
 
 }  // namespace frontends

@@ -13,11 +13,11 @@ bool Parse(std::vector<std::string_view> arguments, app::MakeCommandLine& c, std
 TEST(MakeCommandLine, OptionsReachWhatTheySet) {
   app::MakeCommandLine c;
   std::string error;
-  ASSERT_TRUE(Parse({"--title",     "t.png", "--wave1=w1.jpg", "--wave2",   "w2.png",
-                     "--ribbon",    "r.png", "--song",         "s.mid",     "--credits",
-                     "c.txt",       "--fit", "cover",          "--colours", "64",
-                     "--dither=50", "-o",    "s.bin",          "--program", "p",
-                     "--page",      "d",     "--preview",      "v",         "--overwrite",
+  ASSERT_TRUE(Parse({"--title",     "t.png",  "--wave1=w1.jpg", "--wave2",   "w2.png",
+                     "--ribbon",    "r.png",  "--song",         "s.mid",     "--credits",
+                     "c.txt",       "--fit",  "cover",          "--colours", "64",
+                     "--dither=50", "-o",     "s.bin",          "--program", "p",
+                     "--page",      "d",      "--preview",      "v",         "--overwrite",
                      "--name",      "My Demo"},
                     c, error))
       << error;

@@ -143,8 +143,8 @@ TEST_F(ShowWindowTest, TheNameTheStreamCarriesLeadsTheWindowsTitle) {
   const std::string named = directory_.File("named.bin");
   std::ofstream(named, std::ios::binary) << stream << runtime::NameBlock("Summer Demo 2027");
   ChildProcess window;
-  ASSERT_TRUE(window.Start({kProgram, "--data", named, "--scale", "1", "--no-sound"},
-                           WindowEnvironment()));
+  ASSERT_TRUE(
+      window.Start({kProgram, "--data", named, "--scale", "1", "--no-sound"}, WindowEnvironment()));
   const std::string path = directory_.File("window.png");
   PngPicture image;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWindowSeconds);

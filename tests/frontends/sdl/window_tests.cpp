@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "app/host_environment.h"
+#include "frontends/sdl/screen_message.h"
 #include "frontends/sdl/screenshot.h"
 #include "frontends/sdl/sdl_front_end.h"
 #include "pc/front_end.h"
@@ -203,6 +205,93 @@ TEST_P(WindowRendererTest, ChangedRowsShowWithTheRestAsBefore) {
               0)
         << "after painting from row " << frame[0].first;
   }
+}
+
+void Push(SDL_Event event) {
+  SDL_PushEvent(&event);
+}
+
+// The window's line over `shown`, where it differs from `plain`: exactly `text` as DrawMessage
+// draws it, a character's width in from the picture's top left corner.
+void ExpectMessage(const PngPicture& plain, const PngPicture& shown, std::string_view text) {
+  ASSERT_EQ(shown.width, plain.width);
+  ASSERT_EQ(shown.height, plain.height);
+  int left = shown.width, top = shown.height, right = -1, bottom = -1;
+  int picture_left = shown.width, picture_top = shown.height;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      const uint8_t* was = plain.Pixel(x, y);
+      if (was[0] || was[1] || was[2]) {
+        picture_left = std::min(picture_left, x);
+        picture_top = std::min(picture_top, y);
+      }
+      if (std::memcmp(was, shown.Pixel(x, y), 3) == 0) continue;
+      left = std::min(left, x), top = std::min(top, y);
+      right = std::max(right, x), bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GE(right, 0) << "no line over the picture for \"" << text << "\"";
+  const int columns = static_cast<int>(text.size()) * 8 + 16;
+  const int scale = (right - left + 1) / columns;
+  ASSERT_GE(scale, 1);
+  const MessagePicture message = DrawMessage(text, scale);
+  ASSERT_EQ(right - left + 1, message.width) << text;
+  ASSERT_EQ(bottom - top + 1, message.height) << text;
+  EXPECT_EQ(left, picture_left + 8 * scale);
+  EXPECT_EQ(top, picture_top + 8 * scale);
+  int mismatches = 0;
+  for (int y = 0; y < message.height; ++y) {
+    for (int x = 0; x < message.width; ++x) {
+      const uint32_t want = message.argb[static_cast<size_t>(y) * message.width + x];
+      const uint8_t* got = shown.Pixel(left + x, top + y);
+      mismatches +=
+          got[0] != (want >> 16 & 0xFF) || got[1] != (want >> 8 & 0xFF) || got[2] != (want & 0xFF);
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << text;
+}
+
+// Full screen hides the title: the window says over its picture what its keys did, for a
+// moment, and that the show is paused for as long as it is; never in the show's own frame.
+TEST_P(WindowRendererTest, FullScreenSaysOverThePictureWhatTheWindowKeysDid) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (std::string(GetParam()) == "opengl") GTEST_SKIP() << "OpenGL is not run under ASan";
+#endif
+  setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+  WindowOptions window = Window(1);
+  window.fullscreen = true;
+  Start(window);
+  ShowGraphicsPattern();
+  const std::vector<uint8_t> frame(pc::VideoMemory(), pc::VideoMemory() + pc::kVideoMemoryBytes);
+  const PngPicture plain = Capture();
+
+  // The pause holds the program inside the frame; the window is looked at meanwhile. It says
+  // "Paused" over the volume's line, which was newer.
+  PngPicture paused;
+  Push(KeyDown(SDL_SCANCODE_KP_PLUS));
+  Push(KeyDown(SDL_SCANCODE_P));
+  std::thread resumer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    CaptureWindow(TheWindow(), directory_.File("paused.png"), paused);
+    Push(KeyDown(SDL_SCANCODE_P));
+  });
+  pc::FrameCompleted();
+  resumer.join();
+  ExpectMessage(plain, paused, ScreenMessages::kPaused);
+  pc::FrameCompleted();
+  EXPECT_EQ(Capture().rgb, plain.rgb) << "a line left after the pause";
+
+  Push(KeyDown(SDL_SCANCODE_KP_PLUS));
+  pc::FrameCompleted();
+  ExpectMessage(plain, Capture(), "Volume 120%");
+  Push(KeyDown(SDL_SCANCODE_ESCAPE));  // taken during an effect: the screen is in mode 13h
+  pc::FrameCompleted();
+  ExpectMessage(plain, Capture(), "Esc: the show ends after this effect");
+  EXPECT_TRUE(std::equal(frame.begin(), frame.end(), pc::VideoMemory())) << "in the show's frame";
+
+  std::this_thread::sleep_for(ScreenMessages::kShownFor);
+  pc::FrameCompleted();
+  EXPECT_EQ(Capture().rgb, plain.rgb) << "the line outstayed its moment";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowRendererTest, testing::Values("software", "opengl"));

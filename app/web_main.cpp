@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/host_environment.h"
 #include "app/page_query.h"
+#include "app/stream_name.h"
 #include "capture/frame_digests.h"
 #include "capture/sound_digest.h"
 #include "frontends/web/web_front_end.h"
@@ -17,6 +18,7 @@
 #include "pc/front_end.h"
 #include "pc/machine.h"
 #include "pc/services/process.h"
+#include "runtime/show_name.h"
 #include "runtime/stream_blocks.h"
 #include "shell/program.h"
 
@@ -87,6 +89,9 @@ int main() {
   }
   frontends::page::SetOptionsJson(app::PageOptionsJson(options));
   ReportStreamProblem();
+  // Ours keeps the page's own title.
+  const std::string name = app::ShowNameOfFile(kStreamPath, false);
+  if (name != runtime::kOurName) frontends::page::SetShowName(name);
   // Lives as long as the page runs the show.
   static pc::Machine machine(MachineFor(options));
   pc::InstallMachine(&machine);

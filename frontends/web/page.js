@@ -521,6 +521,12 @@
       setNotice(line, { label: 'Play the show without it',
                         href: location.pathname + queryWithoutFault });
     },
+    // The show's name from its stream (checked there: UTF-8, no controls), set as text only.
+    showName(name) {
+      document.title = name;
+      byId('about-line').textContent = 'About ' + name;
+      byId('about-title').textContent = name;
+    },
     // `position`: the sound sample this picture goes with, or -1 to show it now.
     present(rgba, width, height, textRefresh, position) {
       vgashow.textRefresh = textRefresh;

@@ -35,6 +35,9 @@ EM_JS(void, vgashow_page_set_options, (const char* json),
 
 EM_JS(void, vgashow_page_log, (const char* line), { console.log(UTF8ToString(line)); });
 
+EM_JS(void, vgashow_page_set_show_name, (const char* name),
+      { window.vgashowPage.showName(UTF8ToString(name)); });
+
 EM_JS(void, vgashow_page_notice, (const char* line),
       { window.vgashowPage.notice(UTF8ToString(line)); });
 
@@ -100,6 +103,9 @@ void SetOptionsJson(const std::string& json) {
 }
 void Notice(const std::string& line) {
   vgashow_page_notice(line.c_str());
+}
+void SetShowName(const std::string& name) {
+  vgashow_page_set_show_name(name.c_str());
 }
 void Log(const std::string& line) {
   vgashow_page_log(line.c_str());

@@ -21,6 +21,8 @@ void Notice(const std::string& line);
 // The line for a query the program refuses, with a link that plays the show with
 // `query_without_fault` instead.
 void QueryProblem(const std::string& line, const std::string& query_without_fault);
+// The show's name, from its stream, for the page's title and About.
+void SetShowName(const std::string& name);
 // One line on the browser's console, for tests (stdout goes there too, a byte at a time).
 void Log(const std::string& line);
 

@@ -272,7 +272,8 @@ TEST_P(WindowRendererTest, FullScreenSaysOverThePictureWhatTheWindowKeysDid) {
   Push(KeyDown(SDL_SCANCODE_P));
   std::thread resumer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    CaptureWindow(TheWindow(), directory_.File("paused.png"), paused);
+    // Through the X server alone: the window's own thread is using SDL meanwhile.
+    support::CaptureWindowTitled("vgashow (paused)", directory_.File("paused.png"), paused);
     Push(KeyDown(SDL_SCANCODE_P));
   });
   pc::FrameCompleted();

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "runtime/show_name.h"
+#include "runtime/stream_length.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -49,6 +56,40 @@ TEST(StreamChecks, SongLengthFollowsFromItsCountsAndTrackLengths) {
   EXPECT_EQ(tools::SongBlockLength(song.data(), song.size()), 103u + 19 + 2 + 820 + 2 + 5);
   song[3] = '!';
   EXPECT_EQ(tools::SongBlockLength(song.data(), song.size()), 0u) << "not a song";
+}
+
+// After the pictures a made stream may carry its credits page, then its name, each whole.
+TEST(StreamChecks, AMadeStreamEndsWithItsCreditsPageAndItsNameOrNothing) {
+  std::ifstream file(MEDIA_STREAM, std::ios::binary);
+  const std::string builtin((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+  ASSERT_FALSE(builtin.empty());
+  const std::string credits =
+      std::string(std::begin(runtime::kCreditsMark), std::end(runtime::kCreditsMark)) +
+      std::string(runtime::kCreditsCellBytes, '\x07');
+  const std::string name = runtime::NameBlock("Demo \u2665");
+  const struct {
+    const char* what;
+    std::string trailer;
+    bool sound;
+  } kCases[] = {
+      {"nothing", "", true},
+      {"a credits page", credits, true},
+      {"a credits page and a name", credits + name, true},
+      {"a name", name, true},
+      {"a credits page cut short", credits.substr(0, 100), false},
+      {"a name cut short", credits + name.substr(0, name.size() - 1), false},
+      {"a name and a byte more", name + "x", false},
+      {"a name no one may give", runtime::NameBlock("a\x1b[2Jb"), false},
+      {"the name before the credits page", name + credits, false},
+      {"other bytes", "junk", false},
+  };
+  for (const auto& c : kCases) {
+    const std::string stream = builtin + c.trailer;
+    const auto problems = tools::CheckMadeStream(Bytes(stream.begin(), stream.end()));
+    EXPECT_EQ(problems.empty(), c.sound)
+        << c.what << ": " << (problems.empty() ? "" : problems.front());
+  }
 }
 
 }  // namespace

@@ -135,27 +135,42 @@ TEST_F(ShowWindowTest, CreditsPageShowsAsTheHeadlessCaptureAndSigtermEndsTheRun)
   EXPECT_EQ(window.Wait(kWindowSeconds).code, kExitUserInterrupt);
 }
 
-// A made show's name, carried in its stream, leads the window's title in place of ours.
+// A made show's name, carried in its stream, leads the window's title in place of ours: from
+// a --data file, and from the program vgashow-make --name --program DIR writes under the name.
 TEST_F(ShowWindowTest, TheNameTheStreamCarriesLeadsTheWindowsTitle) {
   std::ifstream builtin(VGASHOW_STREAM_FILE, std::ios::binary);
-  std::string stream((std::istreambuf_iterator<char>(builtin)), std::istreambuf_iterator<char>());
+  const std::string stream((std::istreambuf_iterator<char>(builtin)),
+                           std::istreambuf_iterator<char>());
   ASSERT_FALSE(stream.empty());
   const std::string named = directory_.File("named.bin");
   std::ofstream(named, std::ios::binary) << stream << runtime::NameBlock("Summer Demo 2027");
-  ChildProcess window;
-  ASSERT_TRUE(
-      window.Start({kProgram, "--data", named, "--scale", "1", "--no-sound"}, WindowEnvironment()));
-  const std::string path = directory_.File("window.png");
-  PngPicture image;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWindowSeconds);
-  bool found = false;
-  while (!found && std::chrono::steady_clock::now() < deadline) {
-    found = CaptureWindowTitled("Summer Demo 2027 - P pause", path, image);
-    if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const support::ChildEnd made = support::RunChild(
+      {VGASHOW_MAKE, "--name", "Winter Demo 2028", "--program", directory_.File("")});
+  ASSERT_EQ(made.code, 0) << made.Output();
+  const struct {
+    std::vector<std::string> arguments;
+    const char* title;
+  } kCases[] = {
+      {{kProgram, "--data", named}, "Summer Demo 2027 - P pause"},
+      {{directory_.File("Winter-Demo-2028")}, "Winter Demo 2028 - P pause"},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--scale", "1", "--no-sound"});
+    ChildProcess window;
+    ASSERT_TRUE(window.Start(arguments, WindowEnvironment()));
+    const std::string path = directory_.File("window.png");
+    PngPicture image;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWindowSeconds);
+    bool found = false;
+    while (!found && std::chrono::steady_clock::now() < deadline) {
+      found = CaptureWindowTitled(c.title, path, image);
+      if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(found) << c.title;
+    window.Signal(SIGTERM);
+    EXPECT_EQ(window.Wait(kWindowSeconds).code, kExitUserInterrupt);
   }
-  EXPECT_TRUE(found);
-  window.Signal(SIGTERM);
-  EXPECT_EQ(window.Wait(kWindowSeconds).code, kExitUserInterrupt);
 }
 
 TEST_F(ShowWindowTest, EffectFramesShowAsTheHeadlessCaptureAtFiveBySix) {

@@ -54,12 +54,12 @@ void DrawCell(const TextCell& cell, int column, int row, bool blink_shown, uint8
       cell.character >= kFirstLineCharacter && cell.character <= kLastLineCharacter;
   for (int line = 0; line < kBoxHeight; ++line) {
     const uint8_t bits = glyph_shown ? glyph[line] : 0;
-    // Bit 0 stands for the ninth column too where the eighth is repeated.
-    const unsigned columns = bits << 1 | (repeats_eighth ? bits & 1 : 0);
-    for (int x = 0; x < kBoxWidth; ++x) {
-      const bool lit = columns & (0x100 >> x);
-      PutPixel(rgb, column * kBoxWidth + x, row * kBoxHeight + line, lit ? foreground : background);
+    const int y = row * kBoxHeight + line;
+    for (int x = 0; x < 8; ++x) {
+      PutPixel(rgb, column * kBoxWidth + x, y, (bits & (0x80 >> x)) ? foreground : background);
     }
+    const bool ninth_lit = repeats_eighth && (bits & 1);
+    PutPixel(rgb, column * kBoxWidth + 8, y, ninth_lit ? foreground : background);
   }
 }
 

@@ -271,9 +271,15 @@ TEST_P(WindowRendererTest, FullScreenSaysOverThePictureWhatTheWindowKeysDid) {
   Push(KeyDown(SDL_SCANCODE_KP_PLUS));
   Push(KeyDown(SDL_SCANCODE_P));
   std::thread resumer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // Through the X server alone: the window's own thread is using SDL meanwhile.
-    support::CaptureWindowTitled("vgashow (paused)", directory_.File("paused.png"), paused);
+    // Through the X server alone: the window's own thread is using SDL meanwhile. A slow
+    // build may take a while to pause and draw.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (
+        std::chrono::steady_clock::now() < deadline &&
+        !(support::CaptureWindowTitled("vgashow (paused)", directory_.File("paused.png"), paused) &&
+          paused.rgb != plain.rgb)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     Push(KeyDown(SDL_SCANCODE_P));
   });
   pc::FrameCompleted();
@@ -293,6 +299,15 @@ TEST_P(WindowRendererTest, FullScreenSaysOverThePictureWhatTheWindowKeysDid) {
   std::this_thread::sleep_for(ScreenMessages::kShownFor);
   pc::FrameCompleted();
   EXPECT_EQ(Capture().rgb, plain.rgb) << "the line outstayed its moment";
+
+  // Out of full screen the title says it, and the picture stays the show's alone.
+  Push(KeyDown(SDL_SCANCODE_F11));
+  pc::FrameCompleted();
+  const PngPicture windowed = Capture();
+  ASSERT_LT(windowed.width, plain.width);
+  Push(KeyDown(SDL_SCANCODE_KP_PLUS));
+  pc::FrameCompleted();
+  EXPECT_EQ(Capture().rgb, windowed.rgb) << "a line over the window's picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowRendererTest, testing::Values("software", "opengl"));

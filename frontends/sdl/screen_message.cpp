@@ -22,9 +22,9 @@ void ScreenMessages::Say(std::string text, Clock::time_point now) {
   until_ = now + kShownFor;
 }
 
-std::string ScreenMessages::Current(bool paused, Clock::time_point now) const {
+std::string_view ScreenMessages::Current(bool paused, Clock::time_point now) const {
   if (!said_.empty() && now < until_) return said_;
-  return paused ? std::string(kPaused) : std::string();
+  return paused ? kPaused : std::string_view();
 }
 
 MessagePicture DrawMessage(std::string_view text, int scale) {

@@ -22,7 +22,7 @@ class ScreenMessages {
   void Clear() { said_.clear(); }
   // The line to show at `now`: the last one said, within its moment, else kPaused while
   // `paused`, else none (empty).
-  std::string Current(bool paused, Clock::time_point now) const;
+  std::string_view Current(bool paused, Clock::time_point now) const;
   // When the line said last stops showing; the past when there is none.
   Clock::time_point Until() const { return until_; }
 

@@ -209,7 +209,9 @@ class SdlFrontEnd final : public pc::FrontEnd {
     shown_once_ = true;
     shown_blink_phase_ = refresh / pc::kRefreshesPerBlinkPhase;
     dirty_ = false;
-    shown_message_ = messages_.Current(paused_, last_shown_);
+    // Copied only when it changes: the window shows a frame at a time.
+    const std::string_view message = messages_.Current(paused_, last_shown_);
+    if (message != shown_message_) shown_message_ = message;
     screen_.SetMessage(shown_message_);
     screen_.Show(screen, refresh);
   }

@@ -9,6 +9,7 @@
 
 #include "pc/screen_view.h"
 #include "pc/text_renderer.h"
+#include "runtime/show_name.h"
 #include "tools/make/builtin_stream.h"
 #include "tools/make/credits_text.h"
 #include "tools/make/page_output.h"
@@ -20,6 +21,7 @@ constexpr char kMadeFolder[] = "/made";
 std::string last_error;
 std::string last_notes;
 std::vector<uint8_t> last_stream;
+std::string last_name;
 
 bool WriteMade(const std::string& name, const std::vector<uint8_t>& bytes) {
   std::ofstream out(std::string(kMadeFolder) + "/" + name, std::ios::binary | std::ios::trunc);
@@ -36,21 +38,29 @@ constexpr tools::FitMode kFitModes[] = {tools::FitMode::kContain, tools::FitMode
 extern "C" {
 
 // Paths in the page's file system, empty for the built-in part; `fit` 0 contain, 1 cover,
-// 2 stretch; `dither_percent` as vgashow-make's --dither. Returns 1 with kMadeFolder/stream.bin and
+// 2 stretch; `dither_percent` as vgashow-make's --dither; `name` as its --name, empty for ours. Returns 1 with kMadeFolder/stream.bin and
 // kMadeFolder/displayed-0..3 written, or 0 with the reason in vgashow_make_error().
 EMSCRIPTEN_KEEPALIVE int vgashow_make_show(const char* title, const char* first_wave,
                                            const char* second_wave, const char* ribbon,
                                            const char* song, const char* credits, int fit,
-                                           int colours, int dither_percent) {
+                                           int colours, int dither_percent, const char* name) {
+  last_error.clear();
+  last_notes.clear();
   tools::ShowSources sources;
+  sources.name = name;
+  if (!sources.name.empty()) {
+    const std::string why = runtime::CheckShowName(sources.name);
+    if (!why.empty()) {
+      last_error = "Show name: " + why;
+      return 0;
+    }
+  }
   sources.pictures = {title, first_wave, second_wave, ribbon};
   sources.song = song;
   sources.credits = credits;
   sources.fit = kFitModes[fit >= 0 && fit <= 2 ? fit : 0];
   sources.reduction.colours = colours;
   sources.reduction.dither = static_cast<float>(dither_percent) / 100;
-  last_error.clear();
-  last_notes.clear();
   tools::MadeShow show;
   if (!tools::MakeShow(sources, tools::BuiltinStream(), show, last_error)) return 0;
   for (const std::string& note : show.notes) last_notes += note + "\n";
@@ -62,15 +72,18 @@ EMSCRIPTEN_KEEPALIVE int vgashow_make_show(const char* title, const char* first_
     return 0;
   }
   last_stream = std::move(show.stream);
+  last_name = sources.name;
   return 1;
 }
 
-// The one-file page at `page_path` with the last made stream in place of its own, written to
+// The one-file page at `page_path` with the last made stream in place of its own, and the
+// show's name where the page says it, as vgashow-make --page names it, written to
 // kMadeFolder/page.html. Returns 1, or 0 with the reason in vgashow_make_error().
 EMSCRIPTEN_KEEPALIVE int vgashow_make_page(const char* page_path) {
   std::ifstream in(page_path, std::ios::binary);
   std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (html.empty() || last_stream.empty() || !tools::ReplaceEmbeddedStream(html, last_stream)) {
+  if (html.empty() || last_stream.empty() || !tools::ReplaceEmbeddedStream(html, last_stream) ||
+      (!last_name.empty() && !tools::NamePageFile("vgashow.html", html, last_name))) {
     last_error = "the page to hand on (vgashow.html) did not load whole; reload and try again";
     return 0;
   }

@@ -298,10 +298,11 @@ async function remake() {
       try {
         const credits = creditsPath();
         ok = maker.ccall('vgashow_make_show', 'number',
-          ['string', 'string', 'string', 'string', 'string', 'string', 'number', 'number', 'number'],
+          ['string', 'string', 'string', 'string', 'string', 'string', 'number', 'number', 'number',
+            'string'],
           [...state.pictures, songPath(), credits, Number($('fit').value),
             Math.max(2, Math.min(253, Math.round(Number($('colours').value) || 253))),
-            Math.round(Number($('dither').value))]) === 1;
+            Math.round(Number($('dither').value)), $('name').value.trim()]) === 1;
         showMade(ok, maker.UTF8ToString(maker.ccall('vgashow_make_error', 'number', [], [])),
           maker.UTF8ToString(maker.ccall('vgashow_make_notes', 'number', [], [])));
         drawCredits(credits);
@@ -430,6 +431,7 @@ function wire() {
   };
   $('notation').addEventListener('input', soon);
   $('credits').addEventListener('input', soon);
+  $('name').addEventListener('input', soon);
   for (const id of ['fit', 'colours', 'dither']) $(id).addEventListener('change', remake);
   $('download-stream').addEventListener('click', async () => {
     await remake();

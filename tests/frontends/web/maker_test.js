@@ -94,11 +94,11 @@ function nativeStream(extra) {
   const maker = path.join(path.dirname(settings.native), 'vgashow-make');
   const run = spawnSync(maker, ['--title', files.title, '--wave1', files.wave1, '--wave2',
     files.wave2, '--ribbon', files.ribbon, '--song', files.song, '--credits', files.credits,
-    ...extra, '-o', stream,
+    '--name', 'mine', ...extra, '-o', stream,
     '--page', nativePage, '--overwrite'],
   { encoding: 'utf8', env: { ...process.env, VGASHOW_PAGE_DIR: settings.site } });
   web.check(run.status === 0, `vgashow-make failed: ${run.stderr}`);
-  return { stream: fs.readFileSync(stream), page: fs.readFileSync(path.join(nativePage, 'vgashow.html')) };
+  return { stream: fs.readFileSync(stream), page: fs.readFileSync(path.join(nativePage, 'mine.html')) };
 }
 
 const makes = (page) => page.evaluate(() => Number(document.body.dataset.makes || 0));
@@ -127,6 +127,9 @@ async function downloaded(page, button, fileName) {
   return fs.readFileSync(await download.path());
 }
 const downloadedStream = (page) => downloaded(page, 'Download stream', 'mine.bin');
+// The built-in show named "mine": the built-in stream with the name block after its pictures.
+const builtinNamedMine = (site) => Buffer.concat([fs.readFileSync(path.join(site, 'stream.bin')),
+  Buffer.from('NAME'), Buffer.from([4]), Buffer.from('mine')]);
 
 // Each refused in one line beside its input, saying what is wrong, as the page's own text.
 const cutPng = path.join(settings.work, 'cut.png');
@@ -170,13 +173,16 @@ async function workTheMaker(browser, site, size) {
     const problems = [];
     page.on('pageerror', (error) => problems.push(error.message));
     await made(page, () => page.goto(site.url + 'make.html'), { loads: true });
-    await page.getByLabel('Show name').fill('mine');
-    const builtin = await downloadedStream(page);
-    web.check(builtin.equals(fs.readFileSync(path.join(settings.site, 'stream.bin'))),
-      'with nothing chosen the maker does not give the built-in stream');
-    web.check((await downloaded(page, 'Download page', 'mine.html')).equals(
+    web.check((await downloaded(page, 'Download stream', 'show.bin')).equals(
+      fs.readFileSync(path.join(settings.site, 'stream.bin'))),
+    'with nothing chosen the maker does not give the built-in stream');
+    web.check((await downloaded(page, 'Download page', 'show.html')).equals(
       fs.readFileSync(path.join(settings.site, 'vgashow.html'))),
     'with nothing chosen the maker does not give the built-in page');
+    await made(page, () => page.getByLabel('Show name').fill('mine'));
+    const builtin = await downloadedStream(page);
+    web.check(builtin.equals(builtinNamedMine(settings.site)),
+      'the maker does not give the built-in stream with the show\'s name');
 
     const labels = { title: 'Title picture', wave1: 'First wave picture',
       wave2: 'Second wave picture', ribbon: 'Ribbon picture' };
@@ -244,7 +250,7 @@ async function workTheMaker(browser, site, size) {
     await press(page, 'Play');
     const player = page.frameLocator('#player');
     await player.locator('#screen').waitFor({ timeout: 30000 });
-    await player.getByText('About vgashow').waitFor();
+    await player.getByText('About mine').waitFor();
     web.check(!(await player.locator('.served-only').first().isVisible()),
       'the page handed on links to a maker page that is not beside it');
     await press(page, 'Back to the maker');
@@ -275,7 +281,8 @@ async function workTheMaker(browser, site, size) {
     // Start again: the built-in show, and so after a reload too.
     await made(page, () => Promise.all([page.waitForNavigation(), press(page, 'Start again')]),
       { loads: true });
-    await page.getByLabel('Show name').fill('mine');
+    web.check(await page.inputValue('#name') === '', 'Start again keeps the show\'s name');
+    await made(page, () => page.getByLabel('Show name').fill('mine'));
     web.check((await downloadedStream(page)).equals(builtin), 'Start again does not give the built-in show');
     console.log('Start again: the built-in show');
     web.check(problems.length === 0, `the page threw: ${problems.join('; ')}`);

@@ -38,8 +38,9 @@ constexpr tools::FitMode kFitModes[] = {tools::FitMode::kContain, tools::FitMode
 extern "C" {
 
 // Paths in the page's file system, empty for the built-in part; `fit` 0 contain, 1 cover,
-// 2 stretch; `dither_percent` as vgashow-make's --dither; `name` as its --name, empty for ours. Returns 1 with kMadeFolder/stream.bin and
-// kMadeFolder/displayed-0..3 written, or 0 with the reason in vgashow_make_error().
+// 2 stretch; `dither_percent` as vgashow-make's --dither; `name` as its --name, empty for ours.
+// Returns 1 with kMadeFolder/stream.bin and kMadeFolder/displayed-0..3 written, or 0 with the
+// reason in vgashow_make_error().
 EMSCRIPTEN_KEEPALIVE int vgashow_make_show(const char* title, const char* first_wave,
                                            const char* second_wave, const char* ribbon,
                                            const char* song, const char* credits, int fit,

@@ -27,7 +27,8 @@ TEST(RefusedInput, TheSongCompilerNamesFileLineAndReasonAndWritesNothing) {
   const support::ChildEnd run =
       support::RunChild({MEDIA_SONG_COMPILER, source.string(), output.string()});
   EXPECT_NE(run.code, 0);
-  EXPECT_NE(run.err.find(source.string() + ":3:1: unknown directive"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(source.string() + ":3:1: unknown directive"), std::string::npos)
+      << run.err;
   EXPECT_FALSE(fs::exists(output));
   EXPECT_FALSE(fs::exists(output.string() + ".partial"));
 }

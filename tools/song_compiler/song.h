@@ -26,8 +26,8 @@ struct SongInstrument {
 struct SongEvent {
   uint8_t note = 0;  // 1..12 for C..B, kRestNote for a rest
   uint8_t octave = 0;
-  int duration = 0;  // ticks
-  int volume = -1;   // 0..63, or -1 for the track's
+  int duration = 0;    // ticks
+  int volume = -1;     // 0..63, or -1 for the track's
   int instrument = 0;  // from 1, or 0 for the track's
   int line = 0;
   int column = 0;

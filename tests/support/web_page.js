@@ -123,6 +123,9 @@ async function openFirefox(work) {
     const browser = await puppeteer.launch({
       browser: 'firefox', executablePath: kFirefox, headless: true, protocol: 'webDriverBiDi',
       userDataDir: path.join(work, 'firefox-profile'),
+      // Every call the tests make answers within seconds; a driver call that hangs is told in a
+      // minute, not the default three.
+      protocolTimeout: 60000,
       env: { ...process.env, PULSE_SERVER: sink.address, MOZ_CRASHREPORTER_DISABLE: '1' },
     });
     return { newPage: () => browser.newPage(),

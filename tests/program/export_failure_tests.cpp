@@ -13,20 +13,18 @@
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/small_disk_scratch.h"
 #include "tests/support/wav_reading.h"
 
 namespace {
 
 using support::ChildEnd;
 using support::Environment;
+using support::LineCount;
 using support::ReadBytes;
 using support::ReadWav;
 using support::RunChild;
 using support::ScratchDirectory;
-
-size_t LineCount(const std::string& text) {
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
 
 struct RefusedCase {
   const char* name;

@@ -23,27 +23,15 @@
 #include "tests/support/child_process.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/small_disk_scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using support::ChildEnd;
-
-// A scratch directory whose small file system, when one was mounted, goes with it.
-class Scratch {
- public:
-  ~Scratch() { umount2(directory_.File("small").c_str(), MNT_DETACH); }
-  std::string operator/(const std::string& name) const { return directory_.File(name); }
-  const fs::path& path() const { return directory_.path(); }
-
- private:
-  support::ScratchDirectory directory_;
-};
-
-size_t LineCount(const std::string& text) {
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
+using support::LineCount;
+using Scratch = support::SmallDiskScratch;
 
 // What each name under the directory is, and what a file holds.
 std::vector<std::pair<std::string, std::string>> Snapshot(const fs::path& directory) {

@@ -119,19 +119,25 @@ async function startSoundSink() {
 async function openFirefox(work) {
   const puppeteer = require('puppeteer-core');
   const sink = await startSoundSink();
+  // A profile of its own each time: the last browser's may still be letting it go.
+  const profile = fs.mkdtempSync(path.join(work, 'firefox-profile-'));
+  const stop = () => {
+    sink.stop();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
   try {
     const browser = await puppeteer.launch({
       browser: 'firefox', executablePath: kFirefox, headless: true, protocol: 'webDriverBiDi',
-      userDataDir: path.join(work, 'firefox-profile'),
+      userDataDir: profile,
       // Every call the tests make answers within seconds; a driver call that hangs is told in a
       // minute, not the default three.
       protocolTimeout: 60000,
       env: { ...process.env, PULSE_SERVER: sink.address, MOZ_CRASHREPORTER_DISABLE: '1' },
     });
     return { newPage: () => browser.newPage(),
-             close: () => browser.close().finally(sink.stop) };
+             close: () => browser.close().finally(stop) };
   } catch (error) {
-    sink.stop();
+    stop();
     throw error;
   }
 }

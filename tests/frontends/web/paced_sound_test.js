@@ -41,11 +41,19 @@ function quantile(list, q) {
 
 async function playsWithSound(browserName, what, address) {
   // A browser of its own for each: a second page in one Firefox hung the driver's calls here.
-  const browser = await web.openBrowserFor(settings);
-  try {
-    await measure(browser, what, address);
-  } finally {
-    await browser.close();
+  // Firefox's driver now and then leaves a call unanswered for good; that, and only that, is
+  // tried once more in a new browser, so that the page's own faults still fail.
+  for (let attempt = 1; ; ++attempt) {
+    const browser = await web.openBrowserFor(settings);
+    try {
+      await measure(browser, what, address);
+      return;
+    } catch (error) {
+      if (attempt > 1 || !/ProtocolError: .* timed out/.test(String(error))) throw error;
+      console.log(`${what}: the browser's driver did not answer (${error.message}); once more`);
+    } finally {
+      await browser.close().catch(() => {});
+    }
   }
 }
 
